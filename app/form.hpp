@@ -1,0 +1,47 @@
+// TForm1: the curve dialog's logic without a toolkit. FormShow loads the settings and the
+// exchange file and fills the view; Button1Click/Button2Click decide; FormClose writes the
+// curve (after OK) and the settings. Views call these handlers on their events.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/form_view.hpp"
+#include "exchange/jgdata.hpp"
+
+namespace kq73 {
+
+// The program file's folder, ending with the path delimiter; set by FormShow.
+extern std::u16string ExeDir;
+
+class TForm1 {
+ public:
+  // programPath: the program file's full path (ExeDir and DatFile derive from it).
+  TForm1(TFormView& view, std::u16string programPath);
+  ~TForm1();
+
+  void FormShow();
+  void Button1Click();
+  void Button2Click();
+  void FormClose();
+
+  void OpenDatFile();
+  void SaveDatFile();
+
+  std::u16string DatFile;
+  bool OKflag = false;
+  int CrvMode = 0;
+  double Crv1_a = 0.5;
+  int Crv_n = 7;
+  std::unique_ptr<TJGdata> JG;
+
+  // What the last run did, for front-ends that report it (the dialog stays silent):
+  bool TempFileRead = false;   // the exchange file existed and was read
+  bool TempFileSaved = false;  // OK was pressed and the exchange file was written whole
+
+ private:
+  TFormView& view_;
+  std::u16string programPath_;
+};
+
+}  // namespace kq73

@@ -1,0 +1,74 @@
+// What every curve kind shares: the indicated points as input (point count N, closed test),
+// the parameters of a run, the knot/weight grid cells, and the emission of segments through
+// the writer with accumulated parameter stepping.
+#pragma once
+
+#include <string>
+
+#include "exchange/jgdata.hpp"
+
+namespace kq73 {
+
+struct TPoint {
+  double x = 0, y = 0;
+};
+
+// The knot grid (SG1) and weight grid (SG2) cells of row 1, as the dialog holds them.
+class TCurveGrids {
+ public:
+  virtual ~TCurveGrids() = default;
+  virtual int KnotCount() const = 0;
+  virtual int WeightCount() const = 0;
+  virtual std::u16string KnotCell(int col) const = 0;
+  virtual std::u16string WeightCell(int col) const = 0;
+  virtual void SetWeightCell(int col, const std::u16string& text) = 0;
+};
+
+// The numbers of one run: divisions per span, the constant a, and the grids (NURBS only).
+struct TCurveParams {
+  int Crv_n = 7;
+  double Crv1_a = 0.5;
+  TCurveGrids* Grids = nullptr;
+};
+
+// Number of consecutive present points from number 1 (0..99).
+int CountPoints(const TJGdata& JG);
+// True when point N equals point 1 within kEqTol in x and y (N = 1 compares a point with itself).
+bool IsClosedFigure(const TJGdata& JG, int N);
+// Position of entry k (0..99); an absent entry holds (0, 0).
+TPoint IPoint(const TJGdata& JG, int k);
+
+// Writes a polyline through the writer, one S_Line per step, keeping the previous point.
+class TSegmentWriter {
+ public:
+  explicit TSegmentWriter(TJGdata& JG) : JG_(JG) {}
+  // The point becomes the previous point; nothing is written.
+  void MoveTo(TPoint p) { prev_ = p; }
+  // Writes the segment from the previous point to p (the writer drops zero-length ones).
+  void LineTo(TPoint p);
+  TPoint Prev() const { return prev_; }
+
+ private:
+  TJGdata& JG_;
+  TPoint prev_;
+};
+
+// One span by accumulated stepping: t starts at t0; the curve at t0 becomes the previous
+// point (or, with joint = true, is joined to the previous point by a segment); then `steps`
+// times t := t + dt (each sum rounded to double), evaluate and write a segment.
+// Returns the accumulated t after the last step.
+template <class Eval>
+double DrawSpan(TSegmentWriter& w, double t0, double dt, int steps, Eval eval, bool joint = false) {
+  double t = t0;  // SSE2 doubles: every sum is rounded to double (no FMA, no x87)
+  if (joint)
+    w.LineTo(eval(t));
+  else
+    w.MoveTo(eval(t));
+  for (int k = 0; k < steps; ++k) {
+    t = t + dt;
+    w.LineTo(eval(t));
+  }
+  return t;
+}
+
+}  // namespace kq73

@@ -1,0 +1,373 @@
+// TJGdata: the in-memory model of one exchange file (JWC_TEMP.TXT) and of the answer written
+// into it: records, environment, current attributes, layer tables, indicated points, entities,
+// the reader (OpenTempFile), the command writer (S_...), re-emission (S_EntAll...) and
+// appending (A_...). No operation throws; failures are silent.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/command_buffer.hpp"
+
+namespace kq73 {
+
+// ---- Records ----------------------------------------------------------------------------
+
+struct TJwwIndPoint {
+  bool flg = false;  // the point is present
+  double x = 0, y = 0;
+  int sta = 0;       // how the keyword ended: 0 plain, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+};
+
+struct TJwwEntNo {
+  int yn = 0;  // entity kind code 1..15
+  int no = 0;  // index into the array of that kind
+};
+
+struct TJwwEntAttr {
+  int IPNo = 0, LGrp = 0, Lay = 0, Col = 0, Ltp = 0, Wid = 0, Attr = 0;
+};
+
+struct TJwwEntLine {
+  TJwwEntAttr att;
+  int CrvNo = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntCircle {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;
+};
+
+struct TJwwEntArc {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0, sa = 0, ea = 0, he = 0, ka = 0;
+};
+
+struct TJwwEntText {
+  TJwwEntAttr att;
+  int no = 0, cc = 0, cn = 0;
+  double mw = 0, mh = 0, md = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  std::u16string fo, st;
+};
+
+struct TJwwEntPnt {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+};
+
+struct TJwwEntMark {
+  TJwwEntAttr att;
+  double px = 0, py = 0, bai = 0, ang = 0;
+  int cod = 0;
+};
+
+struct TJwwEntDim {
+  TJwwEntAttr att;
+  TJwwEntLine lin;
+  TJwwEntText txt;
+};
+
+struct TJwwEntBlk {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  std::u16string nam;
+};
+
+struct TJwwEntSld2 {
+  TJwwEntAttr att;
+  int Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntSld3 {
+  TJwwEntAttr att;
+  int Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+};
+
+struct TJwwEntSld4 {
+  TJwwEntAttr att;
+  int Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+};
+
+struct TJwwEntSldC {
+  TJwwEntAttr att;
+  int Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+  int fl = 0;
+};
+
+struct TJwwEntSldD {
+  TJwwEntAttr att;
+  int Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+  double ri = 0;
+};
+
+struct TJwwPLine {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwMojisyu {
+  double mw = 3.0, mh = 3.0, md = 0;
+  int mc = 2;
+};
+
+// Entity kind codes (TJwwEntNo::yn).
+enum : int {
+  kEntLine = 1, kEntCirc = 2, kEntArc = 3, kEntText = 4, kEntPnt = 5, kEntMark = 6,
+  kEntDim = 7, kEntBlk = 8, kEntSld2 = 9, kEntSld3 = 10, kEntSld4 = 11,
+  kEntSldC = 12, kEntSldE = 13, kEntSldO = 14, kEntSldG = 15
+};
+
+// Appends one default record to an array that grows in blocks of 1000 entries
+// (length := count + 999 when the count becomes 1, 1001, ...) and returns it.
+template <class T>
+T& GrowAppend(std::vector<T>& a, int& count) {
+  ++count;
+  if (count % 1000 == 1) a.resize(count + 999);
+  a[count - 1] = T{};
+  return a[count - 1];
+}
+
+// ---- The model ---------------------------------------------------------------------------
+
+class TJGdata {
+ public:
+  TJGdata();    // every field to its default (DataInit)
+  ~TJGdata();   // DataFree
+  TJGdata(const TJGdata&) = delete;
+  TJGdata& operator=(const TJGdata&) = delete;
+
+  void DataInit();
+  void DataFree();
+  void SetEntNo(int a_yn, int a_no);
+  void SetEntAttr(TJwwEntAttr& at) const;
+  static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+
+  // ---- Reader ----
+  // Loads and parses the file; true when it was read.
+  bool OpenTempFile(const std::u16string& fn);
+  // Decodes the bytes of a whole exchange file (byte-order mark, else code page 932),
+  // sets MojiCode and passes every line to ParseLine. OpenTempFile's work after reading.
+  void LoadBytes(std::string_view bytes);
+  void ParseLine(std::u16string_view line);
+
+  // ---- Writer core ----
+  void S_Init();
+  void SendMem(std::u16string_view s);
+  // Writes the buffer over fn ("hq" when empty). True only when the whole file was written;
+  // on failure the partly written file is deleted.
+  bool SaveTempFile(const std::u16string& fn);
+  // The exact bytes SaveTempFile writes.
+  std::string OutputBytes() const;
+  int ColCode(int col) const;
+  int LtpCode(int ltp) const;
+  void S_LGrp(int lgrp);
+  void S_Lay(int lay);
+  void S_Col(int col, int mode);
+  void S_Ltp(int ltp, int mode);
+  void S_Wid(int wid);
+  void S_Line(double x1, double y1, double x2, double y2);
+  void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+
+  // ---- Further attribute commands ----
+  void S_Mjs(int mjs, double mw, double mh, double md, int col, int mode);
+  void S_Mbs(int mbs);
+  void S_Font(std::u16string_view fnt);
+  void S_PCol(int col, int mode);
+  void S_SCol(int col);
+  void S_SColRGB(int r, int g, int b);
+  void S_Attr(int att);
+  void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+  void S_Attr(int at1, int at2, int at3, int at4, int at5);
+  void S_Comment(std::u16string_view s);
+  void S_Area();
+  int GetColorDisp(int col) const;
+
+  // ---- Further shape commands ----
+  void S_PLineStart();
+  void S_PLineEnd();
+  void S_PLineReset();
+  void S_PLineSet(double px1, double py1, double px2, double py2);
+  void S_PLine();
+  void S_Ten(double x, double y);
+  void S_Mark(double x, double y, double bai, double ang, int cod);
+  void S_Circle(double x, double y, double r);
+  void S_Text(int no, double x1, double y1, double x2, double y2, std::u16string_view m);
+  void S_Dim(double lx1, double ly1, double lx2, double ly2,
+             double tx1, double ty1, double tx2, double ty2, std::u16string_view m);
+  void S_Solid2(double x1, double y1, double x2, double y2);
+  void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+  void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                double x4, double y4);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int cod);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+
+  // ---- Re-emission ----
+  void S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
+  void S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
+  void StopJwwGaibu();
+
+  // ---- Appending ----
+  void A_LGrp(int lgrp);
+  void A_Lay(int lay);
+  void A_Col(int col, int mode);
+  void A_Ltp(int ltp, int mode);
+  void A_Wid(int wid);
+  void A_Mjs(int mjs, double mw, double mh, double md, int col, int mode);
+  void A_Mbs(int mbs);
+  void A_Font(std::u16string_view fnt);
+  void A_PCol(int col, int mode);
+  void A_SCol(int col);
+  void A_SColRGB(int r, int g, int b);
+  void A_Attr(int att);
+
+  void A_Line(double ax1, double ay1, double ax2, double ay2);
+  void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+  void A_Ten(double ax, double ay);
+  void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+  void A_Mark(double ax, double ay, double abai, double aang, int acod);
+  void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, int acod);
+  void A_Circle(double ax, double ay, double ar);
+  void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+  void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+             double ah, double aka);
+  void A_Text(int ano, double ax1, double ay1, double ax2, double ay2, std::u16string_view am);
+  void A_Text(const TJwwEntAttr& at, int ano, double ax1, double ay1, double ax2, double ay2,
+              std::u16string_view am);
+  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+             double tx2, double ty2, std::u16string_view m);
+  void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
+             double tx1, double ty1, double tx2, double ty2, std::u16string_view m);
+  void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+  void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+  void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                double ax3, double ay3);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                double ax4, double ay4);
+  void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                double ax3, double ay3, double ax4, double ay4);
+  void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int acod);
+  void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, int acod);
+  void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int acod);
+  void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, int acod);
+  void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+  void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+
+  // ---- Writer and reader state (the reader's running attributes while reading,
+  //      the writer's force flags and last written values after S_Init) ----
+  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
+       w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+  int w_IPNo = 0;
+  int w_LGrp = 0;
+  int w_Lay = 0;
+  int w_Col = 1;
+  int w_Ltp = 1;
+  int w_Wid = 0;
+  int w_Mjs = 1;
+  double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0;
+  int w_MjsC = 1;
+  int w_Mbs = 0;
+  std::u16string w_Font;
+  int w_Attr = 0;
+  int w_CrvNo = 0;
+  bool w_CrvFl = false;
+  bool w_DimFl = false;
+  int w_PtCol = 1;
+  int w_SlCol = 0;
+
+  // ---- Environment ----
+  bool MojiCode = false;
+  double Jikukaku = 0;
+  std::u16string ZumenFile;
+  std::array<double, 16> LGrpScale{};
+  double ZumenXsize = 1189, ZumenYsize = 841;
+  std::array<TJwwMojisyu, 11> Mojisyu{};  // text types 1..10; entry 0 unused
+  std::array<int, 356> RGB{};             // set by "hrgb"; DataInit leaves it unchanged
+  bool Zusun = false;
+  double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
+
+  // ---- Current attributes (first attribute line of each kind) ----
+  int CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0, CurMjs = 1;
+  double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0;
+  int CurMjsC = 1;
+  std::u16string CurFont;
+
+  // ---- Points, layers, entities, output ----
+  std::vector<TJwwIndPoint> IPoints;  // 100 entries, indexed by point number 1..99
+  int IPointN = 0;
+  bool WidF = false;
+  std::vector<int> LGrpStat;               // 16
+  std::vector<std::u16string> LGrpName;    // 16
+  std::vector<int> LayStat;                // 256, index group * 16 + layer
+  std::vector<std::u16string> LayName;     // 256
+
+  int EntN = 0;
+  std::vector<TJwwEntNo> EntNo;
+  int EntLineN = 0;  std::vector<TJwwEntLine> EntLine;
+  TJwwEntLine EntSunLine;
+  int EntCircN = 0;  std::vector<TJwwEntCircle> EntCirc;
+  int EntArcN = 0;   std::vector<TJwwEntArc> EntArc;
+  int EntTextN = 0;  std::vector<TJwwEntText> EntText;
+  int EntPntN = 0;   std::vector<TJwwEntPnt> EntPnt;
+  int EntMarkN = 0;  std::vector<TJwwEntMark> EntMark;
+  int EntDimN = 0;   std::vector<TJwwEntDim> EntDim;
+  int EntBlkN = 0;   std::vector<TJwwEntBlk> EntBlk;
+  int EntSld2N = 0;  std::vector<TJwwEntSld2> EntSld2;
+  int EntSld3N = 0;  std::vector<TJwwEntSld3> EntSld3;
+  int EntSld4N = 0;  std::vector<TJwwEntSld4> EntSld4;
+  int EntSldCN = 0;  std::vector<TJwwEntSldC> EntSldC;
+  int EntSldEN = 0;  std::vector<TJwwEntSldC> EntSldE;
+  int EntSldON = 0;  std::vector<TJwwEntSldD> EntSldO;
+  int EntSldGN = 0;  std::vector<TJwwEntSldD> EntSldG;
+
+  int t_MemN = 0;     // kept equal to t_Mem.Count()
+  TMemLines t_Mem;    // the command buffer
+  int t_PLineN = 0;
+  std::vector<TJwwPLine> t_PLine;
+
+  int aCol = 0, aSCol = 0;
+
+ private:
+  // Re-emitters: one per entity kind (defined with the re-emission).
+  void E_Line(int no, int a1, int a2, int a3, int a4, int a5);
+  bool E_LineP(int no, int i, int& plNo, int a1, int a2, int a3, int a4, int a5);
+  void E_Circle(int no, int a1, int a2, int a3, int a4, int a5);
+  void E_Arc(int no, int a1, int a2, int a3, int a4, int a5);
+  void E_Ten(int no, int a1, int a2, int a3, int a5);
+  void E_Mark(int no, int a1, int a2, int a3, int a5);
+  void E_Text(int no, int a1, int a2, int a6, int a7);
+  void E_Dim(int no, int a1, int a2, int a3, int a4, int a5, int a6, int a7);
+  void E_Solid2(int no, int a1, int a2, int a3, int a5, int a8);
+  void E_Solid3(int no, int a1, int a2, int a3, int a8);
+  void E_Solid4(int no, int a1, int a2, int a3, int a8);
+  void E_SolidC(int no, int a1, int a2, int a3, int a8);
+  void E_SolidD(int no, int a1, int a2, int a3, int a5, int a8);
+  void E_SolidO(int no, int a1, int a2, int a3, int a8);
+  void E_SolidG(int no, int a1, int a2, int a3, int a8);
+};
+
+// The default font name: "<", full-width "ＭＳ", a space, "ゴシック", ">".
+inline constexpr std::u16string_view kDefaultFont = u"<ＭＳ ゴシック>";
+
+}  // namespace kq73

@@ -1,0 +1,32 @@
+// The few things that differ per operating system: whole-file bytes in and out, file tests,
+// the program's own path, the legacy code page (932, Shift-JIS) and the Escape key.
+// Paths are UTF-16 texts. Nothing here throws.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kq73::platform {
+
+// Reads the whole file; false (and out empty) when it cannot be read.
+bool ReadFileBytes(const std::u16string& path, std::string& out);
+// Creates or truncates the file and writes the pieces in order; false when any step failed
+// (the caller decides what to do with a partly written file).
+bool WriteFileBytes(const std::u16string& path, std::initializer_list<std::string_view> pieces);
+// True when a file (not a directory) exists at the path, following symbolic links.
+bool FileExists(const std::u16string& path);
+// Deletes the file; false when that failed.
+bool RemoveFile(const std::u16string& path);
+// Full path of the running program.
+std::u16string ProgramPath();
+
+// Decodes bytes of the legacy code page (932); invalid sequences become U+FFFD.
+std::u16string DecodeAnsi(std::string_view bytes);
+// Encodes text to the legacy code page; a character it cannot hold becomes '?'.
+std::string EncodeAnsi(std::u16string_view text);
+
+// True while the Escape key is held down (always false where there is no keyboard state).
+bool EscapeKeyDown();
+
+}  // namespace kq73::platform

@@ -1,0 +1,29 @@
+// The tolerances and literal constants of kq73, each named once. Code and tests use these names.
+#pragma once
+
+namespace kq73 {
+
+// Two coordinates, lengths or values are equal when they differ by no more than this
+// (writer, geometry helpers, closed-figure test, linear solvers, knot spans). Drawing units.
+inline constexpr double kEqTol = 1e-10;
+
+// Two solid corners read from the exchange file coincide when both coordinates differ by
+// at most this. Drawing units.
+inline constexpr double kSolidCornerTol = 1e-12;
+
+// A vector whose components are both smaller than this has no direction (VecAngle).
+inline constexpr double kZeroVecTol = 1e-14;
+
+// The non-uniform B-spline's knot-interval test allows a parameter this far below a knot.
+inline constexpr double kKnotIntervalTol = 1e-12;
+
+// The full turn used by VecAngle: twice 3.14159265358979, deliberately not the exact 2*pi.
+inline constexpr double kFullTurn = 6.28318530717958;
+
+// Radians per degree used by VecAngleDeg: the value of 3.14159265358979 / 180.
+inline constexpr double kRadPerDeg = 0.017453292519943277778;
+
+// Pi to extended precision, used by Arc3Deg.
+inline constexpr long double kPiExt = 3.1415926535897932385L;
+
+}  // namespace kq73
