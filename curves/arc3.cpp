@@ -1,1 +1,7 @@
-// (to be written)
+#include "curves/curves.hpp"
+
+namespace kq73 {
+
+void CrvArc3(TJGdata&, const TCurveParams&) {}  // to be written
+
+}  // namespace kq73

@@ -1,0 +1,80 @@
+// Test support for curve kinds: a model holding given points, running one routine, reading
+// the written segments back, and one matcher that names the first differing segment.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "curves/curves.hpp"
+
+namespace kq73::test {
+
+struct Seg {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// Points 1..n of the model become the given points, all others absent.
+inline void SetPoints(TJGdata& JG, const std::vector<TPoint>& pts) {
+  for (auto& p : JG.IPoints) p = TJwwIndPoint{};
+  for (std::size_t k = 0; k < pts.size() && k + 1 < JG.IPoints.size(); ++k) {
+    JG.IPoints[k + 1].flg = true;
+    JG.IPoints[k + 1].x = pts[k].x;
+    JG.IPoints[k + 1].y = pts[k].y;
+  }
+}
+
+// Every buffered line of exactly four numbers, as a segment (other lines are skipped).
+inline std::vector<Seg> WrittenSegments(const TJGdata& JG) {
+  std::vector<Seg> out;
+  for (int i = 0; i < JG.t_Mem.Count(); ++i) {
+    const std::string line(JG.t_Mem.Utf8(i));
+    const char* p = line.c_str();
+    double v[5];
+    int n = 0;
+    while (*p && n < 5) {
+      char* end = nullptr;
+      v[n] = std::strtod(p, &end);
+      if (end == p) { n = -1; break; }
+      ++n;
+      p = end;
+      while (*p == ' ') ++p;
+    }
+    if (n == 4 && !*p) out.push_back({v[0], v[1], v[2], v[3]});
+  }
+  return out;
+}
+
+// Runs one curve routine on the points with the given parameters; returns its segments.
+template <class Routine>
+std::vector<Seg> RunCurve(Routine routine, const std::vector<TPoint>& pts, TCurveParams params = {}) {
+  TJGdata JG;
+  SetPoints(JG, pts);
+  JG.S_Init();
+  routine(JG, params);
+  return WrittenSegments(JG);
+}
+
+// Expects the same number of segments and every coordinate within tol; reports the index of
+// the first differing segment and by how much.
+inline void ExpectSegmentsNear(const std::vector<Seg>& actual, const std::vector<Seg>& expected,
+                               double tol) {
+  ASSERT_EQ(actual.size(), expected.size()) << "segment count";
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    const Seg& a = actual[i];
+    const Seg& e = expected[i];
+    const double d = std::max({std::fabs(a.x1 - e.x1), std::fabs(a.y1 - e.y1),
+                               std::fabs(a.x2 - e.x2), std::fabs(a.y2 - e.y2)});
+    if (!(d <= tol)) {
+      ADD_FAILURE() << "segment " << i << " differs by " << d << ": got (" << a.x1 << ", " << a.y1
+                    << ")-(" << a.x2 << ", " << a.y2 << "), expected (" << e.x1 << ", " << e.y1
+                    << ")-(" << e.x2 << ", " << e.y2 << ")";
+      return;
+    }
+  }
+}
+
+}  // namespace kq73::test
