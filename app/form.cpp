@@ -1,1 +1,187 @@
-// (to be written)
+#include "app/form.hpp"
+
+#include <algorithm>
+
+#include "app/dispatch.hpp"
+#include "curves/conventions.hpp"
+#include "util/numfmt.hpp"
+#include "util/text.hpp"
+
+namespace kq73 {
+
+std::u16string ExeDir;
+
+namespace {
+
+constexpr int kKnotGrid = 0;    // SG1
+constexpr int kWeightGrid = 1;  // SG2
+constexpr int kEditA = 0;       // Edit1
+constexpr int kEditN = 1;       // Edit2
+constexpr int kGridRowHeight = 24;
+constexpr int kMinDivisions = 1, kMaxDivisions = 10000;
+constexpr double kDefaultA = 0.5;
+constexpr int kDefaultN = 7;
+
+const std::u16string kTempFileName = u"JWC_TEMP.TXT";
+
+bool IsPathDelimiter(char16_t c) {
+#ifdef _WIN32
+  return c == u'\\' || c == u'/' || c == u':';
+#else
+  return c == u'/';
+#endif
+}
+
+// Position just after the last path delimiter (0 when there is none).
+std::size_t NameStart(const std::u16string& path) {
+  std::size_t i = path.size();
+  while (i > 0 && !IsPathDelimiter(path[i - 1])) --i;
+  return i;
+}
+
+// The folder part of path, with its trailing delimiter.
+std::u16string FolderOf(const std::u16string& path) { return path.substr(0, NameStart(path)); }
+
+// path with the extension of its file name (from the last point on) replaced by ext.
+std::u16string ChangeExtension(const std::u16string& path, std::u16string_view ext) {
+  const std::size_t name = NameStart(path);
+  const std::size_t dot = path.rfind(u'.');
+  std::u16string out = path.substr(0, dot != std::u16string::npos && dot >= name ? dot : path.size());
+  out += ext;
+  return out;
+}
+
+// The knot and weight cells of row 1 as the curve routines see them, read from and written
+// to the view, so a weight CrvNurbs changes shows in the dialog's grid.
+class TViewGrids final : public TCurveGrids {
+ public:
+  explicit TViewGrids(TFormView& view) : view_(view) {}
+  int KnotCount() const override { return view_.GridColCount(kKnotGrid); }
+  int WeightCount() const override { return view_.GridColCount(kWeightGrid); }
+  std::u16string KnotCell(int col) const override { return view_.GridCell(kKnotGrid, col, 1); }
+  std::u16string WeightCell(int col) const override { return view_.GridCell(kWeightGrid, col, 1); }
+  void SetWeightCell(int col, const std::u16string& text) override {
+    view_.SetGridCell(kWeightGrid, col, 1, text);
+  }
+
+ private:
+  TFormView& view_;
+};
+
+// A grid's header text: the letter followed by the column number.
+std::u16string Header(char16_t letter, int col) {
+  std::u16string h(1, letter);
+  h += IntToTxt(col);
+  return h;
+}
+
+}  // namespace
+
+TForm1::TForm1(TFormView& view, std::u16string programPath)
+    : view_(view), programPath_(std::move(programPath)) {}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormShow() {
+  try {
+    ExeDir = FolderOf(programPath_);
+    DatFile = ChangeExtension(programPath_, u".dat");
+    OpenDatFile();
+    view_.SetStatus(u"", false);
+    OKflag = false;
+    TempFileRead = false;
+    TempFileSaved = false;
+    JG = std::make_unique<TJGdata>();
+    TempFileRead = JG->OpenTempFile(ExeDir + kTempFileName);
+    JG->S_Init();
+
+    view_.SelectRadio(CrvMode >= 0 && CrvMode < kCurveKindCount ? CrvMode : -1);
+    view_.SetEditText(kEditA, FltToTxt(Crv1_a));
+    view_.SetEditText(kEditN, IntToTxt(Crv_n));
+
+    const int N = CountPoints(*JG);
+    view_.SetGridRowHeight(kKnotGrid, 1, kGridRowHeight);
+    view_.SetGridColCount(kKnotGrid, N + 4);
+    for (int c = 0; c < N + 4; ++c) {
+      view_.SetGridCell(kKnotGrid, c, 0, Header(u't', c));
+      view_.SetGridCell(kKnotGrid, c, 1, IntToTxt(c));
+    }
+    // A grid keeps at least one column: with no points the weight grid still shows "w0".
+    const int weights = std::max(N, 1);
+    view_.SetGridRowHeight(kWeightGrid, 1, kGridRowHeight);
+    view_.SetGridColCount(kWeightGrid, weights);
+    for (int c = 0; c < weights; ++c) {
+      view_.SetGridCell(kWeightGrid, c, 0, Header(u'w', c));
+      view_.SetGridCell(kWeightGrid, c, 1, u"1.0");
+    }
+  } catch (...) {
+    // Out of memory while filling the dialog: it opens with whatever was set.
+  }
+}
+
+void TForm1::Button1Click() {
+  CrvMode = 0;
+  for (int k = 1; k < kCurveKindCount; ++k) {
+    if (view_.RadioChecked(k)) {
+      CrvMode = k;
+      break;
+    }
+  }
+  Crv1_a = TxtToFlt(view_.EditText(kEditA));
+  Crv_n = TxtToInt(view_.EditText(kEditN));
+  if (!(Crv1_a >= 0 && Crv1_a <= 1)) Crv1_a = kDefaultA;  // not-a-number fails both tests
+  if (Crv_n < kMinDivisions || Crv_n > kMaxDivisions) Crv_n = kDefaultN;
+  OKflag = true;
+  view_.Close();
+}
+
+void TForm1::Button2Click() {
+  OKflag = false;
+  view_.Close();
+}
+
+void TForm1::FormClose() {
+  if (OKflag && JG) {
+    try {
+      view_.SetStatus(u"処理中です", true);
+      JG->SendMem(u"hd");
+      if (JG->Zusun) JG->SendMem(u"bz");
+      JG->S_LGrp(JG->CurLGrp);
+      JG->S_Lay(JG->CurLay);
+      JG->S_Col(JG->CurCol, 0);
+      JG->S_Ltp(JG->CurLtp, 0);
+      JG->S_Wid(JG->CurWid);
+      DrawKind(CrvMode);
+      TempFileSaved = JG->SaveTempFile(ExeDir + kTempFileName);
+    } catch (...) {
+      // A curve that could not be completed is not saved: Jw_cad finds its own file unchanged.
+      TempFileSaved = false;
+    }
+  }
+  JG.reset();
+  SaveDatFile();
+}
+
+void TForm1::DrawKind(int mode) {
+  const TCurveRoutine routine = CurveRoutine(mode);
+  if (!routine || !JG) return;
+  TViewGrids grids(view_);
+  routine(*JG, TCurveParams{Crv_n, Crv1_a, &grids});
+}
+
+void TForm1::CrvArc3() { DrawKind(0); }
+void TForm1::CrvCardinal() { DrawKind(1); }
+void TForm1::CrvCubic() { DrawKind(2); }
+void TForm1::CrvBezier1() { DrawKind(3); }
+void TForm1::CrvBezier2() { DrawKind(4); }
+void TForm1::CrvBezierTotal() { DrawKind(5); }
+void TForm1::CrvBezierFit() { DrawKind(6); }
+void TForm1::CrvBSpline() { DrawKind(7); }
+void TForm1::CrvBSpline2() { DrawKind(8); }
+void TForm1::CrvBSplineFit() { DrawKind(9); }
+void TForm1::CrvNUBSplineFit() { DrawKind(10); }
+void TForm1::CrvParaSpline() { DrawKind(11); }
+void TForm1::CrvRiesenfeld() { DrawKind(12); }
+void TForm1::CrvNurbs() { DrawKind(13); }
+
+}  // namespace kq73

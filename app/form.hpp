@@ -28,6 +28,23 @@ class TForm1 {
   void OpenDatFile();
   void SaveDatFile();
 
+  // The curve routines, one per kind: each draws from JG's indicated points with Crv_n,
+  // Crv1_a and (for CrvNurbs) the grid cells of the view, through JG's writer.
+  void CrvArc3();
+  void CrvCardinal();
+  void CrvCubic();
+  void CrvBezier1();
+  void CrvBezier2();
+  void CrvBezierTotal();
+  void CrvBezierFit();
+  void CrvBSpline();
+  void CrvBSpline2();
+  void CrvBSplineFit();
+  void CrvNUBSplineFit();
+  void CrvParaSpline();
+  void CrvRiesenfeld();
+  void CrvNurbs();
+
   std::u16string DatFile;
   bool OKflag = false;
   int CrvMode = 0;
@@ -40,6 +57,9 @@ class TForm1 {
   bool TempFileSaved = false;  // OK was pressed and the exchange file was written whole
 
  private:
+  // Runs the routine of kind mode (0..13) on JG; nothing for any other kind or without JG.
+  void DrawKind(int mode);
+
   TFormView& view_;
   std::u16string programPath_;
 };

@@ -1,1 +1,50 @@
-// (to be written)
+// BasisRow: B-spline basis values of one order at one parameter, by the Cox-de Boor recursion
+// kept in two alternating rows. Shared by the parametric spline, the Riesenfeld spline and NURBS.
+#include <cmath>
+
+#include "curves/curves.hpp"
+#include "util/tolerances.hpp"
+
+namespace kq73 {
+
+// E holds two rows of m + 1 entries; the basis of order K ends in row (K - 1) mod 2, and the
+// last entry of each row stands for the (always zero) function just past the end. A knot index
+// at or beyond Tn is missing; its term is 0, because its lower-order factor is 0 there anyway.
+void BasisRow(int K, int m, double t, int& J, const double* T, int Tn, double* E) {
+  if (m <= 0 || Tn <= 0) return;
+  const int w = m + 1;
+  for (int c = 0; c < w; ++c) E[c] = 0.0;
+
+  // Span search: t may lie up to kEqTol below the start of an interval (it then counts as lying
+  // on that knot, in the later interval); the last interval is also closed on the right.
+  int found = -1;
+  for (int c = 0; c < m && c + 1 < Tn; ++c)
+    if (T[c] <= t + kEqTol && t < T[c + 1]) found = c;
+  if (m < Tn && T[m - 1] <= t + kEqTol && t <= T[m] + kEqTol) found = m - 1;
+  if (found < 0) {
+    // No interval holds t: every basis value is 0 (J keeps the caller's value).
+    for (int c = 0; c < w; ++c) E[w + c] = 0.0;
+    return;
+  }
+  J = found;
+  E[J] = 1.0;
+
+  auto knot_ok = [Tn](int i) { return i < Tn; };
+  for (int i = 1; i < K; ++i) {
+    const int r = i % 2, p = (i - 1) % 2;
+    double* row = E + r * w;
+    const double* low = E + p * w;
+    for (int c = 0; c < w; ++c) row[c] = 0.0;
+    for (int s = J - i; s <= J; ++s) {
+      if (s < 0) continue;
+      double A = 0.0, B = 0.0;
+      if (knot_ok(s + i + 1) && std::fabs(T[s + 1] - T[s + i + 1]) > kEqTol)
+        A = (T[s + i + 1] - t) * low[s + 1] / (T[s + i + 1] - T[s + 1]);
+      if (knot_ok(s + i) && std::fabs(T[s] - T[s + i]) > kEqTol)
+        B = (t - T[s]) * low[s] / (T[s + i] - T[s]);
+      row[s] = A + B;
+    }
+  }
+}
+
+}  // namespace kq73

@@ -44,7 +44,8 @@ class TSegmentWriter {
   explicit TSegmentWriter(TJGdata& JG) : JG_(JG) {}
   // The point becomes the previous point; nothing is written.
   void MoveTo(TPoint p) { prev_ = p; }
-  // Writes the segment from the previous point to p (the writer drops zero-length ones).
+  // Writes the segment from the previous point to p (the writer drops zero-length ones);
+  // a segment with a non-finite end is skipped. p becomes the previous point.
   void LineTo(TPoint p);
   TPoint Prev() const { return prev_; }
 

@@ -1,1 +1,527 @@
-// (to be written)
+// Appending: the A_ setters fix the current attributes, and the A_ adders append entity records
+// to the model exactly as the reader does, without writing any line. Entities added here reach
+// the exchange file only through the re-emission (S_EntAll, S_EntAllp).
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "exchange/jgdata.hpp"
+#include "util/geometry.hpp"
+#include "util/numfmt.hpp"
+#include "util/text.hpp"
+#include "util/tolerances.hpp"
+
+namespace kq73 {
+
+namespace {
+
+// Entity arrays grow by this many entries at a time.
+constexpr int kGrowBlock = 1000;
+// Largest width accepted by A_Wid; anything outside 0..this becomes 0.
+constexpr int kMaxWid = 30000;
+// Largest packed RGB value (r + 256 g + 65536 b with each component 0..255).
+constexpr int kMaxRGB = 16777215;
+constexpr int kMaxComponent = 255;
+// Text codes 0..8, text keyword kinds 0..9, text types 1..10.
+constexpr int kMaxMbs = 8;
+constexpr int kMaxTextNo = 9;
+constexpr int kMaxMjs = 10;
+// Mark codes outside kMinMarkCod..kMaxMarkCod become kDefaultMarkCod.
+constexpr int kMinMarkCod = -7;
+constexpr int kMaxMarkCod = 11;
+constexpr int kDefaultMarkCod = -3;
+// The keyword kind of a dimension's text ("cs").
+constexpr int kDimTextNo = 2;
+
+// Runs an operation so that no exception leaves it (only allocation can fail here).
+template <class F>
+void Guarded(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+bool AllFinite(std::initializer_list<double> v) {
+  for (double x : v)
+    if (!std::isfinite(x)) return false;
+  return true;
+}
+
+bool Coincide(double xa, double ya, double xb, double yb) {
+  return std::fabs(xa - xb) < kEqTol && std::fabs(ya - yb) < kEqTol;
+}
+
+bool IsZero(double v) { return std::fabs(v) <= kEqTol; }
+
+// A text direction vector with both components zero gives no text.
+bool ZeroVector(double x, double y) { return IsZero(x) && IsZero(y); }
+
+bool BlankText(std::u16string_view s) { return TxtStrip(s).empty(); }
+
+// Appends a zeroed record of the given kind to its array and to the index list, with the
+// current attributes, and returns it. The array is grown before anything is counted, so a
+// failed allocation leaves the model as it was.
+template <class T>
+T& NewRecord(TJGdata& g, int kind, std::vector<T>& a, int& count) {
+  const int n = count + 1;
+  if (n % kGrowBlock == 1)
+    a.resize(static_cast<std::size_t>(n) + kGrowBlock - 1);
+  else if (a.size() < static_cast<std::size_t>(n))
+    a.resize(static_cast<std::size_t>((n + kGrowBlock - 1) / kGrowBlock) * kGrowBlock);
+  T& e = a[static_cast<std::size_t>(n) - 1];
+  e = T{};
+  g.SetEntNo(kind, count);
+  count = n;
+  g.SetEntAttr(e.att);
+  return e;
+}
+
+// The second overload of every adder: adds through `add` and, when the array grew, gives the
+// newest record the attributes at. at is copied first because it may be a record of the very
+// array that grows.
+template <class T, class F>
+void AddWithAttr(const TJwwEntAttr& at, std::vector<T>& a, const int& count, F&& add) {
+  Guarded([&] {
+    const TJwwEntAttr copy = at;
+    const int before = count;
+    add();
+    if (count > before) a[static_cast<std::size_t>(count) - 1].att = copy;
+  });
+}
+
+}  // namespace
+
+// ---- Attribute setters -------------------------------------------------------------------
+
+void TJGdata::A_LGrp(int lgrp) { w_LGrp = lgrp; }
+
+void TJGdata::A_Lay(int lay) { w_Lay = lay; }
+
+void TJGdata::A_Col(int col, int mode) {
+  const int c = mode == 1 ? ColCode(col) : col;
+  w_Col = c;
+  aCol = GetColorDisp(c);
+}
+
+void TJGdata::A_Ltp(int ltp, int mode) { w_Ltp = mode == 1 ? LtpCode(ltp) : ltp; }
+
+void TJGdata::A_Wid(int wid) {
+  int w = wid == -1 ? CurWid : wid;
+  if (w < 0 || w > kMaxWid) w = 0;
+  w_Wid = w;
+}
+
+void TJGdata::A_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
+  if (mode == 1) col = ColCode(col);
+  if (mjs < 0 || mjs > kMaxMjs) {
+    mjs = CurMjs;
+    if (mjs == 0) {
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  w_MjsW = mw;
+  w_MjsH = mh;
+  w_MjsD = md;
+  w_MjsC = col;
+  w_Mjs = mjs;
+  aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_Mbs(int mbs) { w_Mbs = mbs < 0 || mbs > kMaxMbs ? 0 : mbs; }
+
+void TJGdata::A_Font(std::u16string_view fnt) {
+  Guarded([&] {
+    if (fnt.empty() || fnt == u"<>")
+      w_Font = CurFont;
+    else
+      w_Font = std::u16string(fnt);
+  });
+}
+
+void TJGdata::A_PCol(int col, int mode) {
+  const int c = mode == 1 ? ColCode(col) : col;
+  w_PtCol = c;
+  aCol = GetColorDisp(c);
+}
+
+void TJGdata::A_SCol(int col) {
+  const int c = col < 0 || col > kMaxRGB ? 0 : col;
+  w_SlCol = c;
+  aSCol = c;
+}
+
+void TJGdata::A_SColRGB(int r, int g, int b) {
+  auto component = [](int v) { return v < 0 || v > kMaxComponent ? 0 : v; };
+  const int v = component(r) + 256 * component(g) + 65536 * component(b);
+  w_SlCol = v;
+  aSCol = v;
+}
+
+void TJGdata::A_Attr(int att) {
+  int v = att & (1 | 2 | 4 | 16);
+  if ((att & 8) != 0 && (att & 16) == 0) v += 8;
+  w_Attr = v;
+}
+
+// ---- Entity adders: current attributes -----------------------------------------------------
+// A shape with a non-finite number is never added, like a degenerate one.
+
+void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
+  if (!AllFinite({ax1, ay1, ax2, ay2}) || Coincide(ax1, ay1, ax2, ay2)) return;
+  Guarded([&] {
+    TJwwEntLine& e = NewRecord(*this, kEntLine, EntLine, EntLineN);
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+  });
+}
+
+void TJGdata::A_Ten(double ax, double ay) {
+  if (!AllFinite({ax, ay})) return;
+  Guarded([&] {
+    TJwwEntPnt& e = NewRecord(*this, kEntPnt, EntPnt, EntPntN);
+    e.px = ax;
+    e.py = ay;
+    e.att.Col = w_PtCol;
+  });
+}
+
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
+  if (acod < kMinMarkCod || acod > kMaxMarkCod) acod = kDefaultMarkCod;
+  if (IsZero(abai)) abai = 1;
+  if (!AllFinite({ax, ay, abai, aang})) return;
+  Guarded([&] {
+    TJwwEntMark& e = NewRecord(*this, kEntMark, EntMark, EntMarkN);
+    e.px = ax;
+    e.py = ay;
+    e.bai = abai;
+    e.ang = aang;
+    e.cod = acod;
+    e.att.Col = w_PtCol;
+  });
+}
+
+void TJGdata::A_Circle(double ax, double ay, double ar) {
+  if (!AllFinite({ax, ay, ar}) || ar <= kEqTol) return;
+  Guarded([&] {
+    TJwwEntCircle& e = NewRecord(*this, kEntCirc, EntCirc, EntCircN);
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+  });
+}
+
+void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+                    double aka) {
+  if (IsZero(ah)) ah = 1;
+  if (!AllFinite({ax, ay, ar, asa, aea, ah, aka}) || ar <= kEqTol) return;
+  Guarded([&] {
+    TJwwEntArc& e = NewRecord(*this, kEntArc, EntArc, EntArcN);
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+    e.sa = asa;
+    e.ea = aea;
+    e.he = ah;
+    e.ka = aka;
+  });
+}
+
+namespace {
+
+// Fills a text record (whose att already holds the current attributes) as the reader does:
+// the current text code and type; the size and colour of a predefined type 1..10, or the
+// current free size and its colour.
+void FillText(const TJGdata& g, TJwwEntText& t, int no, double x1, double y1, double x2,
+              double y2, std::u16string_view st) {
+  t.no = no;
+  t.cc = g.w_Mbs;
+  t.cn = g.w_Mjs;
+  if (t.cn >= 1 && t.cn <= kMaxMjs) {
+    const TJwwMojisyu& m = g.Mojisyu[static_cast<std::size_t>(t.cn)];
+    t.mw = m.mw;
+    t.mh = m.mh;
+    t.md = m.md;
+    t.att.Col = m.mc;
+  } else {
+    t.mw = g.w_MjsW;
+    t.mh = g.w_MjsH;
+    t.md = g.w_MjsD;
+    t.att.Col = g.w_MjsC;
+  }
+  t.x1 = x1;
+  t.y1 = y1;
+  t.x2 = x2;
+  t.y2 = y2;
+  t.fo = g.w_Font;
+  t.st = std::u16string(st);
+}
+
+// The width, height and spacing a new text would take; a text with non-finite ones is not added.
+bool TextSizeFinite(const TJGdata& g) {
+  if (g.w_Mjs >= 1 && g.w_Mjs <= kMaxMjs) {
+    const TJwwMojisyu& m = g.Mojisyu[static_cast<std::size_t>(g.w_Mjs)];
+    return AllFinite({m.mw, m.mh, m.md});
+  }
+  return AllFinite({g.w_MjsW, g.w_MjsH, g.w_MjsD});
+}
+
+}  // namespace
+
+void TJGdata::A_Text(int ano, double ax1, double ay1, double ax2, double ay2,
+                     std::u16string_view am) {
+  if (ano < 0 || ano > kMaxTextNo) ano = 0;
+  if (!AllFinite({ax1, ay1, ax2, ay2}) || !TextSizeFinite(*this)) return;
+  Guarded([&] {
+    if (ZeroVector(ax2, ay2) || BlankText(am)) return;
+    TJwwEntText& e = NewRecord(*this, kEntText, EntText, EntTextN);
+    FillText(*this, e, ano, ax1, ay1, ax2, ay2, am);
+  });
+}
+
+void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+  if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2}) || !TextSizeFinite(*this)) return;
+  if (Coincide(lx1, ly1, lx2, ly2) || ZeroVector(tx2, ty2)) return;
+  Guarded([&] {
+    std::u16string t(m);
+    if (BlankText(m)) {
+      // The measured length, taken to the nearest multiple of the tolerance.
+      const double d = Dist2P(lx1, ly1, lx2, ly2);
+      const double rounded = std::trunc(d / kEqTol + 0.5) * kEqTol;
+      if (!std::isfinite(rounded)) return;  // a length beyond the range of a double
+      t = FltToTxt(rounded);
+    }
+    TJwwEntDim& e = NewRecord(*this, kEntDim, EntDim, EntDimN);
+    SetEntAttr(e.lin.att);
+    SetEntAttr(e.txt.att);
+    e.lin.CrvNo = 0;
+    e.lin.x1 = lx1;
+    e.lin.y1 = ly1;
+    e.lin.x2 = lx2;
+    e.lin.y2 = ly2;
+    FillText(*this, e.txt, kDimTextNo, tx1, ty1, tx2, ty2, t);
+  });
+}
+
+void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
+  if (!AllFinite({ax1, ay1, ax2, ay2}) || Coincide(ax1, ay1, ax2, ay2)) return;
+  Guarded([&] {
+    TJwwEntSld2& e = NewRecord(*this, kEntSld2, EntSld2, EntSld2N);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+  });
+}
+
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
+  if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3})) return;
+  if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) ||
+      Coincide(ax3, ay3, ax1, ay1))
+    return;
+  Guarded([&] {
+    TJwwEntSld3& e = NewRecord(*this, kEntSld3, EntSld3, EntSld3N);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+    e.x3 = ax3;
+    e.y3 = ay3;
+  });
+}
+
+// A quadrilateral with coinciding corners becomes a triangle or nothing, by the same rules,
+// in the same order, as the writer's four-point solid.
+void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                       double ax4, double ay4) {
+  if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4})) return;
+  if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+  if (Coincide(ax3, ay3, ax1, ay1)) return;
+  if (Coincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+  if (Coincide(ax4, ay4, ax2, ay2)) return;
+  if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  Guarded([&] {
+    TJwwEntSld4& e = NewRecord(*this, kEntSld4, EntSld4, EntSld4N);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+    e.x3 = ax3;
+    e.y3 = ay3;
+    e.x4 = ax4;
+    e.y4 = ay4;
+  });
+}
+
+namespace {
+
+template <class S>
+void FillArcSolid(S& e, int color, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada) {
+  e.Color = color;
+  e.cx = ax;
+  e.cy = ay;
+  e.cr = ar;
+  e.he = ah;
+  e.ka = aka;
+  e.sa = asa;
+  e.da = ada;
+}
+
+// A ring solid needs an outer radius, an inner radius clearly below it, and a flatness ratio.
+bool RingDegenerate(double ar, double ah, double ari) {
+  return ar <= kEqTol || ari <= kEqTol || ari >= ar - kEqTol || IsZero(ah);
+}
+
+}  // namespace
+
+void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int acod) {
+  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada})) return;
+  if (ar <= kEqTol || IsZero(ah)) return;
+  if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
+  Guarded([&] {
+    TJwwEntSldC& e = NewRecord(*this, kEntSldC, EntSldC, EntSldCN);
+    FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    e.fl = acod;
+  });
+}
+
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int acod) {
+  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada})) return;
+  if (ar <= kEqTol || IsZero(ah)) return;
+  if (acod != 0 && acod != 100) return;
+  Guarded([&] {
+    TJwwEntSldC& e = NewRecord(*this, kEntSldE, EntSldE, EntSldEN);
+    FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    e.fl = acod;
+  });
+}
+
+void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari})) return;
+  if (RingDegenerate(ar, ah, ari)) return;
+  Guarded([&] {
+    TJwwEntSldD& e = NewRecord(*this, kEntSldO, EntSldO, EntSldON);
+    FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    e.ri = ari;
+  });
+}
+
+void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari})) return;
+  if (RingDegenerate(ar, ah, ari)) return;
+  Guarded([&] {
+    TJwwEntSldD& e = NewRecord(*this, kEntSldG, EntSldG, EntSldGN);
+    FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    e.ri = ari;
+  });
+}
+
+// ---- Entity adders: given attributes -------------------------------------------------------
+
+void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+  AddWithAttr(at, EntLine, EntLineN, [&] { A_Line(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
+  AddWithAttr(at, EntPnt, EntPntN, [&] { A_Ten(ax, ay); });
+}
+
+void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
+                     int acod) {
+  AddWithAttr(at, EntMark, EntMarkN, [&] { A_Mark(ax, ay, abai, aang, acod); });
+}
+
+void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
+  AddWithAttr(at, EntCirc, EntCircN, [&] { A_Circle(ax, ay, ar); });
+}
+
+void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa,
+                    double aea, double ah, double aka) {
+  AddWithAttr(at, EntArc, EntArcN, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+}
+
+void TJGdata::A_Text(const TJwwEntAttr& at, int ano, double ax1, double ay1, double ax2,
+                     double ay2, std::u16string_view am) {
+  AddWithAttr(at, EntText, EntTextN, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+}
+
+// All three attribute records take at; the text of a predefined type keeps that type's colour.
+void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
+                    double tx1, double ty1, double tx2, double ty2, std::u16string_view m) {
+  Guarded([&] {
+    const TJwwEntAttr copy = at;
+    const int before = EntDimN;
+    A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
+    if (EntDimN <= before) return;
+    TJwwEntDim& e = EntDim[static_cast<std::size_t>(EntDimN) - 1];
+    e.att = copy;
+    e.lin.att = copy;
+    e.txt.att = copy;
+    if (e.txt.cn >= 1 && e.txt.cn <= kMaxMjs)
+      e.txt.att.Col = Mojisyu[static_cast<std::size_t>(e.txt.cn)].mc;
+  });
+}
+
+void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+  AddWithAttr(at, EntSld2, EntSld2N, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3) {
+  AddWithAttr(at, EntSld3, EntSld3N, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
+}
+
+// at reaches the record that was added, whether the corners made a quadrilateral or reduced
+// it to a triangle.
+void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3, double ax4, double ay4) {
+  Guarded([&] {
+    const TJwwEntAttr copy = at;
+    const int before4 = EntSld4N;
+    const int before3 = EntSld3N;
+    A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
+    if (EntSld4N > before4)
+      EntSld4[static_cast<std::size_t>(EntSld4N) - 1].att = copy;
+    else if (EntSld3N > before3)
+      EntSld3[static_cast<std::size_t>(EntSld3N) - 1].att = copy;
+  });
+}
+
+void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, int acod) {
+  AddWithAttr(at, EntSldC, EntSldCN, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, int acod) {
+  AddWithAttr(at, EntSldE, EntSldEN, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, double ari) {
+  AddWithAttr(at, EntSldO, EntSldON, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, double ari) {
+  AddWithAttr(at, EntSldG, EntSldGN, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+}  // namespace kq73

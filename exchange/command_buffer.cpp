@@ -1,49 +1,162 @@
 #include "exchange/command_buffer.hpp"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
 #include "util/text.hpp"
 
 namespace kq73 {
 
 namespace {
 constexpr std::size_t kGrowBlock = 1000;
+// The first allocation of the arena; later ones double it.
+constexpr std::size_t kFirstArena = 64 * 1024;
+}  // namespace
+
+TMemLines::TMemLines(const TMemLines& other)
+    : ends_(other.ends_), count_(other.count_), non_ascii_(other.non_ascii_),
+      failed_(other.failed_) {
+  if (other.size_ == 0) return;
+  data_ = static_cast<char*>(std::malloc(other.size_));
+  if (data_ == nullptr) throw std::bad_alloc();
+  std::memcpy(data_, other.data_, other.size_);
+  size_ = cap_ = other.size_;
 }
 
-void TMemLines::NoteLine() {
+TMemLines::TMemLines(TMemLines&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      cap_(std::exchange(other.cap_, 0)),
+      ends_(std::move(other.ends_)),
+      count_(std::exchange(other.count_, 0)),
+      non_ascii_(std::exchange(other.non_ascii_, 0)),
+      failed_(std::exchange(other.failed_, false)) {}
+
+TMemLines& TMemLines::operator=(const TMemLines& other) {
+  if (this != &other) {
+    TMemLines copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+TMemLines& TMemLines::operator=(TMemLines&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    cap_ = std::exchange(other.cap_, 0);
+    ends_ = std::move(other.ends_);
+    other.ends_.clear();
+    count_ = std::exchange(other.count_, 0);
+    non_ascii_ = std::exchange(other.non_ascii_, 0);
+    failed_ = std::exchange(other.failed_, false);
+  }
+  return *this;
+}
+
+TMemLines::~TMemLines() { std::free(data_); }
+
+bool TMemLines::Prepare(std::size_t bytes) noexcept {
+  // The index first, so that a failure leaves the arena untouched.
+  const std::size_t next = static_cast<std::size_t>(count_) + 1;
+  if (next % kGrowBlock == 1) {
+    try {
+      ends_.resize(next + kGrowBlock - 1);
+    } catch (...) {
+      return false;
+    }
+  }
+  const std::size_t need = size_ + bytes + 2;
+  if (need > cap_) {
+    std::size_t cap = cap_ == 0 ? kFirstArena : cap_;
+    while (cap < need) cap *= 2;
+    // realloc rather than a new block and a copy: large blocks are remapped in place, so
+    // growing never holds the old and the new arena at the same time.
+    char* grown = static_cast<char*>(std::realloc(data_, cap));
+    if (grown == nullptr) return false;
+    data_ = grown;
+    cap_ = cap;
+  }
+  return true;
+}
+
+void TMemLines::NoteLine() noexcept {
+  ends_[count_] = size_;
   ++count_;
-  if (static_cast<std::size_t>(count_) % kGrowBlock == 1) ends_.resize(count_ + kGrowBlock - 1);
-  ends_[count_ - 1] = bytes_.size();
-  bytes_ += "\r\n";
+  data_[size_++] = '\r';
+  data_[size_++] = '\n';
 }
 
-void TMemLines::Append(std::u16string_view line) {
-  std::u16string clean(line);
-  for (char16_t& c : clean)
-    if (c == u'\r' || c == u'\n') c = u' ';
-  const std::string utf8 = U16ToUtf8(clean);
-  for (unsigned char b : utf8)
-    if (b >= 0x80) ++non_ascii_;
-  bytes_ += utf8;
+void TMemLines::Append(std::u16string_view line) noexcept {
+  // A UTF-16 code unit never needs more than three UTF-8 bytes (a pair needs four for two).
+  if (!Prepare(line.size() * 3)) {
+    failed_ = true;
+    return;
+  }
+  char* out = data_ + size_;
+  const std::size_t n = line.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    char32_t c = line[i];
+    if (c == u'\r' || c == u'\n') {
+      c = u' ';
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && line[i + 1] >= 0xDC00 &&
+               line[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (line[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);
+      continue;
+    }
+    char* const first = out;
+    if (c < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      *out++ = static_cast<char>(0xE0 | (c >> 12));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      *out++ = static_cast<char>(0xF0 | (c >> 18));
+      *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    non_ascii_ += static_cast<std::size_t>(out - first);
+  }
+  size_ = static_cast<std::size_t>(out - data_);
   NoteLine();
 }
 
-void TMemLines::AppendAscii(std::string_view line) {
-  bytes_.append(line);
+void TMemLines::AppendAscii(std::string_view line) noexcept {
+  if (!Prepare(line.size())) {
+    failed_ = true;
+    return;
+  }
+  if (!line.empty()) std::memcpy(data_ + size_, line.data(), line.size());
+  size_ += line.size();
   NoteLine();
 }
 
 std::string_view TMemLines::Utf8(int i) const {
   if (i < 0 || i >= count_) return {};
   const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + 2;
-  return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+  return std::string_view(data_ + begin, ends_[i] - begin);
 }
 
 std::u16string TMemLines::operator[](int i) const { return Utf8ToU16(Utf8(i)); }
 
 void TMemLines::Clear() {
-  std::string().swap(bytes_);
+  std::free(data_);
+  data_ = nullptr;
+  size_ = cap_ = 0;
   std::vector<std::size_t>().swap(ends_);
   count_ = 0;
   non_ascii_ = 0;
+  failed_ = false;
 }
 
 }  // namespace kq73

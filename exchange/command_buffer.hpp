@@ -12,11 +12,18 @@ namespace kq73 {
 
 class TMemLines {
  public:
+  TMemLines() = default;
+  TMemLines(const TMemLines& other);
+  TMemLines(TMemLines&& other) noexcept;
+  TMemLines& operator=(const TMemLines& other);
+  TMemLines& operator=(TMemLines&& other) noexcept;
+  ~TMemLines();
+
   // Appends one line given as UTF-16 text. CR and LF inside the text are written as spaces
   // so that a line can never split into two; unpaired surrogates become U+FFFD.
-  void Append(std::u16string_view line);
+  void Append(std::u16string_view line) noexcept;
   // Appends one line the caller guarantees to be plain ASCII without CR or LF (numbers).
-  void AppendAscii(std::string_view line);
+  void AppendAscii(std::string_view line) noexcept;
 
   // Line i (0-based) as UTF-16 text, without terminator.
   std::u16string operator[](int i) const;
@@ -27,20 +34,32 @@ class TMemLines {
   // The allocated length: grows to count + 999 whenever the count becomes 1, 1001, 2001, ...
   int Length() const { return static_cast<int>(ends_.size()); }
   // All lines, each followed by CR LF.
-  std::string_view Bytes() const { return bytes_; }
+  std::string_view Bytes() const { return std::string_view(data_, size_); }
   // True when no byte of the buffer is outside ASCII.
   bool IsAscii() const { return non_ascii_ == 0; }
+
+  // True when a line could not be stored (out of memory): the buffer no longer holds
+  // everything that was sent, so it must not be saved as if it did.
+  bool Failed() const { return failed_; }
+  // Records that a line meant for the buffer was lost before it reached it.
+  void NoteFailure() { failed_ = true; }
 
   // Drops every line and releases the storage.
   void Clear();
 
  private:
-  void NoteLine();
+  // Makes room for a new line of at most `bytes` bytes plus CR LF; false when out of memory.
+  bool Prepare(std::size_t bytes) noexcept;
+  // Ends the line just written at the arena's end.
+  void NoteLine() noexcept;
 
-  std::string bytes_;
-  std::vector<std::size_t> ends_;  // end of line i's text (before CR LF) in bytes_
+  char* data_ = nullptr;           // the arena (malloc/realloc: large blocks grow in place)
+  std::size_t size_ = 0;           // bytes in use
+  std::size_t cap_ = 0;            // bytes allocated
+  std::vector<std::size_t> ends_;  // end of line i's text (before CR LF) in the arena
   int count_ = 0;
   std::size_t non_ascii_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace kq73

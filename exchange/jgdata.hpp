@@ -349,9 +349,12 @@ class TJGdata {
   int aCol = 0, aSCol = 0;
 
  private:
-  // Re-emitters: one per entity kind (defined with the re-emission).
+  // Re-emitters: one per entity kind (defined with the re-emission). `no` is the entity's
+  // position in its array; the a-arguments are the replacement values the kind uses.
   void E_Line(int no, int a1, int a2, int a3, int a4, int a5);
-  bool E_LineP(int no, int i, int& plNo, int a1, int a2, int a3, int a4, int a5);
+  // A line of a curve group: "pl" after its attribute lines when it opens the block, "#"
+  // after it when it closes the block; with neither it writes what E_Line writes.
+  void E_LineP(int no, bool opens, bool closes, int a1, int a2, int a3, int a4, int a5);
   void E_Circle(int no, int a1, int a2, int a3, int a4, int a5);
   void E_Arc(int no, int a1, int a2, int a3, int a4, int a5);
   void E_Ten(int no, int a1, int a2, int a3, int a5);
@@ -365,6 +368,8 @@ class TJGdata {
   void E_SolidD(int no, int a1, int a2, int a3, int a5, int a8);
   void E_SolidO(int no, int a1, int a2, int a3, int a8);
   void E_SolidG(int no, int a1, int a2, int a3, int a8);
+  // Calls the emitter of kind yn (kinds 0, 8 and above 15 write nothing).
+  void E_Kind(int yn, int no, int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
 };
 
 // The default font name: "<", full-width "ＭＳ", a space, "ゴシック", ">".

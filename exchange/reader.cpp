@@ -1,1 +1,655 @@
-// (to be written)
+// The exchange-file reader: loads JWC_TEMP.TXT (byte-order mark, else code page 932), splits
+// it into lines and reads every line into the model: environment, layers, attributes, text
+// types, indicated points and the selected entities with their grouping modes.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/jgdata.hpp"
+#include "platform/platform.hpp"
+#include "util/text.hpp"
+#include "util/tolerances.hpp"
+
+namespace kq73 {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool IsLeadSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsTrailSurrogate(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// ---- Decoding ---------------------------------------------------------------------------
+
+// UTF-8 to UTF-16. Each maximal ill-formed subsequence (a stray byte, a truncated or overlong
+// sequence, an encoded surrogate, a value beyond U+10FFFF) becomes one U+FFFD.
+std::u16string DecodeUtf8(std::string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out.push_back(static_cast<char16_t>(b));
+      ++i;
+      continue;
+    }
+    int need = 0;
+    std::uint32_t cp = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the next continuation byte
+    if (b >= 0xC2 && b <= 0xDF) {
+      need = 1;
+      cp = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      need = 2;
+      cp = b & 0x0Fu;
+      if (b == 0xE0) lo = 0xA0;  // no overlong forms
+      if (b == 0xED) hi = 0x9F;  // no encoded surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      need = 3;
+      cp = b & 0x07u;
+      if (b == 0xF0) lo = 0x90;  // no overlong forms
+      if (b == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    ++i;
+    bool ok = true;
+    for (int k = 0; k < need; ++k) {
+      if (i >= n) { ok = false; break; }
+      const auto c = static_cast<unsigned char>(s[i]);
+      if (c < lo || c > hi) { ok = false; break; }
+      cp = (cp << 6) | (c & 0x3Fu);
+      ++i;
+      lo = 0x80;
+      hi = 0xBF;
+    }
+    if (!ok) {  // the offending byte is read again as the start of the next character
+      out.push_back(kReplacement);
+      continue;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FFu)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+// UTF-16 (either byte order) to text. An odd last byte is dropped; an unpaired surrogate
+// becomes U+FFFD; a NUL unit ends the text.
+std::u16string DecodeUtf16(std::string_view s, bool bigEndian) {
+  const std::size_t n = s.size() / 2;
+  auto unit = [&](std::size_t j) -> std::uint32_t {
+    const auto a = static_cast<unsigned char>(s[2 * j]);
+    const auto b = static_cast<unsigned char>(s[2 * j + 1]);
+    return bigEndian ? (std::uint32_t{a} << 8) | b : (std::uint32_t{b} << 8) | a;
+  };
+  std::u16string out;
+  out.reserve(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::uint32_t u = unit(j);
+    if (u == 0) break;
+    if (IsLeadSurrogate(u)) {
+      if (j + 1 < n && IsTrailSurrogate(unit(j + 1))) {
+        out.push_back(static_cast<char16_t>(u));
+        out.push_back(static_cast<char16_t>(unit(j + 1)));
+        ++j;
+      } else {
+        out.push_back(kReplacement);
+      }
+    } else if (IsTrailSurrogate(u)) {
+      out.push_back(kReplacement);
+    } else {
+      out.push_back(static_cast<char16_t>(u));
+    }
+  }
+  return out;
+}
+
+// A byte-wide encoding's text ends at its first NUL byte.
+std::string_view UpToNul(std::string_view s) {
+  const std::size_t p = s.find('\0');
+  return p == std::string_view::npos ? s : s.substr(0, p);
+}
+
+// ---- Tokens -----------------------------------------------------------------------------
+
+// The reader keeps at most this many tokens of a line; the rest of a longer line is dropped.
+constexpr int kMaxTokens = 400;
+
+// The tokens of one line, stored one after another in one buffer.
+class TTokens {
+ public:
+  explicit TTokens(std::u16string_view line) { Split(line); }
+
+  int Count() const { return count_; }
+  // Token k, or an empty text when the line has no token k.
+  std::u16string_view operator[](int k) const {
+    if (k < 0 || k >= count_) return {};
+    return std::u16string_view(buf_).substr(start_[k], start_[k + 1] - start_[k]);
+  }
+  // Number k and integer k: the token read by the whole-text parsers (0 when absent).
+  double Num(int k) const { return TxtToFlt((*this)[k]); }
+  int Int(int k) const { return TxtToInt((*this)[k]); }
+
+ private:
+  void Split(std::u16string_view line) {
+    buf_.reserve(line.size());
+    int cur = 0;
+    start_[0] = 0;
+    bool splitting = true;
+    for (const char16_t c : line) {
+      if (splitting) {
+        if (c == u'"') {  // the quote is dropped; the rest of the line is one token
+          splitting = false;
+          continue;
+        }
+        if (c == u'=') {  // kept; the rest of the line (a file name) joins this token
+          buf_.push_back(c);
+          splitting = false;
+          continue;
+        }
+        if (c == u' ' || c == u'\t') {
+          if (buf_.size() > start_[cur]) {  // separators collapse
+            if (cur + 1 == kMaxTokens) break;
+            ++cur;
+            start_[cur] = buf_.size();
+          }
+          continue;
+        }
+      }
+      if (c < 0x20) continue;  // control characters, and tabs inside quoted text
+      // Surrogate pairs arrive as two units in order and are kept as they come.
+      buf_.push_back(c);
+    }
+    count_ = cur + 1;
+    start_[cur + 1] = buf_.size();
+  }
+
+  std::u16string buf_;
+  std::array<std::size_t, kMaxTokens + 1> start_{};
+  int count_ = 0;
+};
+
+bool StartsWith(std::u16string_view s, std::u16string_view kw) {
+  return s.size() >= kw.size() && s.substr(0, kw.size()) == kw;
+}
+
+// The one hexadecimal digit after a two-letter keyword ("lg", "ly"), 0..15; 0 when absent
+// or not a digit.
+int HexDigitAfterKeyword(std::u16string_view t0) {
+  if (t0.size() < 3) return 0;
+  const char16_t text[2] = {u'$', t0[2]};
+  const int v = TxtToInt(std::u16string_view(text, 2));
+  return (v >= 0 && v <= 15) ? v : 0;
+}
+
+// Appends a record of kind `kind` to its array and the entity list, with the current
+// attributes.
+template <class T>
+T& AppendEnt(TJGdata& g, int kind, std::vector<T>& arr, int& count) {
+  g.SetEntNo(kind, count);
+  T& e = GrowAppend(arr, count);
+  g.SetEntAttr(e.att);
+  return e;
+}
+
+// Two solid corners coincide when both coordinates differ by at most the corner tolerance.
+struct TCorner {
+  double x, y;
+};
+bool SameCorner(TCorner a, TCorner b) {
+  return std::fabs(a.x - b.x) <= kSolidCornerTol && std::fabs(a.y - b.y) <= kSolidCornerTol;
+}
+
+// The kind of a text keyword: "ch" 0, "cv" 1, "cs" 2, "cr" 3, "co" 4, "cp" 5, "ct" 6, "ck" 7,
+// "cz" 8, "c2" 9; -1 for any other token.
+int TextKind(std::u16string_view t0) {
+  static constexpr std::u16string_view kTextKeys[] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                      u"cp", u"ct", u"ck", u"cz", u"c2"};
+  for (int k = 0; k < 10; ++k) {
+    if (t0 == kTextKeys[k]) return k;
+  }
+  return -1;
+}
+
+void Increment(int& n) {
+  if (n < std::numeric_limits<int>::max()) ++n;
+}
+
+}  // namespace
+
+// ---- Loading ----------------------------------------------------------------------------
+
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  MojiCode = false;
+  if (!FileExist(fn)) return false;
+  std::string bytes;
+  if (!platform::ReadFileBytes(fn, bytes)) return false;
+  LoadBytes(bytes);
+  return true;
+}
+
+void TJGdata::LoadBytes(std::string_view bytes) {
+  MojiCode = false;
+  std::u16string text;
+  const auto b0 = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() >= 3 && b0(0) == 0xEF && b0(1) == 0xBB && b0(2) == 0xBF) {
+    MojiCode = true;
+    text = DecodeUtf8(UpToNul(bytes.substr(3)));
+  } else if (bytes.size() >= 2 && b0(0) == 0xFF && b0(1) == 0xFE) {
+    text = DecodeUtf16(bytes.substr(2), false);
+  } else if (bytes.size() >= 2 && b0(0) == 0xFE && b0(1) == 0xFF) {
+    text = DecodeUtf16(bytes.substr(2), true);
+  } else {
+    text = platform::DecodeAnsi(UpToNul(bytes));
+  }
+  const std::size_t nul = text.find(u'\0');
+  if (nul != std::u16string::npos) text.resize(nul);
+
+  // Lines end at CR, LF or CR LF; a final break adds no empty line.
+  const std::u16string_view all(text);
+  std::size_t begin = 0;
+  while (begin < all.size()) {
+    std::size_t end = begin;
+    while (end < all.size() && all[end] != u'\r' && all[end] != u'\n') ++end;
+    ParseLine(all.substr(begin, end - begin));
+    if (end < all.size() && all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n') {
+      ++end;
+    }
+    begin = end + 1;
+  }
+}
+
+// ---- One line ---------------------------------------------------------------------------
+
+void TJGdata::ParseLine(std::u16string_view line) {
+  const TTokens tk(line);
+  const int n = tk.Count();
+  const std::u16string_view t0 = tk[0];
+  if (n == 1 && t0.empty()) return;
+
+  // End of an entity other than a plain line: the pending attributes are used up and both
+  // grouping modes end.
+  auto endEntity = [this] {
+    w_Attr = 0;
+    w_IPNo = 0;
+    w_CrvFl = false;
+    w_DimFl = false;
+  };
+  // Type, sizes, colour, points, font and text of a text line (also the text of a dimension).
+  auto fillText = [this, &tk](TJwwEntText& t) {
+    t.cc = w_Mbs;
+    t.cn = w_Mjs;
+    if (t.cn >= 1 && t.cn <= 10) {
+      const TJwwMojisyu& m = Mojisyu[static_cast<std::size_t>(t.cn)];
+      t.mw = m.mw;
+      t.mh = m.mh;
+      t.md = m.md;
+      t.att.Col = m.mc;
+    } else {  // text type 0 (free size), or any other number
+      t.mw = w_MjsW;
+      t.mh = w_MjsH;
+      t.md = w_MjsD;
+      t.att.Col = w_MjsC;
+    }
+    t.x1 = tk.Num(1);
+    t.y1 = tk.Num(2);
+    t.x2 = tk.Num(3);
+    t.y2 = tk.Num(4);
+    t.fo = w_Font;
+    t.st = tk[5];
+  };
+  // The layer-group name of "lgn" / layer name of "lyn": the rest of token 0, then every
+  // further token after one space.
+  auto joinedName = [&tk, n, t0] {
+    std::u16string name(t0.substr(3));
+    for (int k = 1; k < n; ++k) {
+      name.push_back(u' ');
+      name.append(tk[k]);
+    }
+    return name;
+  };
+  auto validGroup = [this] { return w_LGrp >= 0 && w_LGrp < 16; };
+  auto layIndex = [this](int lay) { return static_cast<std::size_t>(w_LGrp * 16 + lay); };
+
+  // ---- Environment (orders 1 to 11) ----
+  if (StartsWith(t0, u"file=")) {
+    ZumenFile = std::u16string(t0.substr(5));
+  } else if (t0 == u"hk" && n >= 2) {
+    Jikukaku = tk.Num(1);
+  } else if (t0 == u"hs" && n >= 17) {
+    for (int g = 0; g < 16; ++g) LGrpScale[static_cast<std::size_t>(g)] = tk.Num(g + 1);
+  } else if (t0 == u"hzs" && n >= 3) {
+    ZumenXsize = tk.Num(1);
+    ZumenYsize = tk.Num(2);
+  } else if (t0 == u"hcw" && n >= 11) {
+    for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].mw = tk.Num(t);
+  } else if (t0 == u"hch" && n >= 11) {
+    for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].mh = tk.Num(t);
+  } else if (t0 == u"hcd" && n >= 11) {
+    for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].md = tk.Num(t);
+  } else if (t0 == u"hcc" && n >= 11) {
+    for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].mc = tk.Int(t);
+  } else if (t0 == u"bz") {
+    Zusun = true;
+  } else if (t0 == u"hn" && n >= 5) {
+    AreaX1 = tk.Num(1);
+    AreaY1 = tk.Num(2);
+    AreaX2 = tk.Num(3);
+    AreaY2 = tk.Num(4);
+  } else if (t0 == u"hrgb" && n >= 9) {
+    // RGB holds 356 values; further values on the line are not kept.
+    const int last = std::min(n - 1, static_cast<int>(RGB.size()));
+    for (int k = 1; k <= last; ++k) RGB[static_cast<std::size_t>(k - 1)] = tk.Int(k);
+
+    // ---- Layers (orders 12 to 15) ----
+  } else if (StartsWith(t0, u"lgn")) {
+    if (validGroup() && static_cast<std::size_t>(w_LGrp) < LGrpName.size()) {
+      LGrpName[static_cast<std::size_t>(w_LGrp)] = joinedName();
+    }
+  } else if (StartsWith(t0, u"lyn")) {
+    if (validGroup() && w_Lay >= 0 && w_Lay < 16 && layIndex(w_Lay) < LayName.size()) {
+      LayName[layIndex(w_Lay)] = joinedName();
+    }
+  } else if (StartsWith(t0, u"lg")) {
+    const int g = HexDigitAfterKeyword(t0);
+    if (w_FlgLGrp) {
+      CurLGrp = g;
+      w_FlgLGrp = false;
+    }
+    w_LGrp = g;
+    if (n >= 2 && static_cast<std::size_t>(g) < LGrpStat.size()) {
+      LGrpStat[static_cast<std::size_t>(g)] = tk.Int(1);
+    }
+    w_CrvFl = false;
+  } else if (StartsWith(t0, u"ly")) {
+    const int l = HexDigitAfterKeyword(t0);
+    if (w_FlgLay) {
+      CurLay = l;
+      w_FlgLay = false;
+    }
+    w_Lay = l;
+    if (n >= 2 && validGroup() && layIndex(l) < LayStat.size()) LayStat[layIndex(l)] = tk.Int(1);
+    w_CrvFl = false;
+
+    // ---- Attributes and text settings (orders 16 to 23) ----
+  } else if (StartsWith(t0, u"lc")) {
+    const int c = TxtToInt(t0.substr(2));
+    if (w_FlgCol) {
+      CurCol = c;
+      w_FlgCol = false;
+    }
+    w_Col = c;
+    if (c == 10 && n >= 2) w_SlCol = tk.Int(1);
+    w_CrvFl = false;
+  } else if (StartsWith(t0, u"lt")) {
+    const int t = TxtToInt(t0.substr(2));
+    if (w_FlgLtp) {
+      CurLtp = t;
+      w_FlgLtp = false;
+    }
+    w_Ltp = t;
+    w_CrvFl = false;
+  } else if (StartsWith(t0, u"lw")) {
+    const int w = TxtToInt(t0.substr(2));
+    if (w_FlgWid) {
+      CurWid = w;
+      w_FlgWid = false;
+    }
+    w_Wid = w;
+    w_CrvFl = false;
+    WidF = true;
+  } else if (StartsWith(t0, u"cn$")) {
+    const std::u16string_view f = t0.substr(3);
+    if (CurFont.empty()) CurFont = f;
+    w_Font = f;
+    w_CrvFl = false;
+  } else if (StartsWith(t0, u"cn")) {
+    const int m = TxtToInt(t0.substr(2));
+    const bool freeSize = m == 0 && n >= 5;  // text type 0 with its sizes and colour
+    if (w_FlgMjs) {
+      CurMjs = m;
+      if (freeSize) {
+        CurMjsW = tk.Num(1);
+        CurMjsH = tk.Num(2);
+        CurMjsD = tk.Num(3);
+        CurMjsC = tk.Int(4);
+      }
+      w_FlgMjs = false;
+    }
+    w_Mjs = m;
+    if (freeSize) {
+      w_MjsW = tk.Num(1);
+      w_MjsH = tk.Num(2);
+      w_MjsD = tk.Num(3);
+      w_MjsC = tk.Int(4);
+    }
+    w_CrvFl = false;
+  } else if (StartsWith(t0, u"cc")) {
+    const int v = TxtToInt(t0.substr(2, 1));
+    w_Mbs = (v >= 0 && v <= 8) ? v : 0;
+    w_CrvFl = false;
+  } else if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
+    w_Attr |= 1 << (t0[1] - u'1');
+  } else if (StartsWith(t0, u"pn")) {
+    w_PtCol = TxtToInt(t0.substr(2));
+    w_CrvFl = false;
+
+    // ---- Grouping (orders 24 to 26) ----
+  } else if (t0 == u"pl") {
+    Increment(w_CrvNo);
+    w_CrvFl = true;
+    w_DimFl = false;
+  } else if (t0 == u"msg") {
+    w_DimFl = true;
+    w_CrvFl = false;
+  } else if (t0 == u"#") {
+    w_CrvFl = false;
+    w_DimFl = false;
+
+    // ---- Indicated points (orders 27, 28) ----
+  } else if (StartsWith(t0, u"hp") && n >= 3) {
+    // The number runs from position 2 up to the first suffix found; a later suffix in
+    // this list overrides an earlier one.
+    struct TSuffix {
+      std::u16string_view s;
+      int sta;
+    };
+    static constexpr TSuffix kSuffixes[] = {{u"-", 1}, {u"ln", 2}, {u"ci", 3}, {u"ch", 4}};
+    int sta = 0;
+    std::u16string_view num = t0.substr(2);
+    for (const TSuffix& s : kSuffixes) {
+      const std::size_t p = t0.find(s.s);
+      if (p != std::u16string_view::npos && p >= 2) {
+        num = t0.substr(2, p - 2);
+        sta = s.sta;
+      }
+    }
+    const int pn = TxtToInt(num);
+    if (pn >= 1 && pn <= 99 && static_cast<std::size_t>(pn) < IPoints.size()) {
+      TJwwIndPoint& p = IPoints[static_cast<std::size_t>(pn)];
+      p.flg = true;
+      p.x = tk.Num(1);
+      p.y = tk.Num(2);
+      p.sta = sta;
+      Increment(IPointN);
+    }
+  } else if (StartsWith(t0, u"hhp")) {
+    std::size_t len = t0.size();
+    for (const std::u16string_view s : {std::u16string_view(u"ln"), std::u16string_view(u"ci"),
+                                        std::u16string_view(u"ch")}) {
+      const std::size_t p = t0.find(s);
+      if (p != std::u16string_view::npos && p >= 3) len = p - 3;
+    }
+    w_IPNo = TxtToInt(t0.substr(3, len));
+
+    // ---- Entities (orders 29 to 42) ----
+  } else if (t0 == u"ci" && n == 4) {
+    TJwwEntCircle& e = AppendEnt(*this, kEntCirc, EntCirc, EntCircN);
+    e.cx = tk.Num(1);
+    e.cy = tk.Num(2);
+    e.cr = tk.Num(3);
+    endEntity();
+  } else if (t0 == u"ci" && n >= 8) {
+    TJwwEntArc& e = AppendEnt(*this, kEntArc, EntArc, EntArcN);
+    e.cx = tk.Num(1);
+    e.cy = tk.Num(2);
+    e.cr = tk.Num(3);
+    e.sa = tk.Num(4);
+    e.ea = tk.Num(5);
+    e.he = tk.Num(6);
+    e.ka = tk.Num(7);
+    endEntity();
+  } else if (n >= 6 && TextKind(t0) >= 0) {
+    if (t0 == u"cs" && w_DimFl) {
+      // A dimension: the waiting dimension line and this text, as one entity.
+      TJwwEntDim& d = AppendEnt(*this, kEntDim, EntDim, EntDimN);
+      CopyEntAttr(d.lin.att, EntSunLine.att);
+      d.lin.CrvNo = 0;
+      d.lin.x1 = EntSunLine.x1;
+      d.lin.y1 = EntSunLine.y1;
+      d.lin.x2 = EntSunLine.x2;
+      d.lin.y2 = EntSunLine.y2;
+      SetEntAttr(d.txt.att);
+      d.txt.no = 2;
+      fillText(d.txt);
+    } else {
+      TJwwEntText& e = AppendEnt(*this, kEntText, EntText, EntTextN);
+      e.no = TextKind(t0);
+      fillText(e);
+    }
+    endEntity();
+  } else if (t0 == u"pt" && n == 3) {
+    TJwwEntPnt& e = AppendEnt(*this, kEntPnt, EntPnt, EntPntN);
+    e.px = tk.Num(1);
+    e.py = tk.Num(2);
+    e.att.Col = w_PtCol;
+    endEntity();
+  } else if (t0 == u"pt" && n >= 6) {
+    TJwwEntMark& e = AppendEnt(*this, kEntMark, EntMark, EntMarkN);
+    e.px = tk.Num(1);
+    e.py = tk.Num(2);
+    e.att.Col = w_PtCol;
+    e.bai = tk.Num(3);
+    e.ang = tk.Num(4);
+    e.cod = tk.Int(5);
+    endEntity();
+  } else if (t0 == u"BL" && n >= 4) {
+    TJwwEntBlk& e = AppendEnt(*this, kEntBlk, EntBlk, EntBlkN);
+    e.px = tk.Num(1);
+    e.py = tk.Num(2);
+    e.nam = tk[3];
+    endEntity();
+  } else if (t0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
+    const TCorner p1{tk.Num(1), tk.Num(2)}, p2{tk.Num(3), tk.Num(4)};
+    const TCorner p3{tk.Num(5), tk.Num(6)}, p4{tk.Num(7), tk.Num(8)};
+    auto solid2 = [&](TCorner a, TCorner b) {
+      TJwwEntSld2& e = AppendEnt(*this, kEntSld2, EntSld2, EntSld2N);
+      e.Color = w_SlCol;
+      e.x1 = a.x; e.y1 = a.y;
+      e.x2 = b.x; e.y2 = b.y;
+    };
+    auto solid3 = [&](TCorner a, TCorner b, TCorner c) {
+      TJwwEntSld3& e = AppendEnt(*this, kEntSld3, EntSld3, EntSld3N);
+      e.Color = w_SlCol;
+      e.x1 = a.x; e.y1 = a.y;
+      e.x2 = b.x; e.y2 = b.y;
+      e.x3 = c.x; e.y3 = c.y;
+    };
+    if (n == 5) {
+      solid2(p1, p2);
+    } else if (n == 7) {
+      // Coinciding corners reduce the solid to fewer points.
+      if (SameCorner(p1, p2)) {
+        solid2(p1, p3);
+      } else if (SameCorner(p2, p3)) {
+        solid2(p1, p2);
+      } else {
+        solid3(p1, p2, p3);
+      }
+    } else {
+      if (SameCorner(p1, p2) && SameCorner(p1, p3)) {
+        solid2(p1, p4);
+      } else if (SameCorner(p2, p3) && SameCorner(p2, p4)) {
+        solid2(p1, p2);
+      } else if (SameCorner(p1, p2) && SameCorner(p3, p4)) {
+        solid2(p1, p3);
+      } else if (SameCorner(p4, p1) || SameCorner(p4, p2) || SameCorner(p4, p3)) {
+        solid3(p1, p2, p3);
+      } else if (SameCorner(p3, p1) || SameCorner(p3, p2)) {
+        solid3(p1, p2, p4);
+      } else if (SameCorner(p2, p1)) {
+        solid3(p1, p3, p4);
+      } else {
+        TJwwEntSld4& e = AppendEnt(*this, kEntSld4, EntSld4, EntSld4N);
+        e.Color = w_SlCol;
+        e.x1 = p1.x; e.y1 = p1.y;
+        e.x2 = p2.x; e.y2 = p2.y;
+        e.x3 = p3.x; e.y3 = p3.y;
+        e.x4 = p4.x; e.y4 = p4.y;
+      }
+    }
+    endEntity();
+  } else if ((t0 == u"sc" || t0 == u"se") && n >= 9) {
+    TJwwEntSldC& e = t0 == u"sc" ? AppendEnt(*this, kEntSldC, EntSldC, EntSldCN)
+                                 : AppendEnt(*this, kEntSldE, EntSldE, EntSldEN);
+    e.Color = w_SlCol;
+    e.cx = tk.Num(1);
+    e.cy = tk.Num(2);
+    e.cr = tk.Num(3);
+    e.he = tk.Num(4);
+    e.ka = tk.Num(5);
+    e.sa = tk.Num(6);
+    e.da = tk.Num(7);
+    e.fl = tk.Int(8);
+    endEntity();
+  } else if ((t0 == u"so" || t0 == u"sg") && n >= 9) {
+    TJwwEntSldD& e = t0 == u"so" ? AppendEnt(*this, kEntSldO, EntSldO, EntSldON)
+                                 : AppendEnt(*this, kEntSldG, EntSldG, EntSldGN);
+    e.Color = w_SlCol;
+    e.cx = tk.Num(1);
+    e.cy = tk.Num(2);
+    e.cr = tk.Num(3);
+    e.he = tk.Num(4);
+    e.ka = tk.Num(5);
+    e.sa = tk.Num(6);
+    e.da = tk.Num(7);
+    e.ri = tk.Num(8);
+    endEntity();
+  } else if (n == 4) {
+    // A plain line: four numbers, the first being token 0 itself. In dimension mode it is
+    // the dimension line of the next "cs" text. Both modes stay on so that the following
+    // plain lines continue the same curve group.
+    TJwwEntLine* l = &EntSunLine;
+    if (!w_DimFl) {
+      l = &AppendEnt(*this, kEntLine, EntLine, EntLineN);
+      l->CrvNo = w_CrvFl ? w_CrvNo : 0;
+    } else {
+      SetEntAttr(EntSunLine.att);
+      EntSunLine.CrvNo = 0;
+    }
+    l->x1 = tk.Num(0);
+    l->y1 = tk.Num(1);
+    l->x2 = tk.Num(2);
+    l->y2 = tk.Num(3);
+    w_Attr = 0;
+    w_IPNo = 0;
+  }
+  // Anything else is not a line the reader knows and is ignored.
+}
+
+}  // namespace kq73

@@ -1,1 +1,183 @@
-// (to be written)
+// The command writer's core: writer state reset, the buffer, the output file, the layer and
+// line attribute commands, straight lines and arcs.
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "exchange/jgdata.hpp"
+#include "exchange/writer_line.hpp"
+#include "platform/platform.hpp"
+#include "util/text.hpp"
+#include "util/tolerances.hpp"
+
+namespace kq73 {
+
+using writer::AllFinite;
+using writer::AsciiLine;
+using writer::Send;
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// The whole file when nothing was buffered: Jw_cad then draws nothing.
+constexpr std::string_view kNothingFile = "hq\r\n";
+// Line widths beyond this are not widths Jw_cad knows; they are written as 0.
+constexpr int kMaxWid = 30000;
+
+// The file's body without byte-order mark. Returns the arena itself where it can be written
+// unchanged (UTF-8, or code page 932 for pure ASCII); otherwise encodes into `storage`.
+std::string_view FileBody(const TMemLines& mem, bool utf8, std::string& storage) {
+  if (mem.Count() == 0) return kNothingFile;
+  if (utf8 || mem.IsAscii()) return mem.Bytes();
+  storage.reserve(mem.Bytes().size());  // code page 932 never needs more bytes than UTF-8
+  for (int i = 0; i < mem.Count(); ++i) {
+    const std::string_view line = mem.Utf8(i);
+    bool ascii = true;
+    for (unsigned char b : line) {
+      if (b >= 0x80) {
+        ascii = false;
+        break;
+      }
+    }
+    if (ascii)
+      storage.append(line);
+    else
+      storage.append(platform::EncodeAnsi(Utf8ToU16(line)));
+    storage.append("\r\n");
+  }
+  return storage;
+}
+
+}  // namespace
+
+void TJGdata::S_Init() {
+  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Wid = 0;
+  w_Mjs = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0.0;
+  w_MjsC = 1;
+  w_Mbs = 0;
+  try {
+    w_Font.assign(kDefaultFont);
+  } catch (...) {
+    w_Font.clear();  // cannot happen in practice; the force flag still makes S_Font write
+  }
+  w_PtCol = 1;
+  w_SlCol = 0;
+}
+
+void TJGdata::SendMem(std::u16string_view s) {
+  t_Mem.Append(s);
+  t_MemN = t_Mem.Count();
+}
+
+std::string TJGdata::OutputBytes() const {
+  try {
+    std::string storage;
+    const std::string_view body = FileBody(t_Mem, MojiCode, storage);
+    std::string out;
+    out.reserve((MojiCode ? kUtf8Bom.size() : 0) + body.size());
+    if (MojiCode) out.append(kUtf8Bom);
+    out.append(body);
+    return out;
+  } catch (...) {
+    return {};
+  }
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  bool ok = false;
+  try {
+    // A buffer that lost lines would write a drawing that is silently incomplete.
+    if (!t_Mem.Failed()) {
+      std::string storage;
+      const std::string_view body = FileBody(t_Mem, MojiCode, storage);
+      ok = platform::WriteFileBytes(fn, {MojiCode ? kUtf8Bom : std::string_view(), body});
+    }
+  } catch (...) {
+    ok = false;
+  }
+  if (!ok) {
+    try {
+      if (FileExist(fn)) FileDelete(fn);  // a failed deletion is ignored
+    } catch (...) {
+    }
+  }
+  return ok;
+}
+
+int TJGdata::ColCode(int col) const {
+  if (col <= 0) return CurCol;
+  if (col <= 9) return col;
+  return col + 91;
+}
+
+int TJGdata::LtpCode(int ltp) const {
+  if (ltp <= 0) return CurLtp;
+  if (ltp <= 9) return ltp;
+  if (ltp <= 18) return ltp + 1;
+  return ltp + 12;
+}
+
+void TJGdata::S_LGrp(int lgrp) {
+  if (!w_FlgLGrp && lgrp == w_LGrp) return;
+  Send(*this, AsciiLine().Put("lg").Hex(lgrp));
+  w_LGrp = lgrp;
+  w_FlgLGrp = false;
+  w_FlgLay = true;  // a new layer group needs its layer line again
+}
+
+void TJGdata::S_Lay(int lay) {
+  if (!w_FlgLay && lay == w_Lay) return;
+  Send(*this, AsciiLine().Put("ly").Hex(lay));
+  w_Lay = lay;
+  w_FlgLay = false;
+}
+
+void TJGdata::S_Col(int col, int mode) {
+  const int v = mode == 1 ? ColCode(col) : col;
+  if (!w_FlgCol && v == w_Col) return;
+  Send(*this, AsciiLine().Put("lc").Int(v));
+  w_Col = v;
+  w_FlgCol = false;
+  w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(int ltp, int mode) {
+  const int v = mode == 1 ? LtpCode(ltp) : ltp;
+  if (!w_FlgLtp && v == w_Ltp) return;
+  Send(*this, AsciiLine().Put("lt").Int(v));
+  w_Ltp = v;
+  w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(int wid) {
+  if (!WidF) return;  // the drawing has no line widths: never write one
+  if (wid == -1) wid = CurWid;
+  if (wid < 0 || wid > kMaxWid) wid = 0;
+  if (!w_FlgWid && wid == w_Wid) return;
+  Send(*this, AsciiLine().Put("lw").Int(wid));
+  w_Wid = wid;
+  w_FlgWid = false;
+}
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  if (!AllFinite(x1, y1, x2, y2)) return;
+  if (std::fabs(x2 - x1) < kEqTol && std::fabs(y2 - y1) < kEqTol) return;  // no length
+  Send(*this, AsciiLine().Flt(x1).SpFlt(y1).SpFlt(x2).SpFlt(y2));
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  if (!AllFinite(x, y, r, sa, ea, h, ka)) return;
+  if (r <= kEqTol || std::fabs(h) <= kEqTol) return;  // no radius or a flat ellipse
+  Send(*this, AsciiLine().Put("ci").SpFlt(x).SpFlt(y).SpFlt(r).SpFlt(sa).SpFlt(ea).SpFlt(h).SpFlt(ka));
+}
+
+}  // namespace kq73

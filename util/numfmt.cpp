@@ -1,1 +1,239 @@
-// (to be written)
+// Number texts: FltToChars/FltToTxt (15 significant digits, half-up on the exact binary
+// value, the point as separator) and IntToChars/IntToTxt.
+#include "util/numfmt.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace kq73 {
+namespace {
+
+// Digits written: at most 15 significant digits survive rounding.
+constexpr int kDigits = 15;
+
+// A small unsigned big integer, enough for m * 2^a * 5^b with the exponents a double can need
+// (about 800 bits); used only to settle an exact tie at the sixteenth digit.
+class BigNum {
+ public:
+  explicit BigNum(std::uint64_t v) {
+    limb_[0] = static_cast<std::uint32_t>(v);
+    limb_[1] = static_cast<std::uint32_t>(v >> 32);
+    n_ = limb_[1] != 0 ? 2 : 1;
+  }
+
+  void MulSmall(std::uint32_t f) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < n_; ++i) {
+      const std::uint64_t t = static_cast<std::uint64_t>(limb_[i]) * f + carry;
+      limb_[i] = static_cast<std::uint32_t>(t);
+      carry = t >> 32;
+    }
+    if (carry != 0) limb_[n_++] = static_cast<std::uint32_t>(carry);
+  }
+
+  void MulPow5(int k) {
+    constexpr std::uint32_t kPow5_13 = 1220703125u;  // 5^13, the largest power of 5 below 2^32
+    for (; k >= 13; k -= 13) MulSmall(kPow5_13);
+    std::uint32_t f = 1;
+    for (; k > 0; --k) f *= 5;
+    if (f != 1) MulSmall(f);
+  }
+
+  void ShiftLeft(int bits) {
+    const int words = bits / 32;
+    const int rest = bits % 32;
+    if (words > 0) {
+      for (int i = n_ - 1; i >= 0; --i) limb_[i + words] = limb_[i];
+      for (int i = 0; i < words; ++i) limb_[i] = 0;
+      n_ += words;
+    }
+    if (rest > 0) {
+      std::uint32_t carry = 0;
+      for (int i = 0; i < n_; ++i) {
+        const std::uint32_t v = limb_[i];
+        limb_[i] = (v << rest) | carry;
+        carry = v >> (32 - rest);
+      }
+      if (carry != 0) limb_[n_++] = carry;
+    }
+  }
+
+  // -1, 0 or 1 as *this is below, equal to or above o.
+  int Compare(const BigNum& o) const {
+    if (n_ != o.n_) return n_ < o.n_ ? -1 : 1;
+    for (int i = n_ - 1; i >= 0; --i) {
+      if (limb_[i] != o.limb_[i]) return limb_[i] < o.limb_[i] ? -1 : 1;
+    }
+    return 0;
+  }
+
+ private:
+  std::uint32_t limb_[96] = {};
+  int n_ = 1;
+};
+
+// True when the finite positive double a is at least n * 10^k, compared exactly.
+bool AtLeastDecimal(double a, std::uint64_t n, int k) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int e = -1074;
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 52;
+    e = biased - 1075;
+  }
+  // a = m * 2^e and n * 10^k = n * 2^k * 5^k; scale both so that every exponent is >= 0.
+  const int low2 = e < k ? e : k;
+  BigNum lhs(m);
+  BigNum rhs(n);
+  if (k < 0) lhs.MulPow5(-k);
+  else rhs.MulPow5(k);
+  lhs.ShiftLeft(e - low2);
+  rhs.ShiftLeft(k - low2);
+  return lhs.Compare(rhs) >= 0;
+}
+
+char* CopyText(const char* s, char* out) {
+  while (*s != '\0') *out++ = *s++;
+  return out;
+}
+
+char* WriteUnsigned(std::uint32_t v, char* out) {
+  char tmp[10];
+  int n = 0;
+  do {
+    tmp[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (n > 0) *out++ = tmp[--n];
+  return out;
+}
+
+}  // namespace
+
+// The digits come from the shortest round-trip text of |x|, which is one of the two decimals of
+// its length next to x. Of 15 or fewer digits it is x rounded to 15 digits already (x lies within
+// 0.12 units of the 15th digit of it). Of 16 or 17 digits, the digits after the fifteenth decide
+// the rounding, except when they read exactly "5" or "50": then the text is the rounding
+// boundary itself and x is compared with it exactly (half-up: a value on the boundary rounds up).
+char* FltToChars(double x, char* out) {
+  if (std::isnan(x)) return CopyText("NAN", out);
+  if (std::isinf(x)) return CopyText(x < 0 ? "-INF" : "INF", out);
+  if (x == 0) {
+    *out++ = '0';
+    return out;
+  }
+  const double a = std::fabs(x);
+
+  // A subnormal holds fewer than 15 significant digits, so its shortest text is no rounding of
+  // its exact value: take 17 correctly rounded digits instead, which the same rule settles.
+  char sci[40];
+  const auto res = a < std::numeric_limits<double>::min()
+                       ? std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, 16)
+                       : std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific);
+  const char* end = res.ptr;
+
+  // sci holds "d[.ddd]e[+-]xx".
+  char dig[20];
+  int n = 0;
+  const char* p = sci;
+  dig[n++] = *p++;
+  if (*p == '.') {
+    ++p;
+    while (*p != 'e') dig[n++] = *p++;
+  }
+  ++p;  // 'e'
+  const bool expNeg = *p == '-';
+  ++p;
+  int exp10 = 0;
+  for (; p < end; ++p) exp10 = exp10 * 10 + (*p - '0');
+  if (expNeg) exp10 = -exp10;
+
+  if (n > kDigits) {
+    bool up = false;
+    const bool tail5 = dig[kDigits] == '5' && (n == kDigits + 1 || dig[kDigits + 1] == '0');
+    if (tail5) {
+      std::uint64_t boundary = 0;
+      for (int i = 0; i <= kDigits; ++i) boundary = boundary * 10 + static_cast<unsigned>(dig[i] - '0');
+      up = AtLeastDecimal(a, boundary, exp10 - kDigits);
+    } else {
+      up = dig[kDigits] >= '5';
+    }
+    n = kDigits;
+    if (up) {
+      int i = n - 1;
+      while (i >= 0 && dig[i] == '9') dig[i--] = '0';
+      if (i >= 0) {
+        ++dig[i];
+      } else {
+        dig[0] = '1';
+        ++exp10;
+      }
+    }
+    while (n > 1 && dig[n - 1] == '0') --n;
+  }
+
+  if (x < 0) *out++ = '-';
+  const int E = exp10 + 1;  // value = 0.d1d2... * 10^E
+  if (E >= -3 && E <= 15) {
+    if (E <= 0) {
+      *out++ = '0';
+      *out++ = '.';
+      for (int i = 0; i < -E; ++i) *out++ = '0';
+      for (int i = 0; i < n; ++i) *out++ = dig[i];
+    } else {
+      for (int i = 0; i < E; ++i) *out++ = i < n ? dig[i] : '0';
+      if (n > E) {
+        *out++ = '.';
+        for (int i = E; i < n; ++i) *out++ = dig[i];
+      }
+    }
+  } else {
+    *out++ = dig[0];
+    if (n > 1) {
+      *out++ = '.';
+      for (int i = 1; i < n; ++i) *out++ = dig[i];
+    }
+    *out++ = 'E';
+    if (exp10 < 0) *out++ = '-';
+    out = WriteUnsigned(static_cast<std::uint32_t>(exp10 < 0 ? -exp10 : exp10), out);
+  }
+  return out;
+}
+
+char* IntToChars(int v, char* out) {
+  std::uint32_t u = static_cast<std::uint32_t>(v);
+  if (v < 0) {
+    *out++ = '-';
+    u = 0u - u;  // also right for the most negative value
+  }
+  return WriteUnsigned(u, out);
+}
+
+namespace {
+std::u16string Widen(const char* b, const char* e) {
+  std::u16string s;
+  try {
+    s.assign(b, e);
+  } catch (...) {
+    s.clear();
+  }
+  return s;
+}
+}  // namespace
+
+std::u16string FltToTxt(double x) {
+  char buf[kMaxNumberChars];
+  return Widen(buf, FltToChars(x, buf));
+}
+
+std::u16string IntToTxt(int v) {
+  char buf[kMaxNumberChars];
+  return Widen(buf, IntToChars(v, buf));
+}
+
+}  // namespace kq73

@@ -1,1 +1,219 @@
-// (to be written)
+// Text helpers on UTF-16 texts: number parsing, positions, character classes, file tests,
+// the Escape key and colour packing.
+#include "util/text.hpp"
+
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+#include <utility>
+
+#include "platform/platform.hpp"
+#include "platform/utf8.hpp"
+
+namespace kq73 {
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// Index of the first character after the leading half-width spaces.
+std::size_t SkipSpaces(std::u16string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == u' ') ++i;
+  return i;
+}
+
+// Runs f; an exception (only an allocation failure is possible) gives an empty text.
+template <class F>
+std::u16string NoThrowText(F f) {
+  try {
+    return f();
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace
+
+int TxtToInt(std::u16string_view s) {
+  std::size_t i = SkipSpaces(s);
+  bool neg = false;
+  if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) neg = s[i++] == u'-';
+
+  bool hex = false;
+  if (i < s.size() && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
+    hex = true;
+    i += 1;
+  } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= s.size()) return 0;  // no digit at all
+
+  std::uint32_t value = 0;
+  if (hex) {
+    if (s.size() - i > 8) return 0;  // more than eight hexadecimal digits
+    for (; i < s.size(); ++i) {
+      const int d = HexValue(s[i]);
+      if (d < 0) return 0;
+      value = value * 16 + static_cast<std::uint32_t>(d);
+    }
+    // Eight digits are the 32-bit pattern; the sign applies to that pattern.
+  } else {
+    const std::uint32_t limit = neg ? 0x80000000u : 0x7FFFFFFFu;
+    for (; i < s.size(); ++i) {
+      if (!IsDigit(s[i])) return 0;
+      const auto d = static_cast<std::uint32_t>(s[i] - u'0');
+      if (value > (limit - d) / 10) return 0;  // outside the signed 32-bit range
+      value = value * 10 + d;
+    }
+  }
+  if (neg) value = 0u - value;
+  return static_cast<int>(value);
+}
+
+// The grammar is checked here; the digits then go to std::from_chars, which rounds the decimal
+// value correctly to the nearest double whatever the locale.
+double TxtToFlt(std::u16string_view s) {
+  std::size_t i = SkipSpaces(s);
+  bool neg = false;
+  if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) neg = s[i++] == u'-';
+  if (i >= s.size()) return 0;
+  const std::size_t start = i;
+
+  std::size_t mantDigits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++mantDigits;
+  if (i < s.size() && s[i] == u'.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++mantDigits;
+  }
+  if (mantDigits == 0) return 0;  // a sign alone, a point alone, or no number
+  if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
+    ++i;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
+    std::size_t expDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+    if (expDigits == 0) return 0;
+  }
+  if (i != s.size()) return 0;  // anything after the number
+
+  // Every character from start on is ASCII now, and the leading sign (which from_chars would
+  // not take) is already off.
+  std::string ascii;
+  try {
+    ascii.reserve(s.size() - start);
+    for (std::size_t k = start; k < s.size(); ++k) ascii.push_back(static_cast<char>(s[k]));
+  } catch (...) {
+    return 0;
+  }
+  double v = 0;
+  const auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v, std::chars_format::general);
+  if (r.ec != std::errc{} || r.ptr != ascii.data() + ascii.size()) return 0;  // 1e400 and such
+  return neg ? -v : v;
+}
+
+int TxtLen(std::u16string_view s) { return static_cast<int>(s.size()); }
+
+std::u16string TxtChar(std::u16string_view s, int i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= s.size()) return {};
+  return NoThrowText([&] { return std::u16string(1, s[static_cast<std::size_t>(i)]); });
+}
+
+int TxtPos(std::u16string_view sub, std::u16string_view s) {
+  if (sub.empty()) return -1;
+  const auto p = s.find(sub);
+  return p == std::u16string_view::npos ? -1 : static_cast<int>(p);
+}
+
+std::u16string TxtFrom(std::u16string_view s, int i) {
+  if (i < 0) i = 0;
+  if (static_cast<std::size_t>(i) >= s.size()) return {};
+  return NoThrowText([&] { return std::u16string(s.substr(static_cast<std::size_t>(i))); });
+}
+
+std::u16string TxtMid(std::u16string_view s, int i, int n) {
+  if (i < 0) i = 0;
+  if (n <= 0 || static_cast<std::size_t>(i) >= s.size()) return {};
+  return NoThrowText([&] {
+    return std::u16string(s.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(n)));
+  });
+}
+
+std::u16string TxtStrip(std::u16string_view s) {
+  return NoThrowText([&] {
+    std::u16string out;
+    out.reserve(s.size());
+    for (const char16_t c : s) {
+      if (c <= u' ' || c == u'\u3000') continue;
+      out.push_back(c);
+    }
+    return out;
+  });
+}
+
+bool IsHalfWidth(std::u16string_view ch) {
+  if (ch.empty()) return false;
+  const char16_t c = ch[0];
+  return (c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F);
+}
+
+int SurrogateKind(std::u16string_view ch) {
+  if (ch.empty()) return 0;
+  const char16_t c = ch[0];
+  if (c >= 0xD800 && c <= 0xDBFF) return 1;
+  if (c >= 0xDC00 && c <= 0xDFFF) return 2;
+  return 0;
+}
+
+bool FileExist(const std::u16string& path) {
+  return !path.empty() && platform::FileExists(path);
+}
+
+bool FileDelete(const std::u16string& path) {
+  return !path.empty() && platform::RemoveFile(path);
+}
+
+namespace {
+std::function<bool()>& EscHook() {
+  static std::function<bool()> hook;
+  return hook;
+}
+}  // namespace
+
+bool EscPressed() {
+  try {
+    const auto& hook = EscHook();
+    return hook ? hook() : platform::EscapeKeyDown();
+  } catch (...) {
+    return false;
+  }
+}
+
+void SetEscPressedHook(std::function<bool()> hook) { EscHook() = std::move(hook); }
+
+// Wraps around in 32 bits like the packed colour it builds, instead of overflowing.
+int MakeRGB(int r, int g, int b) {
+  const std::uint32_t v = static_cast<std::uint32_t>(r) + 256u * static_cast<std::uint32_t>(g) +
+                          65536u * static_cast<std::uint32_t>(b);
+  return static_cast<int>(v);
+}
+
+std::u16string Utf8ToU16(std::string_view s) {
+  return NoThrowText([&] { return platform::DecodeUtf8(s); });
+}
+
+std::string U16ToUtf8(std::u16string_view s) {
+  try {
+    return platform::EncodeUtf8(s);
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace kq73

@@ -17,6 +17,14 @@ inline constexpr double kZeroVecTol = 1e-14;
 // The non-uniform B-spline's knot-interval test allows a parameter this far below a knot.
 inline constexpr double kKnotIntervalTol = 1e-12;
 
+// Consecutive points of the non-uniform B-spline count as one point when their chord is at
+// most this fraction of the figure's total chord length (a knot interval this short is empty).
+inline constexpr double kChordMergeTol = 1e-10;
+
+// Tests: a curve point computed by an independent formula agrees with the written one within
+// this (drawing units; coordinates up to 1e4, written with fifteen significant digits).
+inline constexpr double kCurveCheckTol = 1e-9;
+
 // The full turn used by VecAngle: twice 3.14159265358979, deliberately not the exact 2*pi.
 inline constexpr double kFullTurn = 6.28318530717958;
 
@@ -25,5 +33,9 @@ inline constexpr double kRadPerDeg = 0.017453292519943277778;
 
 // Pi to extended precision, used by Arc3Deg.
 inline constexpr long double kPiExt = 3.1415926535897932385L;
+
+// A dimension written without a text shows its length rounded to a multiple of this.
+// Drawing units.
+inline constexpr double kDimTextStep = 1e-10;
 
 }  // namespace kq73

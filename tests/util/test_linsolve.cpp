@@ -1,1 +1,73 @@
+#include "util/linsolve.hpp"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace kq73 {
+namespace {
+
+struct SolveCase {
+  const char* name;
+  std::vector<double> A;         // 2 rows of 3 columns
+  std::vector<double> expected;  // the whole matrix after the call
+};
+
+class GaussJordanSmall : public ::testing::TestWithParam<SolveCase> {};
+
+TEST_P(GaussJordanSmall, LeavesIdentityAndSolution) {
+  std::vector<double> A = GetParam().A;
+  GaussJordan(3, 2, A.data());
+  const std::vector<double>& e = GetParam().expected;
+  for (std::size_t i = 0; i < e.size(); ++i) EXPECT_NEAR(A[i], e[i], 1e-15) << "element " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GaussJordan, GaussJordanSmall,
+    ::testing::Values(
+        SolveCase{"Regular", {2, -1, 1, -1, 2, 2}, {1, 0, 4.0 / 3, 0, 1, 5.0 / 3}},
+        SolveCase{"EqualMagnitudesKeepOrder", {1, 2, 3, -1, 1, 0}, {1, 0, 1, 0, 1, 1}},
+        SolveCase{"ZeroPivotExchangesRows", {0, 1, 2, 1, 0, 3}, {1, 0, 3, 0, 1, 2}},
+        // The second row becomes (0, 0 | 0): its column is singular and left with a 0.
+        SolveCase{"DependentRowsLeaveZeroPivot", {1, 1, 2, 1, 1, 2}, {1, 1, 2, 0, 0, 0}},
+        // A pivot of 1e-11 counts as singular although the system is regular after scaling.
+        SolveCase{"TinyPivotCountsAsSingular", {1e-11, 0, 1e-11, 0, 1, 1}, {0, 0, 1e-11, 0, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GaussJordan, SolvesLargerSystemsWithSeveralRightHandSides) {
+  const int R = 7, W = R + 2;
+  std::vector<double> A(R * W), x1(R), x2(R);
+  for (int i = 0; i < R; ++i) {
+    x1[i] = std::sin(i + 1.0) * 3;
+    x2[i] = i - 2.5;
+  }
+  for (int i = 0; i < R; ++i) {
+    double b1 = 0, b2 = 0;
+    for (int j = 0; j < R; ++j) {
+      const double a = std::cos(i * 1.7 + j * 0.9) + (i == (j + 3) % R ? 5 : 0);  // needs pivoting
+      A[i * W + j] = a;
+      b1 += a * x1[j];
+      b2 += a * x2[j];
+    }
+    A[i * W + R] = b1;
+    A[i * W + R + 1] = b2;
+  }
+  GaussJordan(W, R, A.data());
+  for (int i = 0; i < R; ++i) {
+    SCOPED_TRACE(i);
+    for (int j = 0; j < R; ++j) EXPECT_NEAR(A[i * W + j], i == j ? 1 : 0, 1e-12);
+    EXPECT_NEAR(A[i * W + R], x1[i], 1e-12);
+    EXPECT_NEAR(A[i * W + R + 1], x2[i], 1e-12);
+  }
+}
+
+TEST(GaussJordan, NoRowsLeavesTheArrayUnchanged) {
+  std::vector<double> A = {3, 4, 5};
+  GaussJordan(3, 0, A.data());
+  GaussJordan(3, -2, A.data());
+  EXPECT_EQ(A, (std::vector<double>{3, 4, 5}));
+}
+
+}  // namespace
+}  // namespace kq73

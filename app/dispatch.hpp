@@ -1,0 +1,22 @@
+// The dispatch table of the curve kinds: for each CrvMode 0..13 the caption of its radio
+// button and the routine of curves/ that draws it.
+#pragma once
+
+#include <string_view>
+
+#include "curves/curves.hpp"
+
+namespace kq73 {
+
+// Number of curve kinds (CrvMode 0 .. kCurveKindCount - 1).
+inline constexpr int kCurveKindCount = 14;
+
+using TCurveRoutine = void (*)(TJGdata& JG, const TCurveParams& p);
+
+// The routine of kind mode, or nullptr when mode is outside 0..13.
+TCurveRoutine CurveRoutine(int mode);
+
+// The caption of kind mode's radio button, or an empty text when mode is outside 0..13.
+std::u16string_view CurveCaption(int mode);
+
+}  // namespace kq73

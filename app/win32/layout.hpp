@@ -1,0 +1,65 @@
+// The dialog's layout: every control with its id, kind, caption, place and size in pixels at
+// 96 dots per inch (the window multiplies them by the monitor's scale), and its colours.
+#pragma once
+
+#include <windows.h>
+
+#include "app/win32/resource.h"
+
+namespace kq73::win32 {
+
+inline constexpr wchar_t kTitle[] = L"kq73－曲線の作図";
+inline constexpr int kClientWidth = 465;
+inline constexpr int kClientHeight = 427;
+inline constexpr COLORREF kBackColour = RGB(192, 220, 192);
+
+// The two panels only draw a raised edge; their controls sit on the window itself, at
+// window coordinates (Panel1 starts at the window's origin, Panel2 below it).
+inline constexpr RECT kPanel1 = {0, 0, 465, 386};
+inline constexpr RECT kPanel2 = {0, 386, 465, 427};
+
+enum class Kind { Radio, Edit, Label, Grid, Button };
+enum class FontKind { Form, Gothic12, Gothic11 };
+
+struct ControlSpec {
+  int id;
+  Kind kind;
+  const wchar_t* caption;
+  int x, y, w, h;
+  DWORD style;  // extra styles: alignment, the default button, the first of a group
+  FontKind font;
+};
+
+// In creation order, which is also the Tab order.
+inline constexpr ControlSpec kControls[] = {
+    {IDC_RADIO1 + 0, Kind::Radio, L"連続円弧（３点円弧の連続）", 8, 8, 265, 17, WS_GROUP, FontKind::Form},
+    {IDC_RADIO1 + 1, Kind::Radio, L"カーティシアンスプライン", 8, 32, 185, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 2, Kind::Radio, L"３次関数（※スムーズに接続されません）", 8, 55, 270, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 3, Kind::Radio, L"ベジェ曲線（制御点１つ；2N+1点）", 8, 79, 249, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 4, Kind::Radio, L"ベジェ曲線（制御点２つ；3N+1点）", 8, 103, 249, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 5, Kind::Radio, L"ベジェ曲線（トータル）", 8, 127, 193, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 6, Kind::Radio, L"ベジェ曲線（制御点を補完）", 8, 151, 225, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 7, Kind::Radio, L"３次Ｂスプライン曲線（制御点２つ）", 8, 175, 265, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 8, Kind::Radio, L"３次Ｂスプライン曲線２（上記と同じ）", 8, 199, 297, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 9, Kind::Radio, L"３次Ｂスプライン曲線（制御点補完）", 8, 223, 305, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 10, Kind::Radio, L"ノンユニフォーム３次Ｂスプライン曲線（制御点補完）", 8, 247, 369, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 11, Kind::Radio, L"３次パラメトリックスプライン", 8, 271, 241, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 12, Kind::Radio, L"３次リーゼンフェルトスプライン（制御点）", 8, 295, 289, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 13, Kind::Radio, L"３次ＮＵＲＢＳ", 8, 319, 121, 17, 0, FontKind::Form},
+    {IDC_LABEL1, Kind::Label, L"定数ａ", 192, 32, 39, 16, SS_LEFT, FontKind::Form},
+    {IDC_EDIT1, Kind::Edit, L"0.5", 240, 28, 49, 24, WS_GROUP, FontKind::Form},
+    {IDC_LABEL2, Kind::Label, L"分割数", 340, 135, 45, 16, SS_LEFT, FontKind::Form},
+    {IDC_EDIT2, Kind::Edit, L"7", 400, 132, 57, 24, WS_GROUP, FontKind::Form},
+    {IDC_LABEL3, Kind::Label, L"閉図形でw0≠wn時、w0優先", 313, 303, 144, 12, SS_RIGHT, FontKind::Gothic12},
+    {IDC_LABEL4, Kind::Label, L"（制御点）", 56, 335, 61, 16, SS_LEFT, FontKind::Form},
+    {IDC_SG1, Kind::Grid, L"", 128, 319, 169, 49, WS_GROUP, FontKind::Gothic11},
+    {IDC_SG2, Kind::Grid, L"", 304, 319, 153, 49, WS_GROUP, FontKind::Gothic11},
+    // LabelM fills the bottom of Panel1 inside its one-pixel edge.
+    {IDC_LABELM, Kind::Label, L"LabelM", 1, 369, 463, 16, SS_CENTER, FontKind::Form},
+    {IDC_BUTTON1, Kind::Button, L"ＯＫ (&Y)", 4, 390, 85, 35, WS_GROUP | BS_DEFPUSHBUTTON, FontKind::Form},
+    {IDC_BUTTON2, Kind::Button, L"キャンセル (&N)", 100, 390, 130, 35, WS_GROUP, FontKind::Form},
+};
+
+inline constexpr int kRadioCount = 14;
+
+}  // namespace kq73::win32

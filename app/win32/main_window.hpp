@@ -1,0 +1,83 @@
+// MainWindow: the curve dialog as a Win32 window, a view of TForm1. It creates the controls
+// of the layout table, shows the form's state and passes the user's actions to TForm1's
+// handlers; every decision about curves, values and files is taken there.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+
+#include "app/form.hpp"
+#include "app/form_view.hpp"
+#include "app/win32/dpi.hpp"
+#include "app/win32/layout.hpp"
+#include "app/win32/text_grid.hpp"
+
+namespace kq73::win32 {
+
+class MainWindow final : public TFormView {
+ public:
+  explicit MainWindow(HINSTANCE instance) : instance_(instance) {}
+  ~MainWindow() override;
+
+  // Registers the window classes and creates the hidden window with its controls.
+  bool Create();
+  // The form whose handlers the window's events call.
+  void Attach(TForm1& form) { form_ = &form; }
+  // Runs FormShow, brings the window onto a monitor and shows it.
+  void Show(int showCommand);
+  HWND Handle() const { return hwnd_; }
+
+  // TFormView
+  bool RadioChecked(int index) const override;
+  void SelectRadio(int index) override;
+  std::u16string EditText(int edit) const override;
+  void SetEditText(int edit, const std::u16string& text) override;
+  int GridColCount(int grid) const override;
+  void SetGridColCount(int grid, int cols) override;
+  std::u16string GridCell(int grid, int col, int row) const override;
+  void SetGridCell(int grid, int col, int row, const std::u16string& text) override;
+  void SetGridRowHeight(int grid, int row, int pixels) override;
+  void SetStatus(const std::u16string& text, bool repaintNow) override;
+  int Left() const override;
+  int Top() const override;
+  void SetPosition(int left, int top) override;
+  void Close() override;
+
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+ private:
+  static LRESULT CALLBACK WndProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
+
+  void OnOk();
+  void OnCancel();
+  void OnRadioClicked(int index);
+  void OnClose();
+  void OnPaint();
+  LRESULT OnCtlColor(HDC dc);
+  void OnActivate(bool active);
+  void OnDpiChanged(int dpi, const RECT& suggested);
+
+  void CreateControls();
+  void MakeFonts();
+  void ApplyLayout();
+  void KeepOnAMonitor();
+  RECT RestoredRect() const;
+  HFONT FontFor(FontKind kind) const;
+  HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
+  TextGrid* Grid(int grid) const;
+
+  HINSTANCE instance_;
+  HWND hwnd_ = nullptr;
+  TForm1* form_ = nullptr;
+  HBRUSH background_ = nullptr;
+  std::array<HFONT, 3> fonts_{};  // by FontKind
+  std::array<TextGrid*, 2> grids_{};
+  HWND focusBeforeDeactivation_ = nullptr;
+  int dpi_ = kBaseDpi;
+  bool closing_ = false;
+};
+
+}  // namespace kq73::win32

@@ -1,0 +1,24 @@
+// Resource and control identifiers of the kq73 dialog, shared by kq73.rc and the window code.
+#pragma once
+
+#define IDI_KQ73 100
+
+// OK and Cancel carry the dialog manager's own ids, so that Enter and Escape press them.
+#define IDC_BUTTON1 1 /* IDOK */
+#define IDC_BUTTON2 2 /* IDCANCEL */
+
+// The fourteen curve kinds, in dispatch order: IDC_RADIO1 + kind.
+#define IDC_RADIO1 1001
+#define IDC_RADIO14 1014
+
+#define IDC_EDIT1 1101
+#define IDC_EDIT2 1102
+
+#define IDC_SG1 1201
+#define IDC_SG2 1202
+
+#define IDC_LABEL1 1301
+#define IDC_LABEL2 1302
+#define IDC_LABEL3 1303
+#define IDC_LABEL4 1304
+#define IDC_LABELM 1305

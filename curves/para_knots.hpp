@@ -1,0 +1,87 @@
+// Knot vectors and curve points shared by the parametric and the Riesenfeld spline: the
+// clamped open knot vector on the point numbers, the periodic uniform one of a closed figure,
+// and the sum of basis values times control points, wrapped around for a closed figure.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "curves/curves.hpp"
+
+namespace kq73::para {
+
+// Order of the open spline on n points: cubic from four points on; with three points the
+// parabola, with two the straight segment (a cubic knot vector needs four points).
+inline int OpenOrder(int n) { return std::min(4, n); }
+
+// (0 x K, 2, 3, ..., n - 3, (n - 1) x K): clamped at 0 and n - 1, no knots at 1 and n - 2.
+// For K = 4 this is the not-a-knot knot vector of n + 4 entries.
+inline std::vector<double> OpenKnots(int n, int K) {
+  std::vector<double> T(n + K);
+  for (int j = 0; j < K; ++j) T[j] = 0.0;
+  for (int j = 0; j < n - K; ++j) T[K + j] = j + 2;
+  for (int j = n; j < n + K; ++j) T[j] = n - 1;
+  return T;
+}
+
+// T[j] = j - 3 for j = 0 ... nd + 6: the periodic uniform cubic knots of nd distinct points.
+inline std::vector<double> ClosedKnots(int nd) {
+  std::vector<double> T(nd + 7);
+  for (int j = 0; j < nd + 7; ++j) T[j] = j - 3;
+  return T;
+}
+
+// Index of the wrapped control point that basis function g of a closed figure belongs to.
+inline int WrapIndex(int g, int nd) { return ((g - 1) % nd + nd) % nd; }
+
+// The open curve point: sum of N_{c,K}(t) * Q_c over the K functions of span J, in order.
+inline TPoint OpenPoint(int K, int m, int J, const double* E, const TPoint* Q) {
+  const double* N = E + ((K - 1) % 2) * (m + 1);
+  TPoint C;
+  for (int c = J - K + 1; c <= J; ++c) {
+    if (c < 0) continue;
+    C.x = C.x + N[c] * Q[c].x;
+    C.y = C.y + N[c] * Q[c].y;
+  }
+  return C;
+}
+
+// The closed curve point: the cubic functions of span J are gathered into their wrapped
+// control points (W_c = sum of the N_g with (g - 1) mod nd = c, in increasing g), and the
+// curve point is the sum of W_c * Q_c in increasing c. Only the functions of span J can be
+// non-zero, so at most four wrapped values take part.
+inline TPoint ClosedPoint(int m, int nd, int J, const double* E, const TPoint* Q) {
+  const double* N = E + (m + 1);
+  int idx[4];
+  double wv[4];
+  int cnt = 0;
+  for (int g = J - 3; g <= J; ++g) {
+    if (g < 0 || g >= m) continue;
+    const int c = WrapIndex(g, nd);
+    int i = 0;
+    while (i < cnt && idx[i] != c) ++i;
+    if (i == cnt) {
+      idx[cnt] = c;
+      wv[cnt] = 0.0;
+      ++cnt;
+    }
+    wv[i] = wv[i] + N[g];
+  }
+  // Sum in increasing control-point order (insertion sort of at most four entries).
+  for (int i = 1; i < cnt; ++i)
+    for (int j = i; j > 0 && idx[j - 1] > idx[j]; --j) {
+      std::swap(idx[j - 1], idx[j]);
+      std::swap(wv[j - 1], wv[j]);
+    }
+  TPoint C;
+  for (int i = 0; i < cnt; ++i) {
+    C.x = C.x + wv[i] * Q[idx[i]].x;
+    C.y = C.y + wv[i] * Q[idx[i]].y;
+  }
+  return C;
+}
+
+inline bool IsFinitePoint(TPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+}  // namespace kq73::para

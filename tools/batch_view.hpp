@@ -1,0 +1,57 @@
+// TBatchView: the dialog's view held in memory for kq73-batch: the selected radio button,
+// the two edit texts (cut to the boxes' 8 characters), the two grids, the status label and
+// the window position. Close() hands control to the callback (TForm1::FormClose).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/form_view.hpp"
+
+namespace kq73 {
+
+class TBatchView final : public TFormView {
+ public:
+  // Characters an edit box of the dialog accepts.
+  static constexpr int kEditMaxChars = 8;
+
+  explicit TBatchView(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
+
+  bool RadioChecked(int index) const override { return index >= 0 && index == radio_; }
+  void SelectRadio(int index) override;
+  std::u16string EditText(int edit) const override;
+  // Keeps at most the first 8 characters, like the dialog's boxes.
+  void SetEditText(int edit, const std::u16string& text) override;
+  int GridColCount(int grid) const override;
+  void SetGridColCount(int grid, int cols) override;
+  std::u16string GridCell(int grid, int col, int row) const override;
+  void SetGridCell(int grid, int col, int row, const std::u16string& text) override;
+  void SetGridRowHeight(int, int, int) override {}
+  void SetStatus(const std::u16string& text, bool) override { status_ = text; }
+  int Left() const override { return left_; }
+  int Top() const override { return top_; }
+  void SetPosition(int left, int top) override { left_ = left; top_ = top; }
+  // Closes once: the callback runs on the first call only.
+  void Close() override;
+
+  bool Closed() const { return closed_; }
+  const std::u16string& Status() const { return status_; }
+
+ private:
+  struct TGrid {
+    std::vector<std::u16string> header, cells;  // rows 0 and 1, one entry per column
+  };
+  TGrid* GridAt(int grid);
+  const TGrid* GridAt(int grid) const;
+
+  std::function<void()> onClose_;
+  bool closed_ = false;
+  int radio_ = -1;
+  std::u16string edits_[2];
+  TGrid grids_[2];
+  std::u16string status_;
+  int left_ = 0, top_ = 0;
+};
+
+}  // namespace kq73

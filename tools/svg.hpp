@@ -1,0 +1,40 @@
+// The picture kq73-batch draws with --svg: the indicated points (dots with their numbers)
+// and the segments, arcs and circles an exchange file holds, scaled to fit, y pointing up.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kq73 {
+
+struct TSvgPoint {
+  int no = 0;
+  double x = 0, y = 0;
+};
+
+struct TSvgSegment {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// An arc as the exchange file writes it: centre, radius, start and end angle in degrees
+// counter-clockwise, flatness and tilt in degrees; a circle has start 0, end 360, h 1, tilt 0.
+struct TSvgArc {
+  double cx = 0, cy = 0, r = 0, sa = 0, ea = 360, h = 1, ka = 0;
+};
+
+struct TSvgPicture {
+  std::vector<TSvgPoint> points;
+  std::vector<TSvgSegment> segments;
+  std::vector<TSvgArc> arcs;
+};
+
+// Adds the shapes of an exchange file: a line of four numbers is a segment, "ci" with seven
+// numbers an arc, "ci" with three a circle; every other line, and any shape with a number
+// that is not finite, is left out.
+void AddExchangeShapes(std::string_view fileBytes, TSvgPicture& pic);
+
+// The SVG document of the picture. Every number in it is finite.
+std::string SvgDocument(const TSvgPicture& pic);
+
+}  // namespace kq73
