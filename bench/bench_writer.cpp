@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +27,13 @@ double PeakMiB() {
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of the process in milliseconds: on a busy machine the wall time says little.
+double CpuMs() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 // One cubic span, like a curve routine evaluates it: full-precision coordinates in the
 // hundreds, so each segment line holds four numbers of about fifteen digits.
@@ -47,10 +55,11 @@ void BM_AppendMillionSegmentsThenSave(benchmark::State& state) {
   const Cubic cy{-56.789, 98.7654321, 213.456789, -77.77777};
 
   const double baseline = PeakMiB();
-  double appendMs = 0, saveMs = 0;
+  double appendMs = 0, saveMs = 0, appendCpuMs = 0, saveCpuMs = 0;
   std::size_t bytes = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
+    const double c0 = CpuMs();
     kq73::TJGdata g;
     g.S_Init();
     g.SendMem(u"hd");
@@ -68,8 +77,12 @@ void BM_AppendMillionSegmentsThenSave(benchmark::State& state) {
       py = y;
     }
     const auto t1 = Clock::now();
+    const double c1 = CpuMs();
     if (!g.SaveTempFile(fn)) state.SkipWithError("the save failed");
     const auto t2 = Clock::now();
+    const double c2 = CpuMs();
+    appendCpuMs += c1 - c0;
+    saveCpuMs += c2 - c1;
     appendMs += Ms(t1 - t0);
     saveMs += Ms(t2 - t1);
     bytes = g.t_Mem.Bytes().size();
@@ -80,6 +93,8 @@ void BM_AppendMillionSegmentsThenSave(benchmark::State& state) {
   state.counters["lines"] = n;
   state.counters["append_ms"] = appendMs / iterations;
   state.counters["save_ms"] = saveMs / iterations;
+  state.counters["append_cpu_ms"] = appendCpuMs / iterations;
+  state.counters["save_cpu_ms"] = saveCpuMs / iterations;
   state.counters["file_MiB"] = fileMiB;
   state.counters["baseline_MiB"] = baseline;
   state.counters["peak_MiB"] = peak;
@@ -93,7 +108,7 @@ BENCHMARK(BM_AppendMillionSegmentsThenSave)
     ->Name("append 1,000,000 segment lines through S_Line, then save")
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
 
 }  // namespace
 

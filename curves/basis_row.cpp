@@ -17,9 +17,13 @@ void BasisRow(int K, int m, double t, int& J, const double* T, int Tn, double* E
 
   // Span search: t may lie up to kEqTol below the start of an interval (it then counts as lying
   // on that knot, in the later interval); the last interval is also closed on the right.
+  // The last matching interval wins, so the search runs from the end and stops at a match.
   int found = -1;
-  for (int c = 0; c < m && c + 1 < Tn; ++c)
-    if (T[c] <= t + kEqTol && t < T[c + 1]) found = c;
+  for (int c = (m < Tn ? m : Tn - 1) - 1; c >= 0; --c)
+    if (T[c] <= t + kEqTol && t < T[c + 1]) {
+      found = c;
+      break;
+    }
   if (m < Tn && T[m - 1] <= t + kEqTol && t <= T[m] + kEqTol) found = m - 1;
   if (found < 0) {
     // No interval holds t: every basis value is 0 (J keeps the caller's value).

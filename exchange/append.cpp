@@ -293,11 +293,13 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   Guarded([&] {
     std::u16string t(m);
     if (BlankText(m)) {
-      // The measured length, taken to the nearest multiple of the tolerance.
+      // The measured length, as the writer's dimension writes it: taken to the nearest
+      // multiple of the step, or unrounded where that division overflows.
       const double d = Dist2P(lx1, ly1, lx2, ly2);
-      const double rounded = std::trunc(d / kEqTol + 0.5) * kEqTol;
-      if (!std::isfinite(rounded)) return;  // a length beyond the range of a double
-      t = FltToTxt(rounded);
+      double len = std::trunc(d / kDimTextStep + 0.5) * kDimTextStep;
+      if (!std::isfinite(len)) len = d;
+      if (!std::isfinite(len)) return;  // a length beyond the range of a double
+      t = FltToTxt(len);
     }
     TJwwEntDim& e = NewRecord(*this, kEntDim, EntDim, EntDimN);
     SetEntAttr(e.lin.att);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "util/tolerances.hpp"
 
 namespace kq73 {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -125,6 +128,20 @@ std::string_view UpToNul(std::string_view s) {
   return p == std::string_view::npos ? s : s.substr(0, p);
 }
 
+bool HasUtf8Mark(std::string_view b) { return b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF"; }
+
+// The text of a whole exchange file: the byte-order mark chooses UTF-8, UTF-16 LE or
+// UTF-16 BE and is dropped; without one the bytes are code page 932.
+std::u16string DecodeExchangeText(std::string_view bytes) {
+  if (HasUtf8Mark(bytes)) return DecodeUtf8(UpToNul(bytes.substr(3)));
+  const std::string_view mark = bytes.substr(0, 2);
+  if (mark == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
+  if (mark == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);
+  return platform::DecodeAnsi(UpToNul(bytes));
+}
+
+bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }
+
 // ---- Tokens -----------------------------------------------------------------------------
 
 // The reader keeps at most this many tokens of a line; the rest of a longer line is dropped.
@@ -134,20 +151,28 @@ constexpr int kMaxTokens = 400;
 class TTokens {
  public:
   explicit TTokens(std::u16string_view line) { Split(line); }
+  TTokens(const TTokens&) = delete;
+  TTokens& operator=(const TTokens&) = delete;
 
   int Count() const { return count_; }
   // Token k, or an empty text when the line has no token k.
   std::u16string_view operator[](int k) const {
     if (k < 0 || k >= count_) return {};
-    return std::u16string_view(buf_).substr(start_[k], start_[k + 1] - start_[k]);
+    return std::u16string_view(buf_ + start_[k], start_[k + 1] - start_[k]);
   }
   // Number k and integer k: the token read by the whole-text parsers (0 when absent).
   double Num(int k) const { return TxtToFlt((*this)[k]); }
   int Int(int k) const { return TxtToInt((*this)[k]); }
 
  private:
+  // The tokens never hold more code units than the line, so one buffer of the line's length
+  // suffices; short lines use the inline one.
   void Split(std::u16string_view line) {
-    buf_.reserve(line.size());
+    if (line.size() > local_.size()) {
+      heap_ = std::make_unique_for_overwrite<char16_t[]>(line.size());
+      buf_ = heap_.get();
+    }
+    std::size_t len = 0;
     int cur = 0;
     start_[0] = 0;
     bool splitting = true;
@@ -158,29 +183,32 @@ class TTokens {
           continue;
         }
         if (c == u'=') {  // kept; the rest of the line (a file name) joins this token
-          buf_.push_back(c);
+          buf_[len++] = c;
           splitting = false;
           continue;
         }
         if (c == u' ' || c == u'\t') {
-          if (buf_.size() > start_[cur]) {  // separators collapse
+          if (len > start_[cur]) {  // separators collapse
             if (cur + 1 == kMaxTokens) break;
             ++cur;
-            start_[cur] = buf_.size();
+            start_[cur] = len;
           }
           continue;
         }
       }
       if (c < 0x20) continue;  // control characters, and tabs inside quoted text
       // Surrogate pairs arrive as two units in order and are kept as they come.
-      buf_.push_back(c);
+      buf_[len++] = c;
     }
     count_ = cur + 1;
-    start_[cur + 1] = buf_.size();
+    start_[cur + 1] = len;
   }
 
-  std::u16string buf_;
-  std::array<std::size_t, kMaxTokens + 1> start_{};
+  std::array<char16_t, 256> local_;
+  std::unique_ptr<char16_t[]> heap_;
+  char16_t* buf_ = local_.data();
+  // Start of each token in buf_; only the first count_ + 1 entries are ever set or read.
+  std::array<std::size_t, kMaxTokens + 1> start_;
   int count_ = 0;
 };
 
@@ -197,10 +225,22 @@ int HexDigitAfterKeyword(std::u16string_view t0) {
   return (v >= 0 && v <= 15) ? v : 0;
 }
 
+// Makes room for the next block before an array grows by one; the capacity at least doubles
+// so that a file of n entities costs O(n) copies, not O(n^2 / 1000).
+template <class T>
+void ReserveBlock(std::vector<T>& a, int count) {
+  const std::size_t need = static_cast<std::size_t>(count) + 1000;
+  if (a.capacity() < need) a.reserve(std::max(need, 2 * a.capacity()));
+}
+
 // Appends a record of kind `kind` to its array and the entity list, with the current
 // attributes.
 template <class T>
 T& AppendEnt(TJGdata& g, int kind, std::vector<T>& arr, int& count) {
+  // Any new block is reserved first, so that running out of memory leaves both counts
+  // unchanged instead of ahead of their arrays.
+  ReserveBlock(g.EntNo, g.EntN);
+  ReserveBlock(arr, count);
   g.SetEntNo(kind, count);
   T& e = GrowAppend(arr, count);
   g.SetEntAttr(e.att);
@@ -244,32 +284,23 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 }
 
 void TJGdata::LoadBytes(std::string_view bytes) {
-  MojiCode = false;
+  MojiCode = HasUtf8Mark(bytes);
   std::u16string text;
-  const auto b0 = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  if (bytes.size() >= 3 && b0(0) == 0xEF && b0(1) == 0xBB && b0(2) == 0xBF) {
-    MojiCode = true;
-    text = DecodeUtf8(UpToNul(bytes.substr(3)));
-  } else if (bytes.size() >= 2 && b0(0) == 0xFF && b0(1) == 0xFE) {
-    text = DecodeUtf16(bytes.substr(2), false);
-  } else if (bytes.size() >= 2 && b0(0) == 0xFE && b0(1) == 0xFF) {
-    text = DecodeUtf16(bytes.substr(2), true);
-  } else {
-    text = platform::DecodeAnsi(UpToNul(bytes));
+  try {
+    text = DecodeExchangeText(bytes);
+  } catch (...) {
+    return;  // out of memory: nothing is read
   }
-  const std::size_t nul = text.find(u'\0');
-  if (nul != std::u16string::npos) text.resize(nul);
 
-  // Lines end at CR, LF or CR LF; a final break adds no empty line.
+  // Lines end at CR, LF or CR LF; a final break adds no empty line; a NUL ends the text.
   const std::u16string_view all(text);
   std::size_t begin = 0;
   while (begin < all.size()) {
     std::size_t end = begin;
-    while (end < all.size() && all[end] != u'\r' && all[end] != u'\n') ++end;
+    while (end < all.size() && !IsLineEnd(all[end])) ++end;
     ParseLine(all.substr(begin, end - begin));
-    if (end < all.size() && all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n') {
-      ++end;
-    }
+    if (end == all.size() || all[end] == u'\0') break;
+    if (all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n') ++end;
     begin = end + 1;
   }
 }
@@ -277,379 +308,386 @@ void TJGdata::LoadBytes(std::string_view bytes) {
 // ---- One line ---------------------------------------------------------------------------
 
 void TJGdata::ParseLine(std::u16string_view line) {
-  const TTokens tk(line);
-  const int n = tk.Count();
-  const std::u16string_view t0 = tk[0];
-  if (n == 1 && t0.empty()) return;
+  try {
+    const TTokens tk(line);
+    const int n = tk.Count();
+    const std::u16string_view t0 = tk[0];
+    if (n == 1 && t0.empty()) return;
 
-  // End of an entity other than a plain line: the pending attributes are used up and both
-  // grouping modes end.
-  auto endEntity = [this] {
-    w_Attr = 0;
-    w_IPNo = 0;
-    w_CrvFl = false;
-    w_DimFl = false;
-  };
-  // Type, sizes, colour, points, font and text of a text line (also the text of a dimension).
-  auto fillText = [this, &tk](TJwwEntText& t) {
-    t.cc = w_Mbs;
-    t.cn = w_Mjs;
-    if (t.cn >= 1 && t.cn <= 10) {
-      const TJwwMojisyu& m = Mojisyu[static_cast<std::size_t>(t.cn)];
-      t.mw = m.mw;
-      t.mh = m.mh;
-      t.md = m.md;
-      t.att.Col = m.mc;
-    } else {  // text type 0 (free size), or any other number
-      t.mw = w_MjsW;
-      t.mh = w_MjsH;
-      t.md = w_MjsD;
-      t.att.Col = w_MjsC;
-    }
-    t.x1 = tk.Num(1);
-    t.y1 = tk.Num(2);
-    t.x2 = tk.Num(3);
-    t.y2 = tk.Num(4);
-    t.fo = w_Font;
-    t.st = tk[5];
-  };
-  // The layer-group name of "lgn" / layer name of "lyn": the rest of token 0, then every
-  // further token after one space.
-  auto joinedName = [&tk, n, t0] {
-    std::u16string name(t0.substr(3));
-    for (int k = 1; k < n; ++k) {
-      name.push_back(u' ');
-      name.append(tk[k]);
-    }
-    return name;
-  };
-  auto validGroup = [this] { return w_LGrp >= 0 && w_LGrp < 16; };
-  auto layIndex = [this](int lay) { return static_cast<std::size_t>(w_LGrp * 16 + lay); };
+    // End of an entity other than a plain line: the pending attributes are used up and both
+    // grouping modes end.
+    auto endEntity = [this] {
+      w_Attr = 0;
+      w_IPNo = 0;
+      w_CrvFl = false;
+      w_DimFl = false;
+    };
+    // Type, sizes, colour, points, font and text of a text line (also the text of a dimension).
+    auto fillText = [this, &tk](TJwwEntText& t) {
+      t.cc = w_Mbs;
+      t.cn = w_Mjs;
+      if (t.cn >= 1 && t.cn <= 10) {
+        const TJwwMojisyu& m = Mojisyu[static_cast<std::size_t>(t.cn)];
+        t.mw = m.mw;
+        t.mh = m.mh;
+        t.md = m.md;
+        t.att.Col = m.mc;
+      } else {  // text type 0 (free size), or any other number
+        t.mw = w_MjsW;
+        t.mh = w_MjsH;
+        t.md = w_MjsD;
+        t.att.Col = w_MjsC;
+      }
+      t.x1 = tk.Num(1);
+      t.y1 = tk.Num(2);
+      t.x2 = tk.Num(3);
+      t.y2 = tk.Num(4);
+      t.fo = w_Font;
+      t.st = tk[5];
+    };
+    // The layer-group name of "lgn" / layer name of "lyn": the rest of token 0, then every
+    // further token after one space.
+    auto joinedName = [&tk, n, t0] {
+      std::u16string name(t0.substr(3));
+      for (int k = 1; k < n; ++k) {
+        name.push_back(u' ');
+        name.append(tk[k]);
+      }
+      return name;
+    };
+    auto validGroup = [this] { return w_LGrp >= 0 && w_LGrp < 16; };
+    auto layIndex = [this](int lay) { return static_cast<std::size_t>(w_LGrp * 16 + lay); };
 
-  // ---- Environment (orders 1 to 11) ----
-  if (StartsWith(t0, u"file=")) {
-    ZumenFile = std::u16string(t0.substr(5));
-  } else if (t0 == u"hk" && n >= 2) {
-    Jikukaku = tk.Num(1);
-  } else if (t0 == u"hs" && n >= 17) {
-    for (int g = 0; g < 16; ++g) LGrpScale[static_cast<std::size_t>(g)] = tk.Num(g + 1);
-  } else if (t0 == u"hzs" && n >= 3) {
-    ZumenXsize = tk.Num(1);
-    ZumenYsize = tk.Num(2);
-  } else if (t0 == u"hcw" && n >= 11) {
-    for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].mw = tk.Num(t);
-  } else if (t0 == u"hch" && n >= 11) {
-    for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].mh = tk.Num(t);
-  } else if (t0 == u"hcd" && n >= 11) {
-    for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].md = tk.Num(t);
-  } else if (t0 == u"hcc" && n >= 11) {
-    for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].mc = tk.Int(t);
-  } else if (t0 == u"bz") {
-    Zusun = true;
-  } else if (t0 == u"hn" && n >= 5) {
-    AreaX1 = tk.Num(1);
-    AreaY1 = tk.Num(2);
-    AreaX2 = tk.Num(3);
-    AreaY2 = tk.Num(4);
-  } else if (t0 == u"hrgb" && n >= 9) {
-    // RGB holds 356 values; further values on the line are not kept.
-    const int last = std::min(n - 1, static_cast<int>(RGB.size()));
-    for (int k = 1; k <= last; ++k) RGB[static_cast<std::size_t>(k - 1)] = tk.Int(k);
+    // The keyword tests are made in this order and the first that holds decides: "lgn" is
+    // tested before "lg", "cn$" before "cn", and a line with too few tokens for its keyword
+    // falls through to the later tests (with exactly four tokens it is a plain line).
 
-    // ---- Layers (orders 12 to 15) ----
-  } else if (StartsWith(t0, u"lgn")) {
-    if (validGroup() && static_cast<std::size_t>(w_LGrp) < LGrpName.size()) {
-      LGrpName[static_cast<std::size_t>(w_LGrp)] = joinedName();
-    }
-  } else if (StartsWith(t0, u"lyn")) {
-    if (validGroup() && w_Lay >= 0 && w_Lay < 16 && layIndex(w_Lay) < LayName.size()) {
-      LayName[layIndex(w_Lay)] = joinedName();
-    }
-  } else if (StartsWith(t0, u"lg")) {
-    const int g = HexDigitAfterKeyword(t0);
-    if (w_FlgLGrp) {
-      CurLGrp = g;
-      w_FlgLGrp = false;
-    }
-    w_LGrp = g;
-    if (n >= 2 && static_cast<std::size_t>(g) < LGrpStat.size()) {
-      LGrpStat[static_cast<std::size_t>(g)] = tk.Int(1);
-    }
-    w_CrvFl = false;
-  } else if (StartsWith(t0, u"ly")) {
-    const int l = HexDigitAfterKeyword(t0);
-    if (w_FlgLay) {
-      CurLay = l;
-      w_FlgLay = false;
-    }
-    w_Lay = l;
-    if (n >= 2 && validGroup() && layIndex(l) < LayStat.size()) LayStat[layIndex(l)] = tk.Int(1);
-    w_CrvFl = false;
+    // ---- Environment ----
+    if (StartsWith(t0, u"file="sv)) {
+      ZumenFile = std::u16string(t0.substr(5));
+    } else if (t0 == u"hk"sv && n >= 2) {
+      Jikukaku = tk.Num(1);
+    } else if (t0 == u"hs"sv && n >= 17) {
+      for (int g = 0; g < 16; ++g) LGrpScale[static_cast<std::size_t>(g)] = tk.Num(g + 1);
+    } else if (t0 == u"hzs"sv && n >= 3) {
+      ZumenXsize = tk.Num(1);
+      ZumenYsize = tk.Num(2);
+    } else if (t0 == u"hcw"sv && n >= 11) {
+      for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].mw = tk.Num(t);
+    } else if (t0 == u"hch"sv && n >= 11) {
+      for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].mh = tk.Num(t);
+    } else if (t0 == u"hcd"sv && n >= 11) {
+      for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].md = tk.Num(t);
+    } else if (t0 == u"hcc"sv && n >= 11) {
+      for (int t = 1; t <= 10; ++t) Mojisyu[static_cast<std::size_t>(t)].mc = tk.Int(t);
+    } else if (t0 == u"bz"sv) {
+      Zusun = true;
+    } else if (t0 == u"hn"sv && n >= 5) {
+      AreaX1 = tk.Num(1);
+      AreaY1 = tk.Num(2);
+      AreaX2 = tk.Num(3);
+      AreaY2 = tk.Num(4);
+    } else if (t0 == u"hrgb"sv && n >= 9) {
+      // RGB holds 356 values; further values on the line are not kept.
+      const int last = std::min(n - 1, static_cast<int>(RGB.size()));
+      for (int k = 1; k <= last; ++k) RGB[static_cast<std::size_t>(k - 1)] = tk.Int(k);
 
-    // ---- Attributes and text settings (orders 16 to 23) ----
-  } else if (StartsWith(t0, u"lc")) {
-    const int c = TxtToInt(t0.substr(2));
-    if (w_FlgCol) {
-      CurCol = c;
-      w_FlgCol = false;
-    }
-    w_Col = c;
-    if (c == 10 && n >= 2) w_SlCol = tk.Int(1);
-    w_CrvFl = false;
-  } else if (StartsWith(t0, u"lt")) {
-    const int t = TxtToInt(t0.substr(2));
-    if (w_FlgLtp) {
-      CurLtp = t;
-      w_FlgLtp = false;
-    }
-    w_Ltp = t;
-    w_CrvFl = false;
-  } else if (StartsWith(t0, u"lw")) {
-    const int w = TxtToInt(t0.substr(2));
-    if (w_FlgWid) {
-      CurWid = w;
-      w_FlgWid = false;
-    }
-    w_Wid = w;
-    w_CrvFl = false;
-    WidF = true;
-  } else if (StartsWith(t0, u"cn$")) {
-    const std::u16string_view f = t0.substr(3);
-    if (CurFont.empty()) CurFont = f;
-    w_Font = f;
-    w_CrvFl = false;
-  } else if (StartsWith(t0, u"cn")) {
-    const int m = TxtToInt(t0.substr(2));
-    const bool freeSize = m == 0 && n >= 5;  // text type 0 with its sizes and colour
-    if (w_FlgMjs) {
-      CurMjs = m;
+      // ---- Layers ----
+    } else if (StartsWith(t0, u"lgn"sv)) {
+      if (validGroup() && static_cast<std::size_t>(w_LGrp) < LGrpName.size()) {
+        LGrpName[static_cast<std::size_t>(w_LGrp)] = joinedName();
+      }
+    } else if (StartsWith(t0, u"lyn"sv)) {
+      if (validGroup() && w_Lay >= 0 && w_Lay < 16 && layIndex(w_Lay) < LayName.size()) {
+        LayName[layIndex(w_Lay)] = joinedName();
+      }
+    } else if (StartsWith(t0, u"lg"sv)) {
+      const int g = HexDigitAfterKeyword(t0);
+      if (w_FlgLGrp) {
+        CurLGrp = g;
+        w_FlgLGrp = false;
+      }
+      w_LGrp = g;
+      if (n >= 2 && static_cast<std::size_t>(g) < LGrpStat.size()) {
+        LGrpStat[static_cast<std::size_t>(g)] = tk.Int(1);
+      }
+      w_CrvFl = false;
+    } else if (StartsWith(t0, u"ly"sv)) {
+      const int l = HexDigitAfterKeyword(t0);
+      if (w_FlgLay) {
+        CurLay = l;
+        w_FlgLay = false;
+      }
+      w_Lay = l;
+      if (n >= 2 && validGroup() && layIndex(l) < LayStat.size()) LayStat[layIndex(l)] = tk.Int(1);
+      w_CrvFl = false;
+
+      // ---- Attributes and text settings ----
+    } else if (StartsWith(t0, u"lc"sv)) {
+      const int c = TxtToInt(t0.substr(2));
+      if (w_FlgCol) {
+        CurCol = c;
+        w_FlgCol = false;
+      }
+      w_Col = c;
+      if (c == 10 && n >= 2) w_SlCol = tk.Int(1);
+      w_CrvFl = false;
+    } else if (StartsWith(t0, u"lt"sv)) {
+      const int t = TxtToInt(t0.substr(2));
+      if (w_FlgLtp) {
+        CurLtp = t;
+        w_FlgLtp = false;
+      }
+      w_Ltp = t;
+      w_CrvFl = false;
+    } else if (StartsWith(t0, u"lw"sv)) {
+      const int w = TxtToInt(t0.substr(2));
+      if (w_FlgWid) {
+        CurWid = w;
+        w_FlgWid = false;
+      }
+      w_Wid = w;
+      w_CrvFl = false;
+      WidF = true;
+    } else if (StartsWith(t0, u"cn$"sv)) {
+      const std::u16string_view f = t0.substr(3);
+      if (CurFont.empty()) CurFont = f;
+      w_Font = f;
+      w_CrvFl = false;
+    } else if (StartsWith(t0, u"cn"sv)) {
+      const int m = TxtToInt(t0.substr(2));
+      const bool freeSize = m == 0 && n >= 5;  // text type 0 with its sizes and colour
+      if (w_FlgMjs) {
+        CurMjs = m;
+        if (freeSize) {
+          CurMjsW = tk.Num(1);
+          CurMjsH = tk.Num(2);
+          CurMjsD = tk.Num(3);
+          CurMjsC = tk.Int(4);
+        }
+        w_FlgMjs = false;
+      }
+      w_Mjs = m;
       if (freeSize) {
-        CurMjsW = tk.Num(1);
-        CurMjsH = tk.Num(2);
-        CurMjsD = tk.Num(3);
-        CurMjsC = tk.Int(4);
+        w_MjsW = tk.Num(1);
+        w_MjsH = tk.Num(2);
+        w_MjsD = tk.Num(3);
+        w_MjsC = tk.Int(4);
       }
-      w_FlgMjs = false;
-    }
-    w_Mjs = m;
-    if (freeSize) {
-      w_MjsW = tk.Num(1);
-      w_MjsH = tk.Num(2);
-      w_MjsD = tk.Num(3);
-      w_MjsC = tk.Int(4);
-    }
-    w_CrvFl = false;
-  } else if (StartsWith(t0, u"cc")) {
-    const int v = TxtToInt(t0.substr(2, 1));
-    w_Mbs = (v >= 0 && v <= 8) ? v : 0;
-    w_CrvFl = false;
-  } else if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
-    w_Attr |= 1 << (t0[1] - u'1');
-  } else if (StartsWith(t0, u"pn")) {
-    w_PtCol = TxtToInt(t0.substr(2));
-    w_CrvFl = false;
+      w_CrvFl = false;
+    } else if (StartsWith(t0, u"cc"sv)) {
+      const int v = TxtToInt(t0.substr(2, 1));
+      w_Mbs = (v >= 0 && v <= 8) ? v : 0;
+      w_CrvFl = false;
+    } else if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
+      w_Attr |= 1 << (t0[1] - u'1');
+    } else if (StartsWith(t0, u"pn"sv)) {
+      w_PtCol = TxtToInt(t0.substr(2));
+      w_CrvFl = false;
 
-    // ---- Grouping (orders 24 to 26) ----
-  } else if (t0 == u"pl") {
-    Increment(w_CrvNo);
-    w_CrvFl = true;
-    w_DimFl = false;
-  } else if (t0 == u"msg") {
-    w_DimFl = true;
-    w_CrvFl = false;
-  } else if (t0 == u"#") {
-    w_CrvFl = false;
-    w_DimFl = false;
+      // ---- Grouping ----
+    } else if (t0 == u"pl"sv) {
+      Increment(w_CrvNo);
+      w_CrvFl = true;
+      w_DimFl = false;
+    } else if (t0 == u"msg"sv) {
+      w_DimFl = true;
+      w_CrvFl = false;
+    } else if (t0 == u"#"sv) {
+      w_CrvFl = false;
+      w_DimFl = false;
 
-    // ---- Indicated points (orders 27, 28) ----
-  } else if (StartsWith(t0, u"hp") && n >= 3) {
-    // The number runs from position 2 up to the first suffix found; a later suffix in
-    // this list overrides an earlier one.
-    struct TSuffix {
-      std::u16string_view s;
-      int sta;
-    };
-    static constexpr TSuffix kSuffixes[] = {{u"-", 1}, {u"ln", 2}, {u"ci", 3}, {u"ch", 4}};
-    int sta = 0;
-    std::u16string_view num = t0.substr(2);
-    for (const TSuffix& s : kSuffixes) {
-      const std::size_t p = t0.find(s.s);
-      if (p != std::u16string_view::npos && p >= 2) {
-        num = t0.substr(2, p - 2);
-        sta = s.sta;
+      // ---- Indicated points ----
+    } else if (StartsWith(t0, u"hp"sv) && n >= 3) {
+      // The number runs from position 2 up to the first suffix found; a later suffix in
+      // this list overrides an earlier one.
+      struct TSuffix {
+        std::u16string_view s;
+        int sta;
+      };
+      static constexpr TSuffix kSuffixes[] = {{u"-", 1}, {u"ln", 2}, {u"ci", 3}, {u"ch", 4}};
+      int sta = 0;
+      std::u16string_view num = t0.substr(2);
+      for (const TSuffix& s : kSuffixes) {
+        const std::size_t p = t0.find(s.s);
+        if (p != std::u16string_view::npos && p >= 2) {
+          num = t0.substr(2, p - 2);
+          sta = s.sta;
+        }
       }
-    }
-    const int pn = TxtToInt(num);
-    if (pn >= 1 && pn <= 99 && static_cast<std::size_t>(pn) < IPoints.size()) {
-      TJwwIndPoint& p = IPoints[static_cast<std::size_t>(pn)];
-      p.flg = true;
-      p.x = tk.Num(1);
-      p.y = tk.Num(2);
-      p.sta = sta;
-      Increment(IPointN);
-    }
-  } else if (StartsWith(t0, u"hhp")) {
-    std::size_t len = t0.size();
-    for (const std::u16string_view s : {std::u16string_view(u"ln"), std::u16string_view(u"ci"),
-                                        std::u16string_view(u"ch")}) {
-      const std::size_t p = t0.find(s);
-      if (p != std::u16string_view::npos && p >= 3) len = p - 3;
-    }
-    w_IPNo = TxtToInt(t0.substr(3, len));
+      const int pn = TxtToInt(num);
+      if (pn >= 1 && pn <= 99 && static_cast<std::size_t>(pn) < IPoints.size()) {
+        TJwwIndPoint& p = IPoints[static_cast<std::size_t>(pn)];
+        p.flg = true;
+        p.x = tk.Num(1);
+        p.y = tk.Num(2);
+        p.sta = sta;
+        Increment(IPointN);
+      }
+    } else if (StartsWith(t0, u"hhp"sv)) {
+      std::size_t len = t0.size();
+      for (const std::u16string_view s : {u"ln"sv, u"ci"sv, u"ch"sv}) {
+        const std::size_t p = t0.find(s);
+        if (p != std::u16string_view::npos && p >= 3) len = p - 3;
+      }
+      w_IPNo = TxtToInt(t0.substr(3, len));
 
-    // ---- Entities (orders 29 to 42) ----
-  } else if (t0 == u"ci" && n == 4) {
-    TJwwEntCircle& e = AppendEnt(*this, kEntCirc, EntCirc, EntCircN);
-    e.cx = tk.Num(1);
-    e.cy = tk.Num(2);
-    e.cr = tk.Num(3);
-    endEntity();
-  } else if (t0 == u"ci" && n >= 8) {
-    TJwwEntArc& e = AppendEnt(*this, kEntArc, EntArc, EntArcN);
-    e.cx = tk.Num(1);
-    e.cy = tk.Num(2);
-    e.cr = tk.Num(3);
-    e.sa = tk.Num(4);
-    e.ea = tk.Num(5);
-    e.he = tk.Num(6);
-    e.ka = tk.Num(7);
-    endEntity();
-  } else if (n >= 6 && TextKind(t0) >= 0) {
-    if (t0 == u"cs" && w_DimFl) {
-      // A dimension: the waiting dimension line and this text, as one entity.
-      TJwwEntDim& d = AppendEnt(*this, kEntDim, EntDim, EntDimN);
-      CopyEntAttr(d.lin.att, EntSunLine.att);
-      d.lin.CrvNo = 0;
-      d.lin.x1 = EntSunLine.x1;
-      d.lin.y1 = EntSunLine.y1;
-      d.lin.x2 = EntSunLine.x2;
-      d.lin.y2 = EntSunLine.y2;
-      SetEntAttr(d.txt.att);
-      d.txt.no = 2;
-      fillText(d.txt);
-    } else {
-      TJwwEntText& e = AppendEnt(*this, kEntText, EntText, EntTextN);
-      e.no = TextKind(t0);
-      fillText(e);
-    }
-    endEntity();
-  } else if (t0 == u"pt" && n == 3) {
-    TJwwEntPnt& e = AppendEnt(*this, kEntPnt, EntPnt, EntPntN);
-    e.px = tk.Num(1);
-    e.py = tk.Num(2);
-    e.att.Col = w_PtCol;
-    endEntity();
-  } else if (t0 == u"pt" && n >= 6) {
-    TJwwEntMark& e = AppendEnt(*this, kEntMark, EntMark, EntMarkN);
-    e.px = tk.Num(1);
-    e.py = tk.Num(2);
-    e.att.Col = w_PtCol;
-    e.bai = tk.Num(3);
-    e.ang = tk.Num(4);
-    e.cod = tk.Int(5);
-    endEntity();
-  } else if (t0 == u"BL" && n >= 4) {
-    TJwwEntBlk& e = AppendEnt(*this, kEntBlk, EntBlk, EntBlkN);
-    e.px = tk.Num(1);
-    e.py = tk.Num(2);
-    e.nam = tk[3];
-    endEntity();
-  } else if (t0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
-    const TCorner p1{tk.Num(1), tk.Num(2)}, p2{tk.Num(3), tk.Num(4)};
-    const TCorner p3{tk.Num(5), tk.Num(6)}, p4{tk.Num(7), tk.Num(8)};
-    auto solid2 = [&](TCorner a, TCorner b) {
-      TJwwEntSld2& e = AppendEnt(*this, kEntSld2, EntSld2, EntSld2N);
-      e.Color = w_SlCol;
-      e.x1 = a.x; e.y1 = a.y;
-      e.x2 = b.x; e.y2 = b.y;
-    };
-    auto solid3 = [&](TCorner a, TCorner b, TCorner c) {
-      TJwwEntSld3& e = AppendEnt(*this, kEntSld3, EntSld3, EntSld3N);
-      e.Color = w_SlCol;
-      e.x1 = a.x; e.y1 = a.y;
-      e.x2 = b.x; e.y2 = b.y;
-      e.x3 = c.x; e.y3 = c.y;
-    };
-    if (n == 5) {
-      solid2(p1, p2);
-    } else if (n == 7) {
-      // Coinciding corners reduce the solid to fewer points.
-      if (SameCorner(p1, p2)) {
-        solid2(p1, p3);
-      } else if (SameCorner(p2, p3)) {
-        solid2(p1, p2);
+      // ---- Entities ----
+    } else if (t0 == u"ci"sv && n == 4) {
+      TJwwEntCircle& e = AppendEnt(*this, kEntCirc, EntCirc, EntCircN);
+      e.cx = tk.Num(1);
+      e.cy = tk.Num(2);
+      e.cr = tk.Num(3);
+      endEntity();
+    } else if (t0 == u"ci"sv && n >= 8) {
+      TJwwEntArc& e = AppendEnt(*this, kEntArc, EntArc, EntArcN);
+      e.cx = tk.Num(1);
+      e.cy = tk.Num(2);
+      e.cr = tk.Num(3);
+      e.sa = tk.Num(4);
+      e.ea = tk.Num(5);
+      e.he = tk.Num(6);
+      e.ka = tk.Num(7);
+      endEntity();
+    } else if (n >= 6 && TextKind(t0) >= 0) {
+      if (t0 == u"cs"sv && w_DimFl) {
+        // A dimension: the waiting dimension line and this text, as one entity.
+        TJwwEntDim& d = AppendEnt(*this, kEntDim, EntDim, EntDimN);
+        CopyEntAttr(d.lin.att, EntSunLine.att);
+        d.lin.CrvNo = 0;
+        d.lin.x1 = EntSunLine.x1;
+        d.lin.y1 = EntSunLine.y1;
+        d.lin.x2 = EntSunLine.x2;
+        d.lin.y2 = EntSunLine.y2;
+        SetEntAttr(d.txt.att);
+        d.txt.no = 2;
+        fillText(d.txt);
       } else {
-        solid3(p1, p2, p3);
+        TJwwEntText& e = AppendEnt(*this, kEntText, EntText, EntTextN);
+        e.no = TextKind(t0);
+        fillText(e);
       }
-    } else {
-      if (SameCorner(p1, p2) && SameCorner(p1, p3)) {
-        solid2(p1, p4);
-      } else if (SameCorner(p2, p3) && SameCorner(p2, p4)) {
-        solid2(p1, p2);
-      } else if (SameCorner(p1, p2) && SameCorner(p3, p4)) {
-        solid2(p1, p3);
-      } else if (SameCorner(p4, p1) || SameCorner(p4, p2) || SameCorner(p4, p3)) {
-        solid3(p1, p2, p3);
-      } else if (SameCorner(p3, p1) || SameCorner(p3, p2)) {
-        solid3(p1, p2, p4);
-      } else if (SameCorner(p2, p1)) {
-        solid3(p1, p3, p4);
-      } else {
-        TJwwEntSld4& e = AppendEnt(*this, kEntSld4, EntSld4, EntSld4N);
+      endEntity();
+    } else if (t0 == u"pt"sv && n == 3) {
+      TJwwEntPnt& e = AppendEnt(*this, kEntPnt, EntPnt, EntPntN);
+      e.px = tk.Num(1);
+      e.py = tk.Num(2);
+      e.att.Col = w_PtCol;
+      endEntity();
+    } else if (t0 == u"pt"sv && n >= 6) {
+      TJwwEntMark& e = AppendEnt(*this, kEntMark, EntMark, EntMarkN);
+      e.px = tk.Num(1);
+      e.py = tk.Num(2);
+      e.att.Col = w_PtCol;
+      e.bai = tk.Num(3);
+      e.ang = tk.Num(4);
+      e.cod = tk.Int(5);
+      endEntity();
+    } else if (t0 == u"BL"sv && n >= 4) {
+      TJwwEntBlk& e = AppendEnt(*this, kEntBlk, EntBlk, EntBlkN);
+      e.px = tk.Num(1);
+      e.py = tk.Num(2);
+      e.nam = tk[3];
+      endEntity();
+    } else if (t0 == u"sl"sv && (n == 5 || n == 7 || n >= 9)) {
+      const TCorner p1{tk.Num(1), tk.Num(2)}, p2{tk.Num(3), tk.Num(4)};
+      const TCorner p3{tk.Num(5), tk.Num(6)}, p4{tk.Num(7), tk.Num(8)};
+      auto solid2 = [&](TCorner a, TCorner b) {
+        TJwwEntSld2& e = AppendEnt(*this, kEntSld2, EntSld2, EntSld2N);
         e.Color = w_SlCol;
-        e.x1 = p1.x; e.y1 = p1.y;
-        e.x2 = p2.x; e.y2 = p2.y;
-        e.x3 = p3.x; e.y3 = p3.y;
-        e.x4 = p4.x; e.y4 = p4.y;
+        e.x1 = a.x; e.y1 = a.y;
+        e.x2 = b.x; e.y2 = b.y;
+      };
+      auto solid3 = [&](TCorner a, TCorner b, TCorner c) {
+        TJwwEntSld3& e = AppendEnt(*this, kEntSld3, EntSld3, EntSld3N);
+        e.Color = w_SlCol;
+        e.x1 = a.x; e.y1 = a.y;
+        e.x2 = b.x; e.y2 = b.y;
+        e.x3 = c.x; e.y3 = c.y;
+      };
+      if (n == 5) {
+        solid2(p1, p2);
+      } else if (n == 7) {
+        // Coinciding corners reduce the solid to fewer points.
+        if (SameCorner(p1, p2)) {
+          solid2(p1, p3);
+        } else if (SameCorner(p2, p3)) {
+          solid2(p1, p2);
+        } else {
+          solid3(p1, p2, p3);
+        }
+      } else {
+        if (SameCorner(p1, p2) && SameCorner(p1, p3)) {
+          solid2(p1, p4);
+        } else if (SameCorner(p2, p3) && SameCorner(p2, p4)) {
+          solid2(p1, p2);
+        } else if (SameCorner(p1, p2) && SameCorner(p3, p4)) {
+          solid2(p1, p3);
+        } else if (SameCorner(p4, p1) || SameCorner(p4, p2) || SameCorner(p4, p3)) {
+          solid3(p1, p2, p3);
+        } else if (SameCorner(p3, p1) || SameCorner(p3, p2)) {
+          solid3(p1, p2, p4);
+        } else if (SameCorner(p2, p1)) {
+          solid3(p1, p3, p4);
+        } else {
+          TJwwEntSld4& e = AppendEnt(*this, kEntSld4, EntSld4, EntSld4N);
+          e.Color = w_SlCol;
+          e.x1 = p1.x; e.y1 = p1.y;
+          e.x2 = p2.x; e.y2 = p2.y;
+          e.x3 = p3.x; e.y3 = p3.y;
+          e.x4 = p4.x; e.y4 = p4.y;
+        }
       }
+      endEntity();
+    } else if ((t0 == u"sc"sv || t0 == u"se"sv) && n >= 9) {
+      TJwwEntSldC& e = t0 == u"sc"sv ? AppendEnt(*this, kEntSldC, EntSldC, EntSldCN)
+                                   : AppendEnt(*this, kEntSldE, EntSldE, EntSldEN);
+      e.Color = w_SlCol;
+      e.cx = tk.Num(1);
+      e.cy = tk.Num(2);
+      e.cr = tk.Num(3);
+      e.he = tk.Num(4);
+      e.ka = tk.Num(5);
+      e.sa = tk.Num(6);
+      e.da = tk.Num(7);
+      e.fl = tk.Int(8);
+      endEntity();
+    } else if ((t0 == u"so"sv || t0 == u"sg"sv) && n >= 9) {
+      TJwwEntSldD& e = t0 == u"so"sv ? AppendEnt(*this, kEntSldO, EntSldO, EntSldON)
+                                   : AppendEnt(*this, kEntSldG, EntSldG, EntSldGN);
+      e.Color = w_SlCol;
+      e.cx = tk.Num(1);
+      e.cy = tk.Num(2);
+      e.cr = tk.Num(3);
+      e.he = tk.Num(4);
+      e.ka = tk.Num(5);
+      e.sa = tk.Num(6);
+      e.da = tk.Num(7);
+      e.ri = tk.Num(8);
+      endEntity();
+    } else if (n == 4) {
+      // A plain line: four numbers, the first being token 0 itself. In dimension mode it is
+      // the dimension line of the next "cs" text. Both modes stay on so that the following
+      // plain lines continue the same curve group.
+      TJwwEntLine* l = &EntSunLine;
+      if (!w_DimFl) {
+        l = &AppendEnt(*this, kEntLine, EntLine, EntLineN);
+        l->CrvNo = w_CrvFl ? w_CrvNo : 0;
+      } else {
+        SetEntAttr(EntSunLine.att);
+        EntSunLine.CrvNo = 0;
+      }
+      l->x1 = tk.Num(0);
+      l->y1 = tk.Num(1);
+      l->x2 = tk.Num(2);
+      l->y2 = tk.Num(3);
+      w_Attr = 0;
+      w_IPNo = 0;
     }
-    endEntity();
-  } else if ((t0 == u"sc" || t0 == u"se") && n >= 9) {
-    TJwwEntSldC& e = t0 == u"sc" ? AppendEnt(*this, kEntSldC, EntSldC, EntSldCN)
-                                 : AppendEnt(*this, kEntSldE, EntSldE, EntSldEN);
-    e.Color = w_SlCol;
-    e.cx = tk.Num(1);
-    e.cy = tk.Num(2);
-    e.cr = tk.Num(3);
-    e.he = tk.Num(4);
-    e.ka = tk.Num(5);
-    e.sa = tk.Num(6);
-    e.da = tk.Num(7);
-    e.fl = tk.Int(8);
-    endEntity();
-  } else if ((t0 == u"so" || t0 == u"sg") && n >= 9) {
-    TJwwEntSldD& e = t0 == u"so" ? AppendEnt(*this, kEntSldO, EntSldO, EntSldON)
-                                 : AppendEnt(*this, kEntSldG, EntSldG, EntSldGN);
-    e.Color = w_SlCol;
-    e.cx = tk.Num(1);
-    e.cy = tk.Num(2);
-    e.cr = tk.Num(3);
-    e.he = tk.Num(4);
-    e.ka = tk.Num(5);
-    e.sa = tk.Num(6);
-    e.da = tk.Num(7);
-    e.ri = tk.Num(8);
-    endEntity();
-  } else if (n == 4) {
-    // A plain line: four numbers, the first being token 0 itself. In dimension mode it is
-    // the dimension line of the next "cs" text. Both modes stay on so that the following
-    // plain lines continue the same curve group.
-    TJwwEntLine* l = &EntSunLine;
-    if (!w_DimFl) {
-      l = &AppendEnt(*this, kEntLine, EntLine, EntLineN);
-      l->CrvNo = w_CrvFl ? w_CrvNo : 0;
-    } else {
-      SetEntAttr(EntSunLine.att);
-      EntSunLine.CrvNo = 0;
-    }
-    l->x1 = tk.Num(0);
-    l->y1 = tk.Num(1);
-    l->x2 = tk.Num(2);
-    l->y2 = tk.Num(3);
-    w_Attr = 0;
-    w_IPNo = 0;
+    // Anything else is not a line the reader knows and is ignored.
+  } catch (...) {
+    // Out of memory: the rest of this line is skipped; every count still matches its array.
   }
-  // Anything else is not a line the reader knows and is ignored.
 }
 
 }  // namespace kq73

@@ -95,6 +95,32 @@ bool SolidFinite(const S& s) {
   return AllFinite({s.cx, s.cy, s.cr, s.he, s.ka, s.sa, s.da});
 }
 
+// Writes an entity's attribute flags and then its shape. The flags hold only for the next
+// shape in the file, so they are written only when the shape command writes something: the
+// flags of a rejected shape (no length, no radius, an empty text) would otherwise pass to the
+// next entity. The shape is written into an empty buffer first to see whether it writes.
+template <class Shape>
+void FlagsAndShape(TJGdata& g, int attr, Shape shape) {
+  if (attr == 0) {  // no flags to hold back
+    shape();
+    return;
+  }
+  TMemLines shapeLines;
+  std::swap(shapeLines, g.t_Mem);
+  try {
+    shape();
+  } catch (...) {
+    g.t_Mem.NoteFailure();
+  }
+  std::swap(shapeLines, g.t_Mem);
+  g.t_MemN = g.t_Mem.Count();
+  if (shapeLines.Failed()) g.t_Mem.NoteFailure();
+  if (shapeLines.Count() == 0) return;
+  g.S_Attr(attr);
+  for (int i = 0; i < shapeLines.Count(); ++i) g.t_Mem.Append(shapeLines[i]);
+  g.t_MemN = g.t_Mem.Count();
+}
+
 }  // namespace
 
 void TJGdata::StopJwwGaibu() {
@@ -117,8 +143,7 @@ void TJGdata::E_LineP(int no, bool opens, bool closes, int a1, int a2, int a3, i
   // The block stays balanced even when this line itself is left out.
   if (opens) S_PLineStart();
   if (finite) {
-    S_Attr(e->att.Attr);
-    S_Line(e->x1, e->y1, e->x2, e->y2);
+    FlagsAndShape(*this, e->att.Attr, [&] { S_Line(e->x1, e->y1, e->x2, e->y2); });
   }
   if (closes) S_PLineEnd();
 }
@@ -128,8 +153,7 @@ void TJGdata::E_Circle(int no, int a1, int a2, int a3, int a4, int a5) {
   if (!e || !AllFinite({e->cx, e->cy, e->cr})) return;
   WriteLayer(*this, e->att, a1, a2);
   WriteLineAttr(*this, e->att, a3, a4, a5);
-  S_Attr(e->att.Attr);
-  S_Circle(e->cx, e->cy, e->cr);
+  FlagsAndShape(*this, e->att.Attr, [&] { S_Circle(e->cx, e->cy, e->cr); });
 }
 
 void TJGdata::E_Arc(int no, int a1, int a2, int a3, int a4, int a5) {
@@ -137,8 +161,8 @@ void TJGdata::E_Arc(int no, int a1, int a2, int a3, int a4, int a5) {
   if (!e || !AllFinite({e->cx, e->cy, e->cr, e->sa, e->ea, e->he, e->ka})) return;
   WriteLayer(*this, e->att, a1, a2);
   WriteLineAttr(*this, e->att, a3, a4, a5);
-  S_Attr(e->att.Attr);
-  S_Arc(e->cx, e->cy, e->cr, e->sa, e->ea, e->he, e->ka);
+  FlagsAndShape(*this, e->att.Attr,
+                [&] { S_Arc(e->cx, e->cy, e->cr, e->sa, e->ea, e->he, e->ka); });
 }
 
 void TJGdata::E_Ten(int no, int a1, int a2, int a3, int a5) {
@@ -147,8 +171,7 @@ void TJGdata::E_Ten(int no, int a1, int a2, int a3, int a5) {
   WriteLayer(*this, e->att, a1, a2);
   S_PCol(Pick(a3, e->att.Col), 0);
   S_Wid(Pick(a5, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_Ten(e->px, e->py);
+  FlagsAndShape(*this, e->att.Attr, [&] { S_Ten(e->px, e->py); });
 }
 
 void TJGdata::E_Mark(int no, int a1, int a2, int a3, int a5) {
@@ -157,8 +180,7 @@ void TJGdata::E_Mark(int no, int a1, int a2, int a3, int a5) {
   WriteLayer(*this, e->att, a1, a2);
   S_PCol(Pick(a3, e->att.Col), 0);
   S_Wid(Pick(a5, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_Mark(e->px, e->py, e->bai, e->ang, e->cod);
+  FlagsAndShape(*this, e->att.Attr, [&] { S_Mark(e->px, e->py, e->bai, e->ang, e->cod); });
 }
 
 void TJGdata::E_Text(int no, int a1, int a2, int a6, int a7) {
@@ -166,8 +188,7 @@ void TJGdata::E_Text(int no, int a1, int a2, int a6, int a7) {
   if (!e || !TextFinite(*e)) return;
   WriteLayer(*this, e->att, a1, a2);
   WriteTextAttr(*this, *e, a6, a7);
-  S_Attr(e->att.Attr);
-  S_Text(e->no, e->x1, e->y1, e->x2, e->y2, e->st);
+  FlagsAndShape(*this, e->att.Attr, [&] { S_Text(e->no, e->x1, e->y1, e->x2, e->y2, e->st); });
 }
 
 void TJGdata::E_Dim(int no, int a1, int a2, int a3, int a4, int a5, int a6, int a7) {
@@ -179,8 +200,8 @@ void TJGdata::E_Dim(int no, int a1, int a2, int a3, int a4, int a5, int a6, int 
   WriteLayer(*this, e->att, a1, a2);
   WriteLineAttr(*this, l.att, a3, a4, a5);
   WriteTextAttr(*this, t, a6, a7);
-  S_Attr(e->att.Attr);
-  S_Dim(l.x1, l.y1, l.x2, l.y2, t.x1, t.y1, t.x2, t.y2, t.st);
+  FlagsAndShape(*this, e->att.Attr,
+                [&] { S_Dim(l.x1, l.y1, l.x2, l.y2, t.x1, t.y1, t.x2, t.y2, t.st); });
 }
 
 void TJGdata::E_Solid2(int no, int a1, int a2, int a3, int a5, int a8) {
@@ -189,8 +210,7 @@ void TJGdata::E_Solid2(int no, int a1, int a2, int a3, int a5, int a8) {
   WriteLayer(*this, e->att, a1, a2);
   WriteSolidColour(*this, e->att, e->Color, a3, a8);
   S_Wid(Pick(a5, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_Solid2(e->x1, e->y1, e->x2, e->y2);
+  FlagsAndShape(*this, e->att.Attr, [&] { S_Solid2(e->x1, e->y1, e->x2, e->y2); });
 }
 
 void TJGdata::E_Solid3(int no, int a1, int a2, int a3, int a8) {
@@ -198,8 +218,7 @@ void TJGdata::E_Solid3(int no, int a1, int a2, int a3, int a8) {
   if (!e || !AllFinite({e->x1, e->y1, e->x2, e->y2, e->x3, e->y3})) return;
   WriteLayer(*this, e->att, a1, a2);
   WriteSolidColour(*this, e->att, e->Color, a3, a8);
-  S_Attr(e->att.Attr);
-  S_Solid3(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3);
+  FlagsAndShape(*this, e->att.Attr, [&] { S_Solid3(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3); });
 }
 
 void TJGdata::E_Solid4(int no, int a1, int a2, int a3, int a8) {
@@ -207,8 +226,8 @@ void TJGdata::E_Solid4(int no, int a1, int a2, int a3, int a8) {
   if (!e || !AllFinite({e->x1, e->y1, e->x2, e->y2, e->x3, e->y3, e->x4, e->y4})) return;
   WriteLayer(*this, e->att, a1, a2);
   WriteSolidColour(*this, e->att, e->Color, a3, a8);
-  S_Attr(e->att.Attr);
-  S_Solid4(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3, e->x4, e->y4);
+  FlagsAndShape(*this, e->att.Attr,
+                [&] { S_Solid4(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3, e->x4, e->y4); });
 }
 
 void TJGdata::E_SolidC(int no, int a1, int a2, int a3, int a8) {
@@ -216,8 +235,8 @@ void TJGdata::E_SolidC(int no, int a1, int a2, int a3, int a8) {
   if (!e || !SolidFinite(*e)) return;
   WriteLayer(*this, e->att, a1, a2);
   WriteSolidColour(*this, e->att, e->Color, a3, a8);
-  S_Attr(e->att.Attr);
-  S_SolidC(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
+  FlagsAndShape(*this, e->att.Attr,
+                [&] { S_SolidC(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl); });
 }
 
 void TJGdata::E_SolidD(int no, int a1, int a2, int a3, int a5, int a8) {
@@ -226,8 +245,8 @@ void TJGdata::E_SolidD(int no, int a1, int a2, int a3, int a5, int a8) {
   WriteLayer(*this, e->att, a1, a2);
   WriteSolidColour(*this, e->att, e->Color, a3, a8);
   S_Wid(Pick(a5, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_SolidD(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
+  FlagsAndShape(*this, e->att.Attr,
+                [&] { S_SolidD(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl); });
 }
 
 void TJGdata::E_SolidO(int no, int a1, int a2, int a3, int a8) {
@@ -235,8 +254,8 @@ void TJGdata::E_SolidO(int no, int a1, int a2, int a3, int a8) {
   if (!e || !SolidFinite(*e) || !std::isfinite(e->ri)) return;
   WriteLayer(*this, e->att, a1, a2);
   WriteSolidColour(*this, e->att, e->Color, a3, a8);
-  S_Attr(e->att.Attr);
-  S_SolidO(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
+  FlagsAndShape(*this, e->att.Attr,
+                [&] { S_SolidO(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri); });
 }
 
 void TJGdata::E_SolidG(int no, int a1, int a2, int a3, int a8) {
@@ -244,8 +263,8 @@ void TJGdata::E_SolidG(int no, int a1, int a2, int a3, int a8) {
   if (!e || !SolidFinite(*e) || !std::isfinite(e->ri)) return;
   WriteLayer(*this, e->att, a1, a2);
   WriteSolidColour(*this, e->att, e->Color, a3, a8);
-  S_Attr(e->att.Attr);
-  S_SolidG(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
+  FlagsAndShape(*this, e->att.Attr,
+                [&] { S_SolidG(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri); });
 }
 
 void TJGdata::E_Kind(int yn, int no, int a1, int a2, int a3, int a4, int a5, int a6, int a7,
@@ -283,7 +302,9 @@ void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, i
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
   } catch (...) {
-    // Out of memory or a failing key hook: what was written so far stays.
+    // Out of memory or a failing key hook: entities are missing from the buffer, so it
+    // must not be saved as if it held them all.
+    t_Mem.NoteFailure();
   }
 }
 
@@ -344,7 +365,9 @@ void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, 
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
   } catch (...) {
-    // Out of memory or a failing key hook: what was written so far stays.
+    // Out of memory or a failing key hook: entities are missing from the buffer, so it
+    // must not be saved as if it held them all.
+    t_Mem.NoteFailure();
   }
 }
 

@@ -79,6 +79,7 @@ void TJGdata::SendMem(std::u16string_view s) {
 }
 
 std::string TJGdata::OutputBytes() const {
+  if (t_Mem.Failed()) return {};  // SaveTempFile writes nothing for such a buffer
   try {
     std::string storage;
     const std::string_view body = FileBody(t_Mem, MojiCode, storage);

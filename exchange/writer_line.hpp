@@ -49,8 +49,10 @@ class AsciiLine {
   std::string_view View() const { return std::string_view(buf_, static_cast<std::size_t>(end_ - buf_)); }
 
  private:
-  // The longest line is a word of two letters and nine numbers, each after a space.
-  static constexpr int kCapacity = 16 * (kMaxNumberChars + 1);
+  // Room for a leading word and sixteen numbers with their spaces; the longest command line
+  // has a word of two letters and eight numbers, the dimension text line a word and five.
+  static constexpr int kCapacity = 16 * (kMaxNumberChars + 1) + 8;
+  static_assert(kCapacity >= 4 + 9 * (kMaxNumberChars + 1));
   char buf_[kCapacity];
   char* end_ = buf_;
 };

@@ -9,12 +9,15 @@
 
 namespace kq73::platform {
 
-// Reads the whole file; false (and out empty) when it cannot be read.
+// Reads the whole file; false (and out empty) when it cannot be read or is no regular file
+// (a directory, pipe or device).
 bool ReadFileBytes(const std::u16string& path, std::string& out);
-// Creates or truncates the file and writes the pieces in order; false when any step failed
-// (the caller decides what to do with a partly written file).
+// Creates or truncates the file and writes the pieces in order; false when any step failed,
+// a short write, a full disk, the file size limit or a failed close included (the caller
+// decides what to do with a partly written file).
 bool WriteFileBytes(const std::u16string& path, std::initializer_list<std::string_view> pieces);
-// True when a file (not a directory) exists at the path, following symbolic links.
+// True when a regular file (not a directory, pipe or device) exists at the path, following
+// symbolic links.
 bool FileExists(const std::u16string& path);
 // Deletes the file; false when that failed.
 bool RemoveFile(const std::u16string& path);

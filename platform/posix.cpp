@@ -106,11 +106,13 @@ bool ReadFileBytes(const std::u16string& path, std::string& out) {
   out.clear();
   try {
     const std::string native = NativePath(path);
-    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only regular files: opening without blocking and checking first keeps a FIFO or a device
+    // at the path from hanging the program or feeding it endless bytes.
+    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return false;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
       const ssize_t r = ::read(fd.get(), buf, sizeof buf);
@@ -149,7 +151,7 @@ bool FileExists(const std::u16string& path) {
     if (path.empty()) return false;
     struct stat st {};
     if (::stat(NativePath(path).c_str(), &st) != 0) return false;
-    return S_ISREG(st.st_mode);
+    return S_ISREG(st.st_mode);  // a directory, FIFO or device is no file to read or replace
   } catch (...) {
     return false;
   }

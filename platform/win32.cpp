@@ -85,7 +85,7 @@ bool ReadFileBytes(const std::u16string& path, std::string& out) {
   try {
     Handle h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.ok()) return false;
+    if (!h.ok() || ::GetFileType(h.get()) != FILE_TYPE_DISK) return false;  // no pipes or devices
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) out.reserve(static_cast<std::size_t>(size.QuadPart));
     char buf[65536];
@@ -173,6 +173,20 @@ std::string EncodeAnsi(std::u16string_view text) {
     if (cp == kUtf8CodePage) return EncodeUtf8(text);
     std::string out;
     if (text.empty()) return out;
+    // No ANSI code page holds characters beyond U+FFFF: a surrogate pair, like a lone
+    // surrogate, becomes U+FFFD first so that it turns into a single '?'.
+    std::u16string collapsed;
+    bool hasSurrogate = false;
+    for (const char16_t c : text) hasSurrogate = hasSurrogate || (c >= 0xD800 && c <= 0xDFFF);
+    if (hasSurrogate) {
+      collapsed.reserve(text.size());
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+        collapsed.push_back(c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
+      }
+      text = collapsed;
+    }
     const auto* w = reinterpret_cast<const wchar_t*>(text.data());
     const int len = static_cast<int>(text.size());
     // No best-fit mapping: a character the code page cannot hold becomes '?', never a look-alike.

@@ -71,7 +71,7 @@ class BigNum {
   }
 
  private:
-  std::uint32_t limb_[96] = {};
+  std::uint32_t limb_[96];  // limbs at n_ and above are never read, so they stay uninitialised
   int n_ = 1;
 };
 
@@ -137,21 +137,20 @@ char* FltToChars(double x, char* out) {
                        : std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific);
   const char* end = res.ptr;
 
-  // sci holds "d[.ddd]e[+-]xx".
-  char dig[20];
-  int n = 0;
-  const char* p = sci;
-  dig[n++] = *p++;
-  if (*p == '.') {
-    ++p;
-    while (*p != 'e') dig[n++] = *p++;
+  // sci holds "d[.ddd]e[+-]xx" with two or three exponent digits: the digits are the first
+  // character and those between the point and the 'e'.
+  const char* ePos = end - 4;
+  if (*ePos != 'e') --ePos;
+  char dig[24];
+  dig[0] = sci[0];
+  int n = 1;
+  if (ePos - sci > 1) {
+    n = static_cast<int>(ePos - sci) - 1;
+    std::memcpy(dig + 1, sci + 2, static_cast<std::size_t>(n - 1));
   }
-  ++p;  // 'e'
-  const bool expNeg = *p == '-';
-  ++p;
   int exp10 = 0;
-  for (; p < end; ++p) exp10 = exp10 * 10 + (*p - '0');
-  if (expNeg) exp10 = -exp10;
+  for (const char* p = ePos + 2; p < end; ++p) exp10 = exp10 * 10 + (*p - '0');
+  if (ePos[1] == '-') exp10 = -exp10;
 
   if (n > kDigits) {
     bool up = false;
@@ -181,22 +180,26 @@ char* FltToChars(double x, char* out) {
   const int E = exp10 + 1;  // value = 0.d1d2... * 10^E
   if (E >= -3 && E <= 15) {
     if (E <= 0) {
-      *out++ = '0';
-      *out++ = '.';
-      for (int i = 0; i < -E; ++i) *out++ = '0';
-      for (int i = 0; i < n; ++i) *out++ = dig[i];
+      std::memcpy(out, "0.000", static_cast<std::size_t>(2 - E));
+      out += 2 - E;
+      std::memcpy(out, dig, static_cast<std::size_t>(n));
+      out += n;
+    } else if (n <= E) {
+      std::memcpy(out, dig, static_cast<std::size_t>(n));
+      std::memset(out + n, '0', static_cast<std::size_t>(E - n));
+      out += E;
     } else {
-      for (int i = 0; i < E; ++i) *out++ = i < n ? dig[i] : '0';
-      if (n > E) {
-        *out++ = '.';
-        for (int i = E; i < n; ++i) *out++ = dig[i];
-      }
+      std::memcpy(out, dig, static_cast<std::size_t>(E));
+      out[E] = '.';
+      std::memcpy(out + E + 1, dig + E, static_cast<std::size_t>(n - E));
+      out += n + 1;
     }
   } else {
     *out++ = dig[0];
     if (n > 1) {
       *out++ = '.';
-      for (int i = 1; i < n; ++i) *out++ = dig[i];
+      std::memcpy(out, dig + 1, static_cast<std::size_t>(n - 1));
+      out += n - 1;
     }
     *out++ = 'E';
     if (exp10 < 0) *out++ = '-';

@@ -38,4 +38,8 @@ inline constexpr long double kPiExt = 3.1415926535897932385L;
 // Drawing units.
 inline constexpr double kDimTextStep = 1e-10;
 
+// Fuzzing: a number written with fifteen significant digits and read back differs from the
+// original by at most this fraction of its size (the rounding gives at most 5e-15).
+inline constexpr double kRoundTripRelTol = 1e-14;
+
 }  // namespace kq73

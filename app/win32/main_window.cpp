@@ -4,6 +4,7 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <cwchar>
 
 #include "app/win32/wide.hpp"
 
@@ -18,6 +19,7 @@ constexpr wchar_t kClassName[] = L"Kq73Dialog";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 constexpr int kEditMaxChars = 8;
+constexpr int kRadioMarkWidth = 20;  // the round mark of an option and the gap before its text
 constexpr int kDefaultLeft = 50;  // where the window is created before the settings place it
 constexpr int kDefaultTop = 50;
 
@@ -106,7 +108,12 @@ LRESULT CALLBACK MainWindow::WndProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM
     self->hwnd_ = nullptr;
     return DefWindowProcW(hwnd, msg, wp, lp);
   }
-  return self->WndProc(msg, wp, lp);
+  // An exception must not unwind through Windows' own frames.
+  try {
+    return self->WndProc(msg, wp, lp);
+  } catch (...) {
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
 }
 
 LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -167,8 +174,10 @@ void MainWindow::OnCancel() {
   if (form_) form_->Button2Click();
 }
 
+void MainWindow::OnRadioClicked(int index) { MoveTabStopTo(index); }
+
 // The selected kind is the one Tab stops at, as in a dialog box.
-void MainWindow::OnRadioClicked(int index) {
+void MainWindow::MoveTabStopTo(int index) {
   for (int i = 0; i < kRadioCount; ++i) {
     const HWND radio = Control(IDC_RADIO1 + i);
     const LONG_PTR style = GetWindowLongPtrW(radio, GWL_STYLE);
@@ -276,13 +285,30 @@ void MainWindow::ApplyLayout() {
   for (const ControlSpec& spec : kControls) {
     const HWND control = Control(spec.id);
     if (!control) continue;
-    MoveWindow(control, Scale(spec.x, dpi_), Scale(spec.y, dpi_), Scale(spec.w, dpi_), Scale(spec.h, dpi_), FALSE);
+    const int width = std::max(Scale(spec.w, dpi_), CaptionWidth(spec));
+    MoveWindow(control, Scale(spec.x, dpi_), Scale(spec.y, dpi_), width, Scale(spec.h, dpi_), FALSE);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec.font)), FALSE);
   }
   for (TextGrid* grid : grids_) {
     if (grid) grid->SetDpi(dpi_);
   }
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+// The width an option or a left-aligned label needs to show its whole caption in the font the
+// system really gave us (a substitute face may be wider than the one the layout was made
+// with); 0 for other controls, which keep their width.
+int MainWindow::CaptionWidth(const ControlSpec& spec) const {
+  const bool radio = spec.kind == Kind::Radio;
+  if (!radio && !(spec.kind == Kind::Label && spec.style == SS_LEFT)) return 0;
+  const HDC dc = GetDC(hwnd_);
+  if (!dc) return 0;
+  const HGDIOBJ old = SelectObject(dc, FontFor(spec.font));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, spec.caption, static_cast<int>(wcslen(spec.caption)), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  return size.cx + (radio ? Scale(kRadioMarkWidth, dpi_) : 0);
 }
 
 // A stored place that lies off every monitor (a screen since unplugged) opens centred on the
@@ -332,7 +358,7 @@ void MainWindow::SelectRadio(int index) {
   for (int i = 0; i < kRadioCount; ++i) {
     SendMessageW(Control(IDC_RADIO1 + i), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
   }
-  OnRadioClicked(index >= 0 && index < kRadioCount ? index : 0);
+  MoveTabStopTo(index >= 0 && index < kRadioCount ? index : 0);
 }
 
 std::u16string MainWindow::EditText(int edit) const { return WindowText(Control(EditId(edit))); }

@@ -54,6 +54,7 @@ class MainWindow final : public TFormView {
   void OnOk();
   void OnCancel();
   void OnRadioClicked(int index);
+  void MoveTabStopTo(int index);
   void OnClose();
   void OnPaint();
   LRESULT OnCtlColor(HDC dc);
@@ -66,6 +67,7 @@ class MainWindow final : public TFormView {
   void KeepOnAMonitor();
   RECT RestoredRect() const;
   HFONT FontFor(FontKind kind) const;
+  int CaptionWidth(const ControlSpec& spec) const;
   HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
   TextGrid* Grid(int grid) const;
 

@@ -51,11 +51,20 @@ LRESULT CALLBACK TextGrid::WndProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     delete self;
     return DefWindowProcW(hwnd, msg, wp, lp);
   }
-  return self->WndProc(msg, wp, lp);
+  // An exception must not unwind through Windows' own frames.
+  try {
+    return self->WndProc(msg, wp, lp);
+  } catch (...) {
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
 }
 
 LRESULT CALLBACK TextGrid::EditProcThunk(HWND edit, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
-  return reinterpret_cast<TextGrid*>(self)->EditProc(edit, msg, wp, lp);
+  try {
+    return reinterpret_cast<TextGrid*>(self)->EditProc(edit, msg, wp, lp);
+  } catch (...) {
+    return DefSubclassProc(edit, msg, wp, lp);
+  }
 }
 
 LRESULT TextGrid::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

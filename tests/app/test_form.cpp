@@ -18,7 +18,7 @@ TEST_F(Form, ShowDerivesTheFoldersFromTheProgramPath) {
   EXPECT_EQ(form.DatFile, dir.U16("kq73.dat"));
 }
 
-TEST(FormPaths, SettingsFileReplacesOnlyTheProgramNamesExtension) {
+TEST_F(Form, SettingsFileReplacesOnlyTheProgramNamesExtension) {
   struct Case {
     const char* name;
     std::u16string program, dat, exeDir;
@@ -222,6 +222,19 @@ TEST_F(Form, OkWithoutExchangeFileStillWritesTheLeadingLines) {
   EXPECT_FALSE(form.TempFileRead);
   EXPECT_TRUE(form.TempFileSaved);
   EXPECT_EQ(ExchangeLines(), (std::vector<std::string>{"hd", "lg0", "ly0", "lc1", "lt1"}));
+}
+
+TEST_F(Form, NurbsSeesTheViewsGridsAndItsWeightChangeShowsThere) {
+  // A closed figure (point 4 on point 1) with w0 = 2 and w3 = 1: the first weight wins and
+  // the curve routine writes it into the view's last weight cell.
+  WriteExchange(ExchangeFile({{1, 0, 0}, {2, 100, 0}, {3, 50, 80}, {4, 0, 0}}));
+  Show();
+  ASSERT_EQ(view.grids[1].cols, 4);
+  view.grids[1].cells[0] = u"2";
+  view.radio = 13;
+  form.Button1Click();
+  EXPECT_EQ(view.grids[1].cells[3], u"2");
+  EXPECT_GT(ExchangeLines().size(), 5u) << "the curve was written";
 }
 
 // Cancel and the close box leave the exchange file as Jw_cad wrote it and still store the

@@ -9,6 +9,8 @@
 namespace kq73::test {
 namespace {
 
+using Settings = FormTest;
+
 const std::string kBom = "\xEF\xBB\xBF";
 
 std::string Utf16(const std::u16string& s, bool bigEndian) {
@@ -65,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LegacyCodePage", true, "7\r\n8\r\n2\r\n0.5\r\n3\r\n\x90\xdd\x92\xe8\r\n", 7, 8, 2, 0.5, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FormTest, SaveWritesFiveUtf8LinesWithMarkAndCrLf) {
+TEST_F(Settings, SaveWritesFiveUtf8LinesWithMarkAndCrLf) {
   form.DatFile = dir.U16("kq73.dat");
   view.SetPosition(-12, 345);
   form.CrvMode = 13;
@@ -75,7 +77,7 @@ TEST_F(FormTest, SaveWritesFiveUtf8LinesWithMarkAndCrLf) {
   EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), kBom + "-12\r\n345\r\n13\r\n0.1\r\n10000\r\n");
 }
 
-TEST_F(FormTest, SavedSettingsReadBackUnchanged) {
+TEST_F(Settings, SavedSettingsReadBackUnchanged) {
   form.DatFile = dir.U16("kq73.dat");
   // The constant keeps fifteen significant digits through the file.
   const struct {
@@ -98,7 +100,7 @@ TEST_F(FormTest, SavedSettingsReadBackUnchanged) {
   }
 }
 
-TEST_F(FormTest, FailedSaveIsSilentAndLeavesNoSettingsFile) {
+TEST_F(Settings, FailedSaveIsSilentAndLeavesNoSettingsFile) {
   // A folder in the way of the settings file: writing fails, the folder is not deleted.
   std::filesystem::create_directory(dir.File("kq73.dat"));
   form.DatFile = dir.U16("kq73.dat");

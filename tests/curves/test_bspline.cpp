@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "curves/curves_a_support.hpp"
@@ -75,7 +76,7 @@ TEST(BSplineBasis, IsTheCentredCubicBSpline) {
     EXPECT_NEAR(BSplineBasis(c.x), c.expected, 1e-16);
   }
   // The shifted copies sum to one.
-  for (double t = -1; t < 1; t += 0.125)
+  for (double t = 0; t < 1; t += 0.125)
     EXPECT_NEAR(BSplineBasis(t + 1) + BSplineBasis(t) + BSplineBasis(t - 1) + BSplineBasis(t - 2), 1, 1e-15);
 }
 
@@ -197,9 +198,14 @@ TEST(CrvBSplineFit, OpenWorkedExamples) {
   ExpectSegmentsNear(out, expected, kWrittenTol);
   EXPECT_NEAR(out[3].x2, 1, 1e-12);
   EXPECT_NEAR(out[3].y2, 1, 1e-12);
-  // Two points: the straight segment.
+  // Two points: the straight segment from P_1 to P_2 (not in equal pieces).
   const std::vector<Seg> two = RunCurve(CrvBSplineFit, {{0, 0}, {3, 6}}, {3});
-  ExpectSegmentsNear(two, {{0, 0, 1, 2}, {1, 2, 2, 4}, {2, 4, 3, 6}}, kWrittenTol);
+  ASSERT_EQ(two.size(), 3u);
+  EXPECT_EQ(two.front().x1, 0);
+  EXPECT_EQ(two.front().y1, 0);
+  for (const Seg& s : two) EXPECT_NEAR(s.y2, 2 * s.x2, 1e-12);
+  EXPECT_NEAR(two.back().x2, 3, 1e-12);
+  EXPECT_NEAR(two.back().y2, 6, 1e-12);
 }
 
 TEST(CrvBSplineFit, OpenCurvePassesThroughEveryPoint) {

@@ -48,7 +48,8 @@ struct Figure {
   std::vector<TPoint> pts;
 };
 
-const Figure kFigures[] = {{"open", kOpen}, {"closed", kClosed}};
+const Figure kFigures[] = {
+    {"open", kOpen}, {"closed", kClosed}, {"closed A, B, A", {{1, 1}, {5, 3}, {1, 1}}}};
 
 TEST(NUBSplineFit, FollowsTheChordLengthSplineThroughThePoints) {
   for (const auto& f : kFigures)
@@ -143,13 +144,15 @@ TEST(NUBSplineFit, AFigureOfOnePointRepeatedDrawsNothing) {
 }
 
 // The last span's samples come within 1e-10 of its end parameter when its chord is a tiny part
-// of the whole; they must still be evaluated in that span (not at the origin).
+// of the whole; they must still be evaluated in that span (not at the origin). A chord of 1e-8
+// of the whole makes the end row of the system large, so the solve itself is good to about
+// 1e-9 of the size here, a little less than for even spacing.
 TEST(NUBSplineFit, ShortLastChordKeepsTheSamplesOnTheCurve) {
   const std::vector<TPoint> p = {{100, 100}, {400, 500}, {800, 300}, {1100, 700}, {1100.00001, 700}};
   for (int divisions : {300, 1000}) {
     SCOPED_TRACE(divisions);
     const auto got = Draw(p, divisions);
-    ExpectSegmentsNear(got, Expected(p, divisions), 1e-9 * FigureSize(p));
+    ExpectSegmentsNear(got, Expected(p, divisions), 1e-8 * FigureSize(p));
   }
 }
 

@@ -14,10 +14,17 @@
 namespace kq73::test {
 namespace {
 
+// The text as one shell word.
 std::string Quote(const std::string& s) {
   std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
+  for (char c : s) {
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
+  }
+  q += '\'';
+  return q;
 }
 
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
@@ -48,9 +55,13 @@ class Batch : public ::testing::Test {
 
   Result Run(const std::vector<std::string>& args) {
     std::string cmd = Quote(KQ73_BATCH);
-    for (const std::string& a : args) cmd += " " + Quote(a);
+    for (const std::string& a : args) {
+      cmd += ' ';
+      cmd += Quote(a);
+    }
     const std::string errFile = aux.File("stderr.txt").string();
-    cmd += " >/dev/null 2>" + Quote(errFile);
+    cmd += " >/dev/null 2>";
+    cmd += Quote(errFile);
     const int rc = std::system(cmd.c_str());
     Result r;
     r.code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -232,7 +243,6 @@ TEST_F(Batch, UnwritableExchangeFileIsReported) {
 }
 
 TEST_F(Batch, SvgShowsThePointsAndTheWrittenCurve) {
-  WriteExchange(FixtureBytes("points-cp932.txt"));
   const struct {
     const char* name;
     std::vector<std::string> args;
@@ -240,6 +250,7 @@ TEST_F(Batch, SvgShowsThePointsAndTheWrittenCurve) {
   } cases[] = {{"OK", {"--kind", "1"}, true}, {"Cancel", {"--cancel"}, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    WriteExchange(FixtureBytes("points-cp932.txt"));
     std::vector<std::string> args = c.args;
     const std::string svg = aux.File("picture.svg").string();
     args.insert(args.end(), {"--svg", svg, Dir()});

@@ -404,6 +404,22 @@ TEST(Append, DimensionFillsLineTextAndAllThreeAttributes) {
   EXPECT_EQ(d.txt.att.Col, 5);  // the text's colour is its free size's
 }
 
+TEST(Append, MeasuredTextIsTheOneTheWriterWouldWrite) {
+  // The last length overflows: neither writes nor adds the dimension.
+  const double ends[][2] = {{3, 4}, {1, 1}, {1e-9 / 3, 0}, {123456.789012345, 0.1}, {1e150, 1},
+                            {1e300, 0}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e[0]);
+    TJGdata g;
+    g.A_Dim(0, 0, e[0], e[1], 0, 0, 1, 0, u"");
+    g.S_Dim(0, 0, e[0], e[1], 0, 0, 1, 0, u"");
+    ASSERT_EQ(g.EntDimN, g.t_MemN == 3 ? 1 : 0);
+    if (g.EntDimN == 0) continue;
+    const std::u16string written = g.t_Mem[2];
+    EXPECT_EQ(g.EntDim[0].txt.st, written.substr(written.find(u'"') + 1));
+  }
+}
+
 TEST(Append, GivenAttributesReplaceTheCurrentOnes) {
   TJGdata g;
   g.Mojisyu[3].mc = 6;

@@ -573,6 +573,7 @@ const SolidCase kSolidCases[] = {
     {"FourthEqualsThird", u"sl 0 0 10 0 10 10 10 10", kEntSld3, {0, 0, 10, 0, 10, 10}},
     {"FourthEqualsFirst", u"sl 0 0 10 0 10 10 0 0", kEntSld3, {0, 0, 10, 0, 10, 10}},
     {"ThirdEqualsFirst", u"sl 0 0 10 0 0 0 0 10", kEntSld3, {0, 0, 10, 0, 0, 10}},
+    {"ThirdEqualsSecond", u"sl 0 0 10 0 10 0 5 9", kEntSld3, {0, 0, 10, 0, 5, 9}},
     {"FirstTwoEqualOnly", u"sl 0 0 0 0 10 10 0 10", kEntSld3, {0, 0, 10, 10, 0, 10}},
     {"FourDistinct", u"sl 0 0 10 0 10 10 0 10", kEntSld4, {0, 0, 10, 0, 10, 10, 0, 10}},
     {"ExtraTokensAreNotRead", u"sl 0 0 10 0 10 10 0 10 99", kEntSld4,
@@ -691,7 +692,10 @@ INSTANTIATE_TEST_SUITE_P(Encodings, ReaderBytes, ::testing::ValuesIn(kBytesCases
 
 TEST(Reader, LongLineKeepsItsFirst400Tokens) {
   std::u16string rgb = u"hrgb";
-  for (int k = 1; k <= 1000; ++k) rgb += u" " + std::u16string(1, u'0' + k % 10);
+  for (int k = 1; k <= 1000; ++k) {
+    rgb += u' ';
+    rgb += static_cast<char16_t>(u'0' + k % 10);
+  }
   TJGdata g;
   g.ParseLine(rgb);
   for (int k = 0; k < 356; ++k) EXPECT_EQ(g.RGB[k], (k + 1) % 10) << k;
@@ -706,7 +710,7 @@ TEST(Reader, LongLineKeepsItsFirst400Tokens) {
 
 TEST(Reader, RgbLineBeyond356ValuesKeepsTheFirst356) {
   std::u16string rgb = u"hrgb";
-  for (int k = 1; k <= 360; ++k) rgb += u" " + std::u16string(k <= 356 ? u"7" : u"9");
+  for (int k = 1; k <= 360; ++k) rgb += k <= 356 ? u" 7" : u" 9";
   TJGdata g;
   g.ParseLine(rgb);
   for (int v : g.RGB) EXPECT_EQ(v, 7);

@@ -112,6 +112,19 @@ TEST_F(Save, FailedSavesReportFalseAndLeaveNoFile) {
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
+// A buffer that could not store a line (out of memory) would save an incomplete drawing.
+TEST_F(Save, BufferThatLostLinesIsNotSaved) {
+  const std::u16string fn = Path("JWC_TEMP.TXT");
+  std::ofstream(U16ToUtf8(fn), std::ios::binary) << "hq\r\n";
+  TJGdata g;
+  g.SendMem(u"hd");
+  g.t_Mem.NoteFailure();
+  g.S_Line(0, 0, 1, 1);
+  EXPECT_TRUE(g.OutputBytes().empty());
+  EXPECT_FALSE(g.SaveTempFile(fn));
+  EXPECT_FALSE(fs::exists(fs::path(U16ToUtf8(fn))));
+}
+
 // A save that fails half-way (here: the file size limit is reached) deletes what it wrote.
 // Runs in a child process so that the limit does not touch the test program.
 TEST_F(Save, SaveFailingHalfWayDeletesThePartlyWrittenFile) {

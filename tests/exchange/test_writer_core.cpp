@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/jgdata.hpp"
@@ -48,6 +49,47 @@ TEST(WriterCore, SendMemStoresTextAsGiven) {
                                   "", "  padded  ", "ch 0 0 1 0 \"ends with quote\"", "曲線",
                                   "two  lines"}));
   EXPECT_EQ(g.t_Mem[3], u"曲線");
+}
+
+TEST(WriterCore, BufferHoldsUtf8AndReplacesUnpairedSurrogates) {
+  TJGdata g;
+  g.SendMem(u"a\U00020BB7b");                                  // a pair: one character
+  g.SendMem(std::u16string{u'x', char16_t(0xD800), u'y'});     // a lone leading surrogate
+  g.SendMem(std::u16string{char16_t(0xDC00), u'z'});           // a lone trailing surrogate
+  EXPECT_EQ(BufferedLines(g), (std::vector<std::string>{"a\xF0\xA0\xAE\xB7" "b", "x\xEF\xBF\xBDy",
+                                                        "\xEF\xBF\xBDz"}));
+  EXPECT_FALSE(g.t_Mem.IsAscii());
+  TJGdata ascii;
+  ascii.SendMem(u"hd");
+  ascii.S_Line(0, 0, 1, 1);
+  EXPECT_TRUE(ascii.t_Mem.IsAscii());
+}
+
+TEST(WriterCore, BufferCopiesAndMovesKeepEveryLine) {
+  TMemLines a;
+  for (int i = 0; i < 1500; ++i) a.AppendAscii(std::to_string(i));
+  a.Append(u"曲線");
+  TMemLines copy(a);
+  EXPECT_EQ(copy.Bytes(), a.Bytes());
+  EXPECT_EQ(copy.Count(), 1501);
+  EXPECT_EQ(copy.Length(), 2000);
+  EXPECT_EQ(copy.Utf8(1499), "1499");
+  EXPECT_FALSE(copy.IsAscii());
+  copy.AppendAscii("more");  // the copy owns its own storage
+  EXPECT_EQ(a.Count(), 1501);
+  TMemLines moved(std::move(copy));
+  EXPECT_EQ(moved.Count(), 1502);
+  EXPECT_EQ(moved.Utf8(1501), "more");
+  TMemLines assigned;
+  assigned.AppendAscii("old");
+  assigned = moved;
+  EXPECT_EQ(assigned.Bytes(), moved.Bytes());
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.Count(), 1502);
+  assigned.Clear();
+  EXPECT_EQ(assigned.Count(), 0);
+  EXPECT_EQ(assigned.Length(), 0);
+  EXPECT_TRUE(assigned.Bytes().empty());
 }
 
 TEST(WriterCore, InitResetsWriterStateButKeepsBufferAndCurrentValues) {

@@ -20,14 +20,20 @@ TEST_P(GaussJordanSmall, LeavesIdentityAndSolution) {
   std::vector<double> A = GetParam().A;
   GaussJordan(3, 2, A.data());
   const std::vector<double>& e = GetParam().expected;
-  for (std::size_t i = 0; i < e.size(); ++i) EXPECT_NEAR(A[i], e[i], 1e-15) << "element " << i;
+  // The order of elimination is fixed, so every element is determined to the last bit.
+  for (std::size_t i = 0; i < e.size(); ++i) EXPECT_EQ(A[i], e[i]) << "element " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     GaussJordan, GaussJordanSmall,
     ::testing::Values(
-        SolveCase{"Regular", {2, -1, 1, -1, 2, 2}, {1, 0, 4.0 / 3, 0, 1, 5.0 / 3}},
+        // 4/3 comes out one unit in the last place above the nearest double.
+        SolveCase{"Regular", {2, -1, 1, -1, 2, 2}, {1, 0, 1.3333333333333335, 0, 1, 5.0 / 3}},
         SolveCase{"EqualMagnitudesKeepOrder", {1, 2, 3, -1, 1, 0}, {1, 0, 1, 0, 1, 1}},
+        // With the rows exchanged the first value would round to -0.04999999999999999.
+        SolveCase{"EqualMagnitudesKeepOrderToTheLastBit",
+                  {1, 0.1, 0.1, -1, 0.1, 0.2},
+                  {1, 0, -0.05000000000000002, 0, 1, 1.5000000000000002}},
         SolveCase{"ZeroPivotExchangesRows", {0, 1, 2, 1, 0, 3}, {1, 0, 3, 0, 1, 2}},
         // The second row becomes (0, 0 | 0): its column is singular and left with a 0.
         SolveCase{"DependentRowsLeaveZeroPivot", {1, 1, 2, 1, 1, 2}, {1, 1, 2, 0, 0, 0}},

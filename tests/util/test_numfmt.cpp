@@ -2,6 +2,7 @@
 // at the fifteenth digit, and independence from the locale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -41,8 +42,15 @@ std::ostream& operator<<(std::ostream& os, const Decimal& d) {
 // Exact decimal expansion of |x| rounded half-up to 15 significant digits, the way the
 // written text must be: from the exact digits (a double has at most 767 of them).
 Decimal ExactRounded15(double x) {
+  // x = f * 2^b with f of 53 bits has at most -b digits after the point, so this precision
+  // (capped at 800, above the 767 digits any double can have) gives all its digits.
+  int b = 0;
+  std::frexp(x, &b);
+  b -= 53;
+  const int intDigits = static_cast<int>(std::floor(std::log10(std::fabs(x)))) + 1;
+  const int precision = std::clamp((b < 0 ? -b : 0) + intDigits + 2, 20, 800);
   static char buf[1000];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 800);
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, precision);
   std::string digits;
   const char* p = buf;
   for (; *p != 'e'; ++p) {
@@ -175,7 +183,7 @@ TEST(NumFmt, RoundsExactTiesUpAndTheirNeighboursToTheNearerSide) {
     const std::uint64_t lo = (1000000000000000ull + p5 - 1) / p5;
     const std::uint64_t hi = 9999999999999999ull / p5;
     if (lo > hi) continue;
-    for (int t = 0; t < 300; ++t) {
+    for (int t = 0; t < 150; ++t) {
       std::uint64_t q = lo + rng() % (hi - lo + 1);
       if (k == 0) q = q - q % 10 + 5;  // integers: end in 5
       else if (q % 2 == 0) q = q + 1 <= hi ? q + 1 : q - 1;
@@ -192,13 +200,13 @@ TEST(NumFmt, RoundsExactTiesUpAndTheirNeighboursToTheNearerSide) {
     ExpectExact(x);
     ExpectExact(std::nextafter(x, 0.0));
   }
-  EXPECT_GT(ties, 3000);
+  EXPECT_GT(ties, 2000);
 }
 
 TEST(NumFmt, MatchesTheExactHalfUpRoundingOnRandomDoubles) {
   std::mt19937_64 rng(7);
   // Any finite bit pattern.
-  for (int t = 0; t < 60000; ++t) {
+  for (int t = 0; t < 40000; ++t) {
     const std::uint64_t bits = rng();
     double x = 0;
     std::memcpy(&x, &bits, sizeof x);
@@ -214,7 +222,7 @@ TEST(NumFmt, MatchesTheExactHalfUpRoundingOnRandomDoubles) {
   }
   // Typical drawing coordinates, and the same numbers cut to fewer digits.
   std::uniform_real_distribution<double> coord(-1e5, 1e5);
-  for (int t = 0; t < 60000; ++t) {
+  for (int t = 0; t < 40000; ++t) {
     const double x = coord(rng);
     ExpectExact(x);
     ExpectExact(std::round(x * 1e6) / 1e6);

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,7 +57,8 @@ TEST_F(Platform, WritesPiecesAndReadsThemBackByteForByte) {
 
 TEST_F(Platform, ReadingWhatIsNoFileFailsWithNothingRead) {
   fs::create_directory(dir_ / "sub");
-  for (const char* name : {"missing.txt", "sub"}) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  for (const char* name : {"missing.txt", "sub", "fifo"}) {
     SCOPED_TRACE(name);
     std::string read = "left over";
     EXPECT_FALSE(platform::ReadFileBytes(Path(name), read));
@@ -110,12 +112,13 @@ TEST_F(Platform, FileExistsFollowsLinksToFilesOnly) {
   fs::create_symlink(dir_ / "f.txt", dir_ / "link-to-file");
   fs::create_directory_symlink(dir_ / "d", dir_ / "link-to-dir");
   fs::create_symlink(dir_ / "gone.txt", dir_ / "dangling");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
   struct Case {
     const char* name;
     bool exists;
   } const cases[] = {
       {"f.txt", true}, {"d", false}, {"link-to-file", true}, {"link-to-dir", false},
-      {"dangling", false}, {"missing", false},
+      {"dangling", false}, {"missing", false}, {"fifo", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,7 +9,6 @@
 #include <random>
 #include <string>
 
-#include "platform/utf8.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# CI, after the Windows cross build in build-win: checks that kq73.exe needs no DLL beyond
+# Windows' own and that the zip holds what users install, then runs the dialog in a real
+# window under Wine (the CTest label "wine") with the native kq73-batch as reference (build
+# folder "build", or KQ73_BUILD_DIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(wine64 xvfb xdotool fonts-ipafont-gothic locales imagemagick unzip)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "== installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+# Without the Japanese locale Wine runs with code page 1252 and the captions turn to boxes.
+if ! locale -a | grep -qix 'ja_JP.utf-\?8'; then
+  echo "== generating the ja_JP.UTF-8 locale"
+  sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
+fi
+
+exe=build-win/kq73.exe
+[[ -f $exe && -f build-win/kq73.zip ]] || { echo "no Windows build in build-win" >&2; exit 1; }
+
+echo "== kq73.exe imports only Windows' own DLLs"
+allowed='^(kernel32|user32|gdi32|comctl32|imm32|msvcrt|advapi32|shell32|ole32|uxtheme)\.dll$'
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+echo "$imports" | tr '\n' ' '; echo
+bad=$(echo "$imports" | tr 'A-Z' 'a-z' | grep -Ev "$allowed" || true)
+if [[ -n $bad ]]; then echo "kq73.exe needs other DLLs: $bad" >&2; exit 1; fi
+
+echo "== the zip"
+listing=$(unzip -Z1 build-win/kq73.zip)
+for f in kq73/kq73.exe kq73/kq73.bat kq73/readme.txt; do
+  grep -qx "$f" <<<"$listing" || { echo "kq73.zip lacks $f" >&2; exit 1; }
+done
+bat=$(unzip -p build-win/kq73.zip kq73/kq73.bat | iconv -f CP932 -t UTF-8) || { echo "kq73.bat is not code page 932" >&2; exit 1; }
+if grep -qv $'\r$' <<<"$bat"; then echo "kq73.bat has lines without CR LF" >&2; exit 1; fi
+
+echo "== the dialog in a real window (Wine, Xvfb)"
+# Configure again so that the now installed tools are found and the tests registered.
+build=${KQ73_BUILD_DIR:-build}
+cmake -S . -B "$build" -DKQ73_WIN_BUILD_DIR="$PWD/build-win" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kq73-batch
+KQ73_WINE_REQUIRED=1 ctest --test-dir "$build" -L wine --no-tests=error --output-on-failure
+echo "== screenshots: $build/wine-shots/"
