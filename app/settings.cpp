@@ -7,6 +7,7 @@
 #include "platform/platform.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
+#include "util/text_file.hpp"
 
 namespace kq73 {
 
@@ -19,43 +20,6 @@ constexpr int kDefaultN = 7;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-  std::u16string out;
-  out.reserve(bytes.size() / 2);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
-    out.push_back(static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0));
-  }
-  return out;
-}
-
-// The text of a whole file: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE (the
-// mark is dropped); without one the bytes are in the legacy code page.
-std::u16string DecodeText(std::string_view bytes) {
-  if (bytes.substr(0, 3) == kUtf8Bom) return Utf8ToU16(bytes.substr(3));
-  if (bytes.substr(0, 2) == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
-  if (bytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);
-  return platform::DecodeAnsi(bytes);
-}
-
-// Lines end at CR, LF or CR LF; a final line break does not start another (empty) line.
-std::vector<std::u16string> SplitLines(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  std::size_t start = 0, i = 0;
-  while (i < text.size()) {
-    const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      lines.emplace_back(text.substr(start, i - start));
-      i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
-  return lines;
-}
-
 }  // namespace
 
 void TForm1::OpenDatFile() {
@@ -66,7 +30,8 @@ void TForm1::OpenDatFile() {
   try {
     std::string bytes;
     if (platform::FileExists(DatFile) && platform::ReadFileBytes(DatFile, bytes)) {
-      const std::vector<std::u16string> lines = SplitLines(DecodeText(bytes));
+      std::vector<std::u16string> lines;
+      ForEachLine(DecodeTextFile(bytes), [&](std::u16string_view line) { lines.emplace_back(line); });
       const std::size_t n = lines.size();
       // Values are taken as read; OK corrects a kind, a or n that is out of range.
       if (n > 0) left = TxtToInt(lines[0]);

@@ -13,8 +13,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const long lines = std::strtol(argv[1], nullptr, 10);
+  if (lines < 0) return 2;
+  // Room for the longest line (four numbers of at most 22 characters, their separators and
+  // CR LF), so the buffer is never copied while it grows; pages never written cost nothing.
+  constexpr std::size_t kMaxLine = 4 * 23 + 2;
   std::string buf;
-  buf.reserve(static_cast<std::size_t>(lines) * 56);
+  buf.reserve(static_cast<std::size_t>(lines) * kMaxLine);
   char num[64];
   double x = 1234.567890123, y = -2345.678901234;
   for (long i = 0; i < lines; ++i) {

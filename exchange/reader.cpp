@@ -15,6 +15,7 @@
 #include "exchange/jgdata.hpp"
 #include "platform/platform.hpp"
 #include "util/text.hpp"
+#include "util/text_file.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73 {
@@ -23,124 +24,6 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
-
-bool IsLeadSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsTrailSurrogate(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-// ---- Decoding ---------------------------------------------------------------------------
-
-// UTF-8 to UTF-16. Each maximal ill-formed subsequence (a stray byte, a truncated or overlong
-// sequence, an encoded surrogate, a value beyond U+10FFFF) becomes one U+FFFD.
-std::u16string DecodeUtf8(std::string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
-  const std::size_t n = s.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      out.push_back(static_cast<char16_t>(b));
-      ++i;
-      continue;
-    }
-    int need = 0;
-    std::uint32_t cp = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the next continuation byte
-    if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-      cp = b & 0x1Fu;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      cp = b & 0x0Fu;
-      if (b == 0xE0) lo = 0xA0;  // no overlong forms
-      if (b == 0xED) hi = 0x9F;  // no encoded surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      cp = b & 0x07u;
-      if (b == 0xF0) lo = 0x90;  // no overlong forms
-      if (b == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    ++i;
-    bool ok = true;
-    for (int k = 0; k < need; ++k) {
-      if (i >= n) { ok = false; break; }
-      const auto c = static_cast<unsigned char>(s[i]);
-      if (c < lo || c > hi) { ok = false; break; }
-      cp = (cp << 6) | (c & 0x3Fu);
-      ++i;
-      lo = 0x80;
-      hi = 0xBF;
-    }
-    if (!ok) {  // the offending byte is read again as the start of the next character
-      out.push_back(kReplacement);
-      continue;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FFu)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-  }
-  return out;
-}
-
-// UTF-16 (either byte order) to text. An odd last byte is dropped; an unpaired surrogate
-// becomes U+FFFD; a NUL unit ends the text.
-std::u16string DecodeUtf16(std::string_view s, bool bigEndian) {
-  const std::size_t n = s.size() / 2;
-  auto unit = [&](std::size_t j) -> std::uint32_t {
-    const auto a = static_cast<unsigned char>(s[2 * j]);
-    const auto b = static_cast<unsigned char>(s[2 * j + 1]);
-    return bigEndian ? (std::uint32_t{a} << 8) | b : (std::uint32_t{b} << 8) | a;
-  };
-  std::u16string out;
-  out.reserve(n);
-  for (std::size_t j = 0; j < n; ++j) {
-    const std::uint32_t u = unit(j);
-    if (u == 0) break;
-    if (IsLeadSurrogate(u)) {
-      if (j + 1 < n && IsTrailSurrogate(unit(j + 1))) {
-        out.push_back(static_cast<char16_t>(u));
-        out.push_back(static_cast<char16_t>(unit(j + 1)));
-        ++j;
-      } else {
-        out.push_back(kReplacement);
-      }
-    } else if (IsTrailSurrogate(u)) {
-      out.push_back(kReplacement);
-    } else {
-      out.push_back(static_cast<char16_t>(u));
-    }
-  }
-  return out;
-}
-
-// A byte-wide encoding's text ends at its first NUL byte.
-std::string_view UpToNul(std::string_view s) {
-  const std::size_t p = s.find('\0');
-  return p == std::string_view::npos ? s : s.substr(0, p);
-}
-
-bool HasUtf8Mark(std::string_view b) { return b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF"; }
-
-// The text of a whole exchange file: the byte-order mark chooses UTF-8, UTF-16 LE or
-// UTF-16 BE and is dropped; without one the bytes are code page 932.
-std::u16string DecodeExchangeText(std::string_view bytes) {
-  if (HasUtf8Mark(bytes)) return DecodeUtf8(UpToNul(bytes.substr(3)));
-  const std::string_view mark = bytes.substr(0, 2);
-  if (mark == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
-  if (mark == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);
-  return platform::DecodeAnsi(UpToNul(bytes));
-}
-
-bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }
 
 // ---- Tokens -----------------------------------------------------------------------------
 
@@ -287,22 +170,11 @@ void TJGdata::LoadBytes(std::string_view bytes) {
   MojiCode = HasUtf8Mark(bytes);
   std::u16string text;
   try {
-    text = DecodeExchangeText(bytes);
+    text = DecodeTextFile(bytes);
   } catch (...) {
     return;  // out of memory: nothing is read
   }
-
-  // Lines end at CR, LF or CR LF; a final break adds no empty line; a NUL ends the text.
-  const std::u16string_view all(text);
-  std::size_t begin = 0;
-  while (begin < all.size()) {
-    std::size_t end = begin;
-    while (end < all.size() && !IsLineEnd(all[end])) ++end;
-    ParseLine(all.substr(begin, end - begin));
-    if (end == all.size() || all[end] == u'\0') break;
-    if (all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n') ++end;
-    begin = end + 1;
-  }
+  ForEachLine(text, [this](std::u16string_view line) { ParseLine(line); });
 }
 
 // ---- One line ---------------------------------------------------------------------------

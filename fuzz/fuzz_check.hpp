@@ -12,9 +12,22 @@
 #include <string_view>
 #include <system_error>
 
+#include "exchange/jgdata.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73::fuzz {
+
+// The model of one input, in the state a new model has (DataInit resets every field but the
+// RGB table), reusing the storage of the previous input: the entity arrays grow in blocks of
+// 1000 records, and allocating them anew for every input lets the sanitizer's allocator take
+// most of the run time. `slot` tells apart the models a target needs at the same time.
+inline TJGdata& NewModel(int slot = 0) {
+  static TJGdata* models[2] = {new TJGdata, new TJGdata};
+  TJGdata& g = *models[slot];
+  g.DataInit();
+  g.RGB.fill(0);
+  return g;
+}
 
 [[noreturn]] inline void Fail(const std::string& what) {
   std::fprintf(stderr, "\n*** fuzz check failed: %s\n", what.c_str());

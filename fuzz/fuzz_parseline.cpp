@@ -6,9 +6,10 @@
 #include <string>
 
 #include "exchange/jgdata.hpp"
+#include "fuzz/fuzz_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kq73::TJGdata JG;
+  kq73::TJGdata& JG = kq73::fuzz::NewModel();
   std::u16string line;
   for (std::size_t i = 0; i + 1 < size; i += 2) {
     const char16_t c = static_cast<char16_t>(data[i] | (data[i + 1] << 8));

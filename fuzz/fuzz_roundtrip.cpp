@@ -403,7 +403,10 @@ class Expect {
   }
   // A file without byte-order mark is saved in code page 932.
   std::u16string Ansi(const std::u16string& s) const {
-    return g_.MojiCode ? s : platform::DecodeAnsi(platform::EncodeAnsi(s));
+    if (g_.MojiCode) return s;
+    bool ascii = true;
+    for (char16_t c : s) ascii = ascii && c < 0x80;
+    return ascii ? s : platform::DecodeAnsi(platform::EncodeAnsi(s));
   }
 
   void LineAtt(Rec& r, const TJwwEntAttr& a) const {
@@ -524,7 +527,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  TJGdata first;
+  TJGdata& first = fuzz::NewModel(0);
   first.LoadBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   first.S_Init();
   first.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
@@ -532,7 +535,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string saved = first.OutputBytes();
   fuzz::CheckSavedNumbers(saved);
 
-  TJGdata second;
+  TJGdata& second = fuzz::NewModel(1);
   second.Mojisyu = first.Mojisyu;  // the drawing's text types are known to the side reading back
   second.LoadBytes(saved);
   if (second.Zusun != first.Zusun) fuzz::Fail("\"bz\" was not carried over");

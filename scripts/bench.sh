@@ -1,12 +1,34 @@
 #!/usr/bin/env bash
-# Builds the release tool and runs the benchmarks: the heaviest run against its floor,
-# then the micro-benchmarks (number formatting, writer, re-emission).
+# Builds the release tool in build-bench/ and runs the benchmarks: the heaviest run (99 points,
+# 10000 divisions per span) against the bare formatting floor, then the micro-benchmarks
+# (number text, writer, reader, re-emission).
+# Usage: bash scripts/bench.sh [--repeat R] [--heavy-only]
+# Run it on a quiet machine: the floor and the tool share the cores with everything else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+repeat=3
+heavy_only=0
+while (($#)); do
+  case $1 in
+    --repeat) repeat=${2:?--repeat needs a count}; shift 2 ;;
+    --heavy-only) heavy_only=1; shift ;;
+    *) echo "usage: bash scripts/bench.sh [--repeat R] [--heavy-only]" >&2; exit 2 ;;
+  esac
+done
+
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKQ73_TESTS=OFF -DKQ73_BENCH=ON >/dev/null
 cmake --build build-bench -j"$(nproc)"
-echo "== heaviest run: 99 points, 10000 divisions per span"
-build-bench/bench/heavy_run build-bench/tools/kq73-batch build-bench/bench/bench_floor
-for b in bench_numfmt bench_writer bench_reemit; do
-  [[ -x build-bench/bench/$b ]] && { echo "== $b"; "build-bench/bench/$b"; }
+
+echo "== heaviest run: 99 points, 10000 divisions per span, $repeat rounds"
+build-bench/bench/heavy_run --repeat "$repeat" build-bench/tools/kq73-batch build-bench/bench/bench_floor
+((heavy_only)) && exit 0
+
+for b in bench_numfmt bench_writer bench_reader bench_reemit; do
+  if [[ -x build-bench/bench/$b ]]; then
+    echo "== $b"
+    "build-bench/bench/$b"
+  else
+    echo "== $b not built (Google Benchmark missing: apt-get install libbenchmark-dev)"
+  fi
 done

@@ -14,6 +14,10 @@ namespace {
 // Digits written: at most 15 significant digits survive rounding.
 constexpr int kDigits = 15;
 
+// The first fifteen digits and the decimal exponent of the largest double (1.7976931348623157E308).
+constexpr char kMaxDoubleDigits[] = "179769313486231";
+constexpr int kMaxDoubleExp10 = 308;
+
 // A small unsigned big integer, enough for m * 2^a * 5^b with the exponents a double can need
 // (about 800 bits); used only to settle an exact tie at the sixteenth digit.
 class BigNum {
@@ -161,6 +165,11 @@ char* FltToChars(double x, char* out) {
       up = AtLeastDecimal(a, boundary, exp10 - kDigits);
     } else {
       up = dig[kDigits] >= '5';
+    }
+    // Rounding up the largest doubles would give 1.79769313486232E308, beyond the range of a
+    // double, which reads back as no number at all: they keep their fifteenth digit instead.
+    if (up && exp10 == kMaxDoubleExp10 && std::memcmp(dig, kMaxDoubleDigits, kDigits) == 0) {
+      up = false;
     }
     n = kDigits;
     if (up) {

@@ -2,11 +2,14 @@
 // behaviour the tool now has for it.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "exchange/jgdata.hpp"
 #include "util/text.hpp"
+#include "util/tolerances.hpp"
 
 namespace kq73 {
 namespace {
@@ -58,6 +61,31 @@ TEST(FuzzRegressions, FlagsOfAWrittenShapeStayWithIt) {
   back.LoadBytes(out);
   ASSERT_EQ(back.EntCircN, 1) << out;
   EXPECT_EQ(back.EntCirc[0].att.Attr, 2);
+}
+
+// The largest doubles were written rounded up to 1.79769313486232E308, a number beyond the
+// range of a double, which reads back as 0. They are now written rounded down.
+TEST(FuzzRegressions, LargestNumbersAreWrittenWithinTheRangeOfADouble) {
+  struct Case {
+    const char* name;
+    std::string file;
+    double value;  // the line's end x, or the circle's radius
+  };
+  const Case cases[] = {
+      {"largest double", "0 0 1.7976931348623157e308 0\r\n", DBL_MAX},
+      {"its negative", "0 0 -1.7976931348623157e308 0\r\n", -DBL_MAX},
+      {"above the last fifteen-digit number", "ci 0 0 1.7976931348623155e308\r\n", 1.7976931348623155e308},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = WrittenBack(c.file, false);
+    EXPECT_NE(out.find("1.79769313486231E308"), std::string::npos) << out;
+    TJGdata back;
+    back.LoadBytes(out);
+    ASSERT_EQ(back.EntN, 1) << out;
+    const double v = back.EntLineN == 1 ? back.EntLine[0].x2 : back.EntCirc[0].cr;
+    EXPECT_LE(std::fabs(v - c.value), kRoundTripRelTol * std::fabs(c.value)) << out;
+  }
 }
 
 }  // namespace

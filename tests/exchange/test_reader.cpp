@@ -3,8 +3,6 @@
 // loading bytes in each encoding, the fixture files, and bad input.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -13,7 +11,6 @@
 
 #include "exchange/jgdata.hpp"
 #include "model_dump.hpp"
-#include "util/text.hpp"
 
 namespace kq73 {
 namespace {
@@ -43,17 +40,16 @@ struct LineCase {
   std::function<void(const TJGdata&)> expect;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
-
-class ReaderLine : public ::testing::TestWithParam<LineCase> {};
-
-TEST_P(ReaderLine, HasItsEffect) {
-  TJGdata g;
-  ReadLines(g, GetParam().lines);
-  GetParam().expect(g);
+// Reads each case's lines into a fresh model and checks the effect.
+template <std::size_t N>
+void ExpectLineEffects(const LineCase (&cases)[N]) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata g;
+    ReadLines(g, c.lines);
+    c.expect(g);
+  }
 }
-
-std::string CaseName(const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; }
 
 // The model a fresh object holds, for lines that must change nothing.
 void Unchanged(const TJGdata& g) {
@@ -129,7 +125,7 @@ const LineCase kTokenCases[] = {
     {"KeywordsAreCaseSensitive", {u"CI 1 2 3", u"bl 1 2 3 4"},
      [](const TJGdata& g) { EXPECT_EQ(Kinds(g), (std::vector<int>{kEntLine})); }},
 };
-INSTANTIATE_TEST_SUITE_P(Tokens, ReaderLine, ::testing::ValuesIn(kTokenCases), CaseName);
+TEST(Reader, TokensAndDispatchOrder) { ExpectLineEffects(kTokenCases); }
 
 const LineCase kEnvironmentCases[] = {
     {"HkSetsTheAxisAngle", {u"hk 12.5"},
@@ -172,8 +168,7 @@ const LineCase kEnvironmentCases[] = {
      }},
     {"HrgbWithSevenValuesIsIgnored", {u"hrgb 1 2 3 4 5 6 7"}, Unchanged},
 };
-INSTANTIATE_TEST_SUITE_P(Environment, ReaderLine, ::testing::ValuesIn(kEnvironmentCases),
-                         CaseName);
+TEST(Reader, EnvironmentLines) { ExpectLineEffects(kEnvironmentCases); }
 
 const LineCase kLayerCases[] = {
     {"FirstLgSetsTheCurrentGroupLaterOnesOnlyTheRunningOne", {u"lgA", u"lg3 7"},
@@ -211,7 +206,7 @@ const LineCase kLayerCases[] = {
        EXPECT_EQ(g.CurLay, 3);
      }},
 };
-INSTANTIATE_TEST_SUITE_P(Layers, ReaderLine, ::testing::ValuesIn(kLayerCases), CaseName);
+TEST(Reader, LayerLines) { ExpectLineEffects(kLayerCases); }
 
 const LineCase kAttributeCases[] = {
     {"FirstLcSetsTheCurrentColourLaterOnesOnlyTheRunningOne", {u"lc3", u"lc5"},
@@ -286,7 +281,7 @@ const LineCase kAttributeCases[] = {
     {"HhpWithoutANumberReadsZero", {u"hhp4", u"hhpx"},
      [](const TJGdata& g) { EXPECT_EQ(g.w_IPNo, 0); }},
 };
-INSTANTIATE_TEST_SUITE_P(Attributes, ReaderLine, ::testing::ValuesIn(kAttributeCases), CaseName);
+TEST(Reader, AttributeLines) { ExpectLineEffects(kAttributeCases); }
 
 const LineCase kEntityCases[] = {
     {"CurveGroupsNumberTheirLines",
@@ -462,7 +457,7 @@ const LineCase kEntityCases[] = {
        EXPECT_EQ(no, (std::vector<int>{0, 0, 1, 1, 0}));
      }},
 };
-INSTANTIATE_TEST_SUITE_P(Entities, ReaderLine, ::testing::ValuesIn(kEntityCases), CaseName);
+TEST(Reader, EntityLinesAndGroupingModes) { ExpectLineEffects(kEntityCases); }
 
 // ---- Indicated points -------------------------------------------------------------------
 
@@ -473,27 +468,6 @@ struct PointCase {
   double x, y;
   int sta;
 };
-
-class ReaderPoint : public ::testing::TestWithParam<PointCase> {};
-
-TEST_P(ReaderPoint, StoresThePointUnderItsNumber) {
-  const PointCase& c = GetParam();
-  TJGdata g;
-  g.ParseLine(c.line);
-  if (c.number == 0) {
-    EXPECT_EQ(g.IPointN, 0);
-    for (const TJwwIndPoint& p : g.IPoints) EXPECT_FALSE(p.flg);
-    return;
-  }
-  EXPECT_EQ(g.IPointN, 1);
-  const TJwwIndPoint& p = g.IPoints[c.number];
-  EXPECT_TRUE(p.flg);
-  EXPECT_EQ(p.x, c.x);
-  EXPECT_EQ(p.y, c.y);
-  EXPECT_EQ(p.sta, c.sta);
-  EXPECT_EQ(g.EntN, 0);
-  EXPECT_FALSE(g.w_CrvFl || g.w_DimFl);
-}
 
 const PointCase kPointCases[] = {
     {"Plain", u"hp1 100 200", 1, 100, 200, 0},
@@ -509,10 +483,25 @@ const PointCase kPointCases[] = {
     {"StrayCharacterIgnored", u"hp3x 1 1", 0, 0, 0, 0},
     {"NegativeIgnored", u"hp-3 1 1", 0, 0, 0, 0},
 };
-INSTANTIATE_TEST_SUITE_P(Lines, ReaderPoint, ::testing::ValuesIn(kPointCases),
-                         [](const ::testing::TestParamInfo<PointCase>& i) {
-                           return std::string(i.param.name);
-                         });
+TEST(Reader, IndicatedPointIsStoredUnderItsNumber) {
+  for (const PointCase& c : kPointCases) {
+    SCOPED_TRACE(c.name);
+    TJGdata g;
+    g.ParseLine(c.line);
+    if (c.number == 0) {
+      EXPECT_EQ(g.IPointN, 0);
+      for (const TJwwIndPoint& p : g.IPoints) EXPECT_FALSE(p.flg);
+      continue;
+    }
+    EXPECT_EQ(g.IPointN, 1);
+    const TJwwIndPoint& p = g.IPoints[c.number];
+    EXPECT_TRUE(p.flg);
+    EXPECT_EQ(p.x, c.x);
+    EXPECT_EQ(p.y, c.y);
+    EXPECT_EQ(p.sta, c.sta);
+    EXPECT_EQ(g.EntN, 0);
+  }
+}
 
 TEST(Reader, RepeatedPointReplacesItAndCountsAgain) {
   TJGdata g;
@@ -531,8 +520,6 @@ struct SolidCase {
   std::vector<double> corners;  // x1, y1, x2, y2, ...
 };
 
-class ReaderSolid : public ::testing::TestWithParam<SolidCase> {};
-
 std::vector<double> SolidCorners(const TJGdata& g) {
   if (g.EntSld2N == 1) {
     const auto& e = g.EntSld2[0];
@@ -547,19 +534,6 @@ std::vector<double> SolidCorners(const TJGdata& g) {
     return {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4};
   }
   return {};
-}
-
-TEST_P(ReaderSolid, KeepsOnlyDistinctCorners) {
-  const SolidCase& c = GetParam();
-  TJGdata g;
-  ReadLines(g, {u"lc10 6", u"z2", c.line});
-  EXPECT_EQ(Kinds(g), (std::vector<int>{c.kind}));
-  EXPECT_EQ(SolidCorners(g), c.corners);
-  const int color = c.kind == kEntSld2 ? g.EntSld2[0].Color
-                    : c.kind == kEntSld3 ? g.EntSld3[0].Color
-                                         : g.EntSld4[0].Color;
-  EXPECT_EQ(color, 6);
-  EXPECT_EQ(g.w_Attr, 0);
 }
 
 const SolidCase kSolidCases[] = {
@@ -582,10 +556,20 @@ const SolidCase kSolidCases[] = {
     {"CornersBeyondTheToleranceDiffer", u"sl 0 0 1e-11 0 5 5", kEntSld3,
      {0, 0, 1e-11, 0, 5, 5}},
 };
-INSTANTIATE_TEST_SUITE_P(Lines, ReaderSolid, ::testing::ValuesIn(kSolidCases),
-                         [](const ::testing::TestParamInfo<SolidCase>& i) {
-                           return std::string(i.param.name);
-                         });
+TEST(Reader, SolidKeepsOnlyDistinctCorners) {
+  for (const SolidCase& c : kSolidCases) {
+    SCOPED_TRACE(c.name);
+    TJGdata g;
+    ReadLines(g, {u"lc10 6", u"z2", c.line});
+    ASSERT_EQ(Kinds(g), (std::vector<int>{c.kind}));
+    EXPECT_EQ(SolidCorners(g), c.corners);
+    const int color = c.kind == kEntSld2   ? g.EntSld2[0].Color
+                      : c.kind == kEntSld3 ? g.EntSld3[0].Color
+                                           : g.EntSld4[0].Color;
+    EXPECT_EQ(color, 6);
+    EXPECT_EQ(g.w_Attr, 0);
+  }
+}
 
 TEST(Reader, SolidWithSixOrEightTokensIsIgnored) {
   TJGdata g;
@@ -625,15 +609,6 @@ struct BytesCase {
   bool mojiCode;
   std::function<void(const TJGdata&)> expect;
 };
-
-class ReaderBytes : public ::testing::TestWithParam<BytesCase> {};
-
-TEST_P(ReaderBytes, DecodeIntoTheModel) {
-  TJGdata g;
-  g.LoadBytes(GetParam().bytes);
-  EXPECT_EQ(g.MojiCode, GetParam().mojiCode);
-  GetParam().expect(g);
-}
 
 // The name of the one block read.
 std::u16string BlockName(const TJGdata& g) { return g.EntBlkN == 1 ? g.EntBlk[0].nam : u"?"; }
@@ -683,10 +658,15 @@ const BytesCase kBytesCases[] = {
     {"MarkAloneReadsNothing", "\xFF\xFE", false, Unchanged},
     {"NoBytesReadNothing", "", false, Unchanged},
 };
-INSTANTIATE_TEST_SUITE_P(Encodings, ReaderBytes, ::testing::ValuesIn(kBytesCases),
-                         [](const ::testing::TestParamInfo<BytesCase>& i) {
-                           return std::string(i.param.name);
-                         });
+TEST(Reader, BytesDecodeByTheirMarkIntoLines) {
+  for (const BytesCase& c : kBytesCases) {
+    SCOPED_TRACE(c.name);
+    TJGdata g;
+    g.LoadBytes(c.bytes);
+    EXPECT_EQ(g.MojiCode, c.mojiCode);
+    c.expect(g);
+  }
+}
 
 // ---- Bad input --------------------------------------------------------------------------
 

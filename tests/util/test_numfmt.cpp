@@ -157,7 +157,8 @@ TEST(NumFmt, WritesTheDocumentedForms) {
       {0.00099999999999999995, "0.001"},
       {-1234.56789012345, "-1234.56789012345"},
       {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
-      {std::numeric_limits<double>::max(), "1.79769313486232E308"},
+      // Rounded down: rounding up would give a number beyond the range of a double.
+      {std::numeric_limits<double>::max(), "1.79769313486231E308"},
       {0.0, "0"},
       {-0.0, "0"},
       {std::numeric_limits<double>::quiet_NaN(), "NAN"},
