@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exchange/jgdata.hpp"
+#include "exchange/value_rules.hpp"
 #include "util/geometry.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
@@ -19,19 +20,8 @@ namespace {
 
 // Entity arrays grow by this many entries at a time.
 constexpr int kGrowBlock = 1000;
-// Largest width accepted by A_Wid; anything outside 0..this becomes 0.
-constexpr int kMaxWid = 30000;
-// Largest packed RGB value (r + 256 g + 65536 b with each component 0..255).
-constexpr int kMaxRGB = 16777215;
-constexpr int kMaxComponent = 255;
-// Text codes 0..8, text keyword kinds 0..9, text types 1..10.
-constexpr int kMaxMbs = 8;
+// Text keyword kinds 0..9.
 constexpr int kMaxTextNo = 9;
-constexpr int kMaxMjs = 10;
-// Mark codes outside kMinMarkCod..kMaxMarkCod become kDefaultMarkCod.
-constexpr int kMinMarkCod = -7;
-constexpr int kMaxMarkCod = 11;
-constexpr int kDefaultMarkCod = -3;
 // The keyword kind of a dimension's text ("cs").
 constexpr int kDimTextNo = 2;
 
@@ -43,18 +33,6 @@ void Guarded(F&& f) {
   } catch (...) {
   }
 }
-
-bool AllFinite(std::initializer_list<double> v) {
-  for (double x : v)
-    if (!std::isfinite(x)) return false;
-  return true;
-}
-
-bool Coincide(double xa, double ya, double xb, double yb) {
-  return std::fabs(xa - xb) < kEqTol && std::fabs(ya - yb) < kEqTol;
-}
-
-bool IsZero(double v) { return std::fabs(v) <= kEqTol; }
 
 // A text direction vector with both components zero gives no text.
 bool ZeroVector(double x, double y) { return IsZero(x) && IsZero(y); }
@@ -109,22 +87,11 @@ void TJGdata::A_Col(int col, int mode) {
 void TJGdata::A_Ltp(int ltp, int mode) { w_Ltp = mode == 1 ? LtpCode(ltp) : ltp; }
 
 void TJGdata::A_Wid(int wid) {
-  int w = wid == -1 ? CurWid : wid;
-  if (w < 0 || w > kMaxWid) w = 0;
-  w_Wid = w;
+  w_Wid = WidthOrZero(wid, CurWid);
 }
 
 void TJGdata::A_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
-  if (mode == 1) col = ColCode(col);
-  if (mjs < 0 || mjs > kMaxMjs) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  ReplaceTextType(*this, mjs, mw, mh, md, col, mode);
   w_MjsW = mw;
   w_MjsH = mh;
   w_MjsD = md;
@@ -133,7 +100,7 @@ void TJGdata::A_Mjs(int mjs, double mw, double mh, double md, int col, int mode)
   aCol = GetColorDisp(col);
 }
 
-void TJGdata::A_Mbs(int mbs) { w_Mbs = mbs < 0 || mbs > kMaxMbs ? 0 : mbs; }
+void TJGdata::A_Mbs(int mbs) { w_Mbs = TextCodeOrZero(mbs); }
 
 void TJGdata::A_Font(std::u16string_view fnt) {
   Guarded([&] {
@@ -151,14 +118,13 @@ void TJGdata::A_PCol(int col, int mode) {
 }
 
 void TJGdata::A_SCol(int col) {
-  const int c = col < 0 || col > kMaxRGB ? 0 : col;
+  const int c = PackedRgbOrZero(col);
   w_SlCol = c;
   aSCol = c;
 }
 
 void TJGdata::A_SColRGB(int r, int g, int b) {
-  auto component = [](int v) { return v < 0 || v > kMaxComponent ? 0 : v; };
-  const int v = component(r) + 256 * component(g) + 65536 * component(b);
+  const int v = PackRgbComponents(r, g, b);
   w_SlCol = v;
   aSCol = v;
 }
@@ -173,7 +139,7 @@ void TJGdata::A_Attr(int att) {
 // A shape with a non-finite number is never added, like a degenerate one.
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-  if (!AllFinite({ax1, ay1, ax2, ay2}) || Coincide(ax1, ay1, ax2, ay2)) return;
+  if (!AllFinite({ax1, ay1, ax2, ay2}) || SamePoint(ax1, ay1, ax2, ay2)) return;
   Guarded([&] {
     TJwwEntLine& e = NewRecord(*this, kEntLine, EntLine, EntLineN);
     e.x1 = ax1;
@@ -194,7 +160,7 @@ void TJGdata::A_Ten(double ax, double ay) {
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
-  if (acod < kMinMarkCod || acod > kMaxMarkCod) acod = kDefaultMarkCod;
+  acod = MarkCodeOrDefault(acod);
   if (IsZero(abai)) abai = 1;
   if (!AllFinite({ax, ay, abai, aang})) return;
   Guarded([&] {
@@ -244,7 +210,7 @@ void FillText(const TJGdata& g, TJwwEntText& t, int no, double x1, double y1, do
   t.no = no;
   t.cc = g.w_Mbs;
   t.cn = g.w_Mjs;
-  if (t.cn >= 1 && t.cn <= kMaxMjs) {
+  if (t.cn >= 1 && t.cn <= kMaxTextType) {
     const TJwwMojisyu& m = g.Mojisyu[static_cast<std::size_t>(t.cn)];
     t.mw = m.mw;
     t.mh = m.mh;
@@ -266,7 +232,7 @@ void FillText(const TJGdata& g, TJwwEntText& t, int no, double x1, double y1, do
 
 // The width, height and spacing a new text would take; a text with non-finite ones is not added.
 bool TextSizeFinite(const TJGdata& g) {
-  if (g.w_Mjs >= 1 && g.w_Mjs <= kMaxMjs) {
+  if (g.w_Mjs >= 1 && g.w_Mjs <= kMaxTextType) {
     const TJwwMojisyu& m = g.Mojisyu[static_cast<std::size_t>(g.w_Mjs)];
     return AllFinite({m.mw, m.mh, m.md});
   }
@@ -289,7 +255,7 @@ void TJGdata::A_Text(int ano, double ax1, double ay1, double ax2, double ay2,
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
   if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2}) || !TextSizeFinite(*this)) return;
-  if (Coincide(lx1, ly1, lx2, ly2) || ZeroVector(tx2, ty2)) return;
+  if (SamePoint(lx1, ly1, lx2, ly2) || ZeroVector(tx2, ty2)) return;
   Guarded([&] {
     std::u16string t(m);
     if (BlankText(m)) {
@@ -314,7 +280,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-  if (!AllFinite({ax1, ay1, ax2, ay2}) || Coincide(ax1, ay1, ax2, ay2)) return;
+  if (!AllFinite({ax1, ay1, ax2, ay2}) || SamePoint(ax1, ay1, ax2, ay2)) return;
   Guarded([&] {
     TJwwEntSld2& e = NewRecord(*this, kEntSld2, EntSld2, EntSld2N);
     e.Color = w_SlCol;
@@ -327,8 +293,8 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
   if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3})) return;
-  if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) ||
-      Coincide(ax3, ay3, ax1, ay1))
+  if (SamePoint(ax1, ay1, ax2, ay2) || SamePoint(ax2, ay2, ax3, ay3) ||
+      SamePoint(ax3, ay3, ax1, ay1))
     return;
   Guarded([&] {
     TJwwEntSld3& e = NewRecord(*this, kEntSld3, EntSld3, EntSld3N);
@@ -347,12 +313,12 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
   if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4})) return;
-  if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  if (Coincide(ax3, ay3, ax1, ay1)) return;
-  if (Coincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  if (Coincide(ax4, ay4, ax2, ay2)) return;
-  if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  if (SamePoint(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+  if (SamePoint(ax3, ay3, ax1, ay1)) return;
+  if (SamePoint(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  if (SamePoint(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+  if (SamePoint(ax4, ay4, ax2, ay2)) return;
+  if (SamePoint(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
   Guarded([&] {
     TJwwEntSld4& e = NewRecord(*this, kEntSld4, EntSld4, EntSld4N);
     e.Color = w_SlCol;
@@ -476,7 +442,7 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
     e.att = copy;
     e.lin.att = copy;
     e.txt.att = copy;
-    if (e.txt.cn >= 1 && e.txt.cn <= kMaxMjs)
+    if (e.txt.cn >= 1 && e.txt.cn <= kMaxTextType)
       e.txt.att.Col = Mojisyu[static_cast<std::size_t>(e.txt.cn)].mc;
   });
 }

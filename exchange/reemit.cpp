@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/jgdata.hpp"
+#include "exchange/value_rules.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {
@@ -23,14 +24,6 @@ constexpr int kEscPollStep = 100;
 constexpr int kLayerMax = 15;
 // The replacement value that keeps the entity's own attribute.
 constexpr int kKeep = -1;
-// The colour code that stands for a solid colour given as packed RGB.
-constexpr int kSolidColour = 10;
-
-bool AllFinite(std::initializer_list<double> v) {
-  for (double x : v)
-    if (!std::isfinite(x)) return false;
-  return true;
-}
 
 bool TextFinite(const TJwwEntText& t) {
   return AllFinite({t.mw, t.mh, t.md, t.x1, t.y1, t.x2, t.y2});

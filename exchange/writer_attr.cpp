@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "exchange/jgdata.hpp"
+#include "exchange/value_rules.hpp"
 #include "exchange/writer_line.hpp"
 #include "util/text.hpp"
 
@@ -17,12 +18,6 @@ using writer::SendText;
 
 namespace {
 
-constexpr int kMaxTextType = 10;
-constexpr int kMaxTextCode = 8;
-constexpr int kMaxPackedRgb = 16777215;
-constexpr int kMaxComponent = 255;
-// The line colour that stands for "the solid colour follows".
-constexpr int kSolidColour = 10;
 
 // Attribute flag bits and the lines that set them.
 constexpr int kAttrBit1 = 1, kAttrBit2 = 2, kAttrBit3 = 4, kAttrBit4 = 8, kAttrBit5 = 16;
@@ -48,16 +43,7 @@ void SendAttrFlags(TJGdata& g, bool at1, bool at2, bool at3, bool at4, bool at5)
 }  // namespace
 
 void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
-  if (mode == 1) col = ColCode(col);
-  if (mjs < 0 || mjs > kMaxTextType) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  ReplaceTextType(*this, mjs, mw, mh, md, col, mode);
   // A free size with NAN or INF would put those words into the file: keep the last size.
   if (mjs == 0 && !AllFinite(mw, mh, md)) return;
   const bool sizeChanged = mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
@@ -76,7 +62,7 @@ void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode)
 }
 
 void TJGdata::S_Mbs(int mbs) {
-  if (mbs < 0 || mbs > kMaxTextCode) mbs = 0;
+  mbs = TextCodeOrZero(mbs);
   if (!w_FlgMbs && mbs == w_Mbs) return;
   Send(*this, AsciiLine().Put("cc").Int(mbs));
   w_Mbs = mbs;
@@ -106,15 +92,11 @@ void TJGdata::S_PCol(int col, int mode) {
 }
 
 void TJGdata::S_SCol(int col) {
-  if (col < 0 || col > kMaxPackedRgb) col = 0;
-  SendSolidColour(*this, col);
+  SendSolidColour(*this, PackedRgbOrZero(col));
 }
 
 void TJGdata::S_SColRGB(int r, int g, int b) {
-  if (r < 0 || r > kMaxComponent) r = 0;
-  if (g < 0 || g > kMaxComponent) g = 0;
-  if (b < 0 || b > kMaxComponent) b = 0;
-  SendSolidColour(*this, MakeRGB(r, g, b));
+  SendSolidColour(*this, PackRgbComponents(r, g, b));
 }
 
 void TJGdata::S_Attr(int att) {

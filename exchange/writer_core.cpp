@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "exchange/jgdata.hpp"
+#include "exchange/value_rules.hpp"
 #include "exchange/writer_line.hpp"
 #include "platform/platform.hpp"
 #include "util/text.hpp"
@@ -21,8 +22,6 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // The whole file when nothing was buffered: Jw_cad then draws nothing.
 constexpr std::string_view kNothingFile = "hq\r\n";
-// Line widths beyond this are not widths Jw_cad knows; they are written as 0.
-constexpr int kMaxWid = 30000;
 
 // The file's body without byte-order mark. Returns the arena itself where it can be written
 // unchanged (UTF-8, or code page 932 for pure ASCII); otherwise encodes into `storage`.
@@ -161,8 +160,7 @@ void TJGdata::S_Ltp(int ltp, int mode) {
 
 void TJGdata::S_Wid(int wid) {
   if (!WidF) return;  // the drawing has no line widths: never write one
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > kMaxWid) wid = 0;
+  wid = WidthOrZero(wid, CurWid);
   if (!w_FlgWid && wid == w_Wid) return;
   Send(*this, AsciiLine().Put("lw").Int(wid));
   w_Wid = wid;

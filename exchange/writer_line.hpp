@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "exchange/jgdata.hpp"
+#include "exchange/value_rules.hpp"
 #include "util/numfmt.hpp"
 
 namespace kq73::writer {
@@ -77,7 +78,7 @@ inline void SendText(TJGdata& g, std::string_view head, std::u16string_view text
 // True when every value is a finite number; a shape with NAN or INF is never written.
 template <class... D>
 inline bool AllFinite(D... v) {
-  return (std::isfinite(v) && ...);
+  return kq73::AllFinite({static_cast<double>(v)...});
 }
 
 }  // namespace kq73::writer

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "exchange/jgdata.hpp"
+#include "exchange/value_rules.hpp"
 #include "exchange/writer_line.hpp"
 #include "util/geometry.hpp"
 #include "util/text.hpp"
@@ -20,19 +21,6 @@ using writer::Send;
 using writer::SendText;
 
 namespace {
-
-// Mark kind codes Jw_cad knows; others are written as the default code.
-constexpr int kMinMarkCode = -7;
-constexpr int kMaxMarkCode = 11;
-constexpr int kDefaultMarkCode = -3;
-
-// Two written points are the same when both coordinates differ by less than the tolerance.
-bool SamePoint(double xa, double ya, double xb, double yb) {
-  return std::fabs(xa - xb) < kEqTol && std::fabs(ya - yb) < kEqTol;
-}
-
-// A length, ratio or vector component that counts as zero.
-bool IsZero(double v) { return std::fabs(v) <= kEqTol; }
 
 // The leading word of a text line by its text kind; 0 and unknown kinds are plain texts.
 std::string_view TextWord(int no) {
@@ -86,7 +74,7 @@ void TJGdata::S_Ten(double x, double y) {
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
-  if (cod < kMinMarkCode || cod > kMaxMarkCode) cod = kDefaultMarkCode;
+  cod = MarkCodeOrDefault(cod);
   if (IsZero(bai)) bai = 1;
   if (!AllFinite(x, y, bai, ang)) return;
   Send(*this, AsciiLine().Put("pt").SpFlt(x).SpFlt(y).SpFlt(bai).SpFlt(ang).SpInt(cod));

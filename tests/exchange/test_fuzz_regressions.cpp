@@ -74,7 +74,8 @@ TEST(FuzzRegressions, LargestNumbersAreWrittenWithinTheRangeOfADouble) {
   const Case cases[] = {
       {"largest double", "0 0 1.7976931348623157e308 0\r\n", DBL_MAX},
       {"its negative", "0 0 -1.7976931348623157e308 0\r\n", -DBL_MAX},
-      {"above the last fifteen-digit number", "ci 0 0 1.7976931348623155e308\r\n", 1.7976931348623155e308},
+      {"above the last fifteen-digit number", "ci 0 0 1.7976931348623155e308\r\n",
+       1.7976931348623155e308},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
