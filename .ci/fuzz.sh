@@ -50,6 +50,8 @@ printf '50\n50\n13\n1e-5\n10000\nextra\n' >"$corpus/settings/ansi"
 printf '\xff\xfe5\x000\x00\r\x00\n\x00x\x00' >"$corpus/settings/utf16le"
 printf '\xfe\xff\x00-\x001\x00\r\x002' >"$corpus/settings/utf16be"
 
+# A small quarantine: the inputs are small, and the default one makes the allocator dominate.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
 status=0
 for t in "${targets[@]}"; do
   name=${t#fuzz_}

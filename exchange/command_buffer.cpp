@@ -1,10 +1,12 @@
 #include "exchange/command_buffer.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#include "platform/platform.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {
@@ -13,10 +15,16 @@ namespace {
 constexpr std::size_t kGrowBlock = 1000;
 // The first allocation of the arena; later ones double it.
 constexpr std::size_t kFirstArena = 64 * 1024;
+// From this size on the arena asks for large pages: one page fault per 2 MiB instead of one
+// per 4 KiB while a long curve fills it.
+constexpr std::size_t kLargePageArena = 4 * 1024 * 1024;
+// One index entry per this many lines: line i is found from the start of line i - i % 16 by
+// skipping at most 15 line ends, and the index costs half a byte per line instead of eight.
+constexpr int kIndexStride = 16;
 }  // namespace
 
 TMemLines::TMemLines(const TMemLines& other)
-    : ends_(other.ends_), count_(other.count_), non_ascii_(other.non_ascii_),
+    : starts_(other.starts_), count_(other.count_), length_(other.length_), non_ascii_(other.non_ascii_),
       failed_(other.failed_) {
   if (other.size_ == 0) return;
   data_ = static_cast<char*>(std::malloc(other.size_));
@@ -29,8 +37,9 @@ TMemLines::TMemLines(TMemLines&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       cap_(std::exchange(other.cap_, 0)),
-      ends_(std::move(other.ends_)),
+      starts_(std::move(other.starts_)),
       count_(std::exchange(other.count_, 0)),
+      length_(std::exchange(other.length_, 0)),
       non_ascii_(std::exchange(other.non_ascii_, 0)),
       failed_(std::exchange(other.failed_, false)) {}
 
@@ -48,9 +57,10 @@ TMemLines& TMemLines::operator=(TMemLines&& other) noexcept {
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     cap_ = std::exchange(other.cap_, 0);
-    ends_ = std::move(other.ends_);
-    other.ends_.clear();
+    starts_ = std::move(other.starts_);
+    other.starts_.clear();
     count_ = std::exchange(other.count_, 0);
+    length_ = std::exchange(other.length_, 0);
     non_ascii_ = std::exchange(other.non_ascii_, 0);
     failed_ = std::exchange(other.failed_, false);
   }
@@ -60,14 +70,20 @@ TMemLines& TMemLines::operator=(TMemLines&& other) noexcept {
 TMemLines::~TMemLines() { std::free(data_); }
 
 bool TMemLines::Prepare(std::size_t bytes) noexcept {
-  // The index first, so that a failure leaves the arena untouched.
+  // The index first, so that a failure leaves the arena untouched. Its room is made a block of
+  // 1000 lines ahead, so the push below never allocates.
   const std::size_t next = static_cast<std::size_t>(count_) + 1;
   if (next % kGrowBlock == 1) {
-    try {
-      ends_.resize(next + kGrowBlock - 1);
-    } catch (...) {
-      return false;
+    const std::size_t length = next + kGrowBlock - 1;
+    const std::size_t entries = (length + kIndexStride - 1) / kIndexStride;
+    if (entries > starts_.capacity()) {
+      try {
+        starts_.reserve(std::max(entries, 2 * starts_.capacity()));
+      } catch (...) {
+        return false;
+      }
     }
+    length_ = static_cast<int>(length);
   }
   const std::size_t need = size_ + bytes + 2;
   if (need > cap_) {
@@ -79,12 +95,13 @@ bool TMemLines::Prepare(std::size_t bytes) noexcept {
     if (grown == nullptr) return false;
     data_ = grown;
     cap_ = cap;
+    if (cap >= kLargePageArena) platform::AdviseLargePages(data_, cap);
   }
+  if (count_ % kIndexStride == 0) starts_.push_back(size_);
   return true;
 }
 
 void TMemLines::NoteLine() noexcept {
-  ends_[count_] = size_;
   ++count_;
   data_[size_++] = '\r';
   data_[size_++] = '\n';
@@ -143,8 +160,14 @@ void TMemLines::AppendAscii(std::string_view line) noexcept {
 
 std::string_view TMemLines::Utf8(int i) const {
   if (i < 0 || i >= count_) return {};
-  const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + 2;
-  return std::string_view(data_ + begin, ends_[i] - begin);
+  // No line holds a LF (Append turns CR and LF into spaces), so each LF ends one line.
+  const char* const end = data_ + size_;
+  const char* begin = data_ + starts_[static_cast<std::size_t>(i / kIndexStride)];
+  for (int skip = i % kIndexStride; skip > 0; --skip) {
+    begin = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin))) + 1;
+  }
+  const char* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+  return std::string_view(begin, static_cast<std::size_t>(lf - 1 - begin));  // without CR LF
 }
 
 std::u16string TMemLines::operator[](int i) const { return Utf8ToU16(Utf8(i)); }
@@ -153,8 +176,9 @@ void TMemLines::Clear() {
   std::free(data_);
   data_ = nullptr;
   size_ = cap_ = 0;
-  std::vector<std::size_t>().swap(ends_);
+  std::vector<std::size_t>().swap(starts_);
   count_ = 0;
+  length_ = 0;
   non_ascii_ = 0;
   failed_ = false;
 }

@@ -1,6 +1,6 @@
 // TMemLines: the writer's command buffer. Lines are kept compactly in one byte arena
-// (UTF-8, each line followed by CR LF, exactly as the file will hold them) with an index of
-// line ends, so a million segment lines cost little more than the file they become.
+// (UTF-8, each line followed by CR LF, exactly as the file will hold them) with a sparse index
+// of line starts, so a million segment lines cost little more than the file they become.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +32,7 @@ class TMemLines {
 
   int Count() const { return count_; }
   // The allocated length: grows to count + 999 whenever the count becomes 1, 1001, 2001, ...
-  int Length() const { return static_cast<int>(ends_.size()); }
+  int Length() const { return length_; }
   // All lines, each followed by CR LF.
   std::string_view Bytes() const { return std::string_view(data_, size_); }
   // True when no byte of the buffer is outside ASCII.
@@ -48,16 +48,18 @@ class TMemLines {
   void Clear();
 
  private:
-  // Makes room for a new line of at most `bytes` bytes plus CR LF; false when out of memory.
+  // Makes room for a new line of at most `bytes` bytes plus CR LF and notes where it starts;
+  // false, changing nothing, when out of memory.
   bool Prepare(std::size_t bytes) noexcept;
   // Ends the line just written at the arena's end.
   void NoteLine() noexcept;
 
-  char* data_ = nullptr;           // the arena (malloc/realloc: large blocks grow in place)
-  std::size_t size_ = 0;           // bytes in use
-  std::size_t cap_ = 0;            // bytes allocated
-  std::vector<std::size_t> ends_;  // end of line i's text (before CR LF) in the arena
+  char* data_ = nullptr;             // the arena (malloc/realloc: large blocks grow in place)
+  std::size_t size_ = 0;             // bytes in use
+  std::size_t cap_ = 0;              // bytes allocated
+  std::vector<std::size_t> starts_;  // start of every kIndexStride-th line (0, 16, 32, ...)
   int count_ = 0;
+  int length_ = 0;
   std::size_t non_ascii_ = 0;
   bool failed_ = false;
 };

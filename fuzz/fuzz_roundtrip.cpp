@@ -38,11 +38,11 @@ namespace {
 using namespace kq73;
 
 // Writer limits and codes the comparison has to know.
-constexpr int kMaxWid = 30000;
-constexpr int kSolidColour = 10;
-constexpr int kMaxPackedRgb = 16777215;
-constexpr int kMinMarkCode = -7, kMaxMarkCode = 11, kDefaultMarkCode = -3;
-constexpr int kAttrBit4 = 8, kAttrBit5 = 16, kAttrBits = 31;
+constexpr int kWidthLimit = 30000;
+constexpr int kColourOfSolid = 10;
+constexpr int kPackedRgbLimit = 16777215;
+constexpr int kMarkCodeLow = -7, kMarkCodeHigh = 11, kMarkCodeOfUnknown = -3;
+constexpr int kFlag4 = 8, kFlag5 = 16, kFlagBits = 31;
 
 // One entity as compared: named integer, number and text fields.
 struct Rec {
@@ -297,7 +297,7 @@ class Expect {
         const auto& e = g_.EntMark[no];
         Rec r("mark");
         PointAtt(r, e.att);
-        const int cod = e.cod < kMinMarkCode || e.cod > kMaxMarkCode ? kDefaultMarkCode : e.cod;
+        const int cod = e.cod < kMarkCodeLow || e.cod > kMarkCodeHigh ? kMarkCodeOfUnknown : e.cod;
         r.N("px", e.px).N("py", e.py).N("bai", std::fabs(e.bai) <= kEqTol ? 1.0 : e.bai).N("ang", e.ang).I("cod", cod);
         out.push_back(r);
         return;
@@ -392,14 +392,14 @@ class Expect {
 
   // "z5" stands for "z4" as well, so the fourth flag is not written beside the fifth.
   static long long Attr(int a) {
-    a &= kAttrBits;
-    if (a & kAttrBit5) a &= ~kAttrBit4;
+    a &= kFlagBits;
+    if (a & kFlag5) a &= ~kFlag4;
     return a;
   }
   long long Wid(int w) const {
     if (!g_.WidF) return 0;  // no width is written: the second model keeps its initial one
     if (w == -1) w = g_.CurWid;
-    return (w < 0 || w > kMaxWid) ? 0 : w;
+    return (w < 0 || w > kWidthLimit) ? 0 : w;
   }
   // A file without byte-order mark is saved in code page 932.
   std::u16string Ansi(const std::u16string& s) const {
@@ -418,7 +418,7 @@ class Expect {
   // The solid's colour: a packed colour when its colour number is 10 (kept only there).
   void SolidAtt(Rec& r, const TJwwEntAttr& a, int color, bool width) const {
     r.I("LGrp", a.LGrp).I("Lay", a.Lay).I("Col", a.Col).I("Attr", Attr(a.Attr));
-    if (a.Col == kSolidColour) r.I("Color", color < 0 || color > kMaxPackedRgb ? 0 : color);
+    if (a.Col == kColourOfSolid) r.I("Color", color < 0 || color > kPackedRgbLimit ? 0 : color);
     if (width) r.I("Wid", Wid(a.Wid));
   }
 

@@ -3,6 +3,7 @@
 // Paths are UTF-16 texts. Nothing here throws.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -31,5 +32,10 @@ std::string EncodeAnsi(std::u16string_view text);
 
 // True while the Escape key is held down (always false where there is no keyboard state).
 bool EscapeKeyDown();
+
+// Hints that the block of memory is about to be written in full, so the system may back it
+// with large pages (far fewer page faults for a buffer of many megabytes). Only a hint: it
+// changes no byte and may do nothing.
+void AdviseLargePages(void* block, std::size_t bytes);
 
 }  // namespace kq73::platform

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -276,5 +278,23 @@ std::string EncodeAnsi(std::u16string_view text) {
 }
 
 bool EscapeKeyDown() { return false; }
+
+void AdviseLargePages(void* block, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  // madvise works on whole pages: every page that holds a part of the block. A large malloc
+  // block is a mapping of its own that starts a few bytes before the block, and the hint must
+  // cover all of it: a mapping whose pages carry different hints cannot be grown in place.
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pageSize <= 0 || block == nullptr || bytes == 0) return;
+  const auto page = static_cast<std::uintptr_t>(pageSize);
+  const auto first = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t begin = first / page * page;
+  const std::uintptr_t end = (first + bytes + page - 1) / page * page;
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a refusal is harmless
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
 
 }  // namespace kq73::platform

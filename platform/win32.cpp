@@ -204,4 +204,7 @@ std::string EncodeAnsi(std::u16string_view text) {
 
 bool EscapeKeyDown() { return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
+// Large pages on Windows need a privilege users do not hold: nothing to do.
+void AdviseLargePages(void*, std::size_t) {}
+
 }  // namespace kq73::platform

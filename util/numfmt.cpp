@@ -14,6 +14,20 @@ namespace {
 // Digits written: at most 15 significant digits survive rounding.
 constexpr int kDigits = 15;
 
+__extension__ typedef unsigned __int128 U128;
+
+// Powers of ten as 128-bit integers, up to the largest the fast path scales by.
+constexpr int kMaxPow10 = 22;
+struct Pow10Table {
+  U128 v[kMaxPow10 + 1];
+  constexpr Pow10Table() : v() {
+    v[0] = 1;
+    for (int i = 1; i <= kMaxPow10; ++i) v[i] = v[i - 1] * 10;
+  }
+  constexpr U128 operator[](int i) const { return v[i]; }
+};
+constexpr Pow10Table kPow10;
+
 // The first fifteen digits and the decimal exponent of the largest double (1.7976931348623157E308).
 constexpr char kMaxDoubleDigits[] = "179769313486231";
 constexpr int kMaxDoubleExp10 = 308;
@@ -117,22 +131,14 @@ char* WriteUnsigned(std::uint32_t v, char* out) {
   return out;
 }
 
-}  // namespace
-
-// The digits come from the shortest round-trip text of |x|, which is one of the two decimals of
-// its length next to x. Of 15 or fewer digits it is x rounded to 15 digits already (x lies within
+// Slow path for the digits of a finite positive a, rounded half-up to 15 significant digits:
+// dig gets n digits without trailing zeros, and a = 0.d1d2... * 10^(exp10 + 1).
+// The digits come from the shortest round-trip text of a, which is one of the two decimals of
+// its length next to a. Of 15 or fewer digits it is a rounded to 15 digits already (a lies within
 // 0.12 units of the 15th digit of it). Of 16 or 17 digits, the digits after the fifteenth decide
 // the rounding, except when they read exactly "5" or "50": then the text is the rounding
-// boundary itself and x is compared with it exactly (half-up: a value on the boundary rounds up).
-char* FltToChars(double x, char* out) {
-  if (std::isnan(x)) return CopyText("NAN", out);
-  if (std::isinf(x)) return CopyText(x < 0 ? "-INF" : "INF", out);
-  if (x == 0) {
-    *out++ = '0';
-    return out;
-  }
-  const double a = std::fabs(x);
-
+// boundary itself and a is compared with it exactly (half-up: a value on the boundary rounds up).
+void SlowDigits(double a, char* dig, int& n, int& exp10) {
   // A subnormal holds fewer than 15 significant digits, so its shortest text is no rounding of
   // its exact value: take 17 correctly rounded digits instead, which the same rule settles.
   char sci[40];
@@ -145,14 +151,13 @@ char* FltToChars(double x, char* out) {
   // character and those between the point and the 'e'.
   const char* ePos = end - 4;
   if (*ePos != 'e') --ePos;
-  char dig[24];
   dig[0] = sci[0];
-  int n = 1;
+  n = 1;
   if (ePos - sci > 1) {
     n = static_cast<int>(ePos - sci) - 1;
     std::memcpy(dig + 1, sci + 2, static_cast<std::size_t>(n - 1));
   }
-  int exp10 = 0;
+  exp10 = 0;
   for (const char* p = ePos + 2; p < end; ++p) exp10 = exp10 * 10 + (*p - '0');
   if (ePos[1] == '-') exp10 = -exp10;
 
@@ -184,6 +189,88 @@ char* FltToChars(double x, char* out) {
     }
     while (n > 1 && dig[n - 1] == '0') --n;
   }
+}
+
+// "00" to "99": the two digits of each number below 100.
+struct DigitPairs {
+  char v[200];
+  constexpr DigitPairs() : v() {
+    for (int i = 0; i < 100; ++i) {
+      v[2 * i] = static_cast<char>('0' + i / 10);
+      v[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs kDigitPairs;
+
+// Writes v (below 10^8) as exactly eight digits, with leading zeros.
+void Write8Digits(std::uint32_t v, char* out) {
+  const std::uint32_t hi = v / 10000, lo = v % 10000;
+  std::memcpy(out, kDigitPairs.v + 2 * (hi / 100), 2);
+  std::memcpy(out + 2, kDigitPairs.v + 2 * (hi % 100), 2);
+  std::memcpy(out + 4, kDigitPairs.v + 2 * (lo / 100), 2);
+  std::memcpy(out + 6, kDigitPairs.v + 2 * (lo % 100), 2);
+}
+
+// Fast path for the same digits in integer arithmetic, for the values drawings hold: a from
+// 10^-8 up to below 10^15. Such an a is m * 2^-shift exactly (m of 53 bits, shift >= 0), so
+// a * 10^s = m * 10^s / 2^shift with m * 10^s below 2^127 for s <= 22: with s chosen to leave
+// fifteen digits before the point, the integer part q is the fifteen leading digits and the
+// remainder decides the rounding exactly (half-up: a remainder of exactly one half rounds up).
+// False, touching nothing the caller reads, for any other a.
+bool FastDigits(double a, char* dig, int& n, int& exp10) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);  // a is positive: no sign bit
+  if (biased == 0) return false;                   // subnormal
+  const int shift = 1075 - biased;                 // a = m * 2^-shift
+  if (shift < 0 || shift > 120) return false;
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  // a lies in [2^e2, 2^(e2+1)), so its decimal exponent is floor(e2 * log10(2)) or one more.
+  const int e2 = 52 - shift;
+  int e10 = (e2 * 78913) >> 18;  // floor(e2 * log10(2)) for |e2| < 1650
+  for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
+    const int s = kDigits - 1 - e10;
+    if (s < 0 || s > kMaxPow10) return false;
+    const U128 scaled = static_cast<U128>(m) * kPow10[s];
+    const U128 q128 = scaled >> shift;
+    if (q128 >= kPow10[kDigits]) continue;  // the decimal exponent is one more
+    std::uint64_t q = static_cast<std::uint64_t>(q128);
+    if (shift > 0) {
+      const U128 rest = scaled - (q128 << shift);
+      if (rest >= (static_cast<U128>(1) << (shift - 1))) ++q;
+    }
+    if (q == static_cast<std::uint64_t>(kPow10[kDigits])) {  // 999...9 rounded up
+      q /= 10;
+      ++e10;
+    }
+    // Two independent halves of eight digits, two digits at a time: short dependency chains.
+    char both[16];
+    Write8Digits(static_cast<std::uint32_t>(q / 100000000), both);
+    Write8Digits(static_cast<std::uint32_t>(q % 100000000), both + 8);
+    std::memcpy(dig, both + 1, kDigits);  // q has fifteen digits: the first of the sixteen is 0
+    n = kDigits;
+    while (n > 1 && dig[n - 1] == '0') --n;
+    exp10 = e10;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+char* FltToChars(double x, char* out) {
+  if (std::isnan(x)) return CopyText("NAN", out);
+  if (std::isinf(x)) return CopyText(x < 0 ? "-INF" : "INF", out);
+  if (x == 0) {
+    *out++ = '0';
+    return out;
+  }
+  const double a = std::fabs(x);
+  char dig[24];
+  int n = 0;
+  int exp10 = 0;
+  if (!FastDigits(a, dig, n, exp10)) SlowDigits(a, dig, n, exp10);
 
   if (x < 0) *out++ = '-';
   const int E = exp10 + 1;  // value = 0.d1d2... * 10^E

@@ -222,6 +222,23 @@ TEST_F(Batch, GridsAreSizedByTheConsecutivePoints) {
   }
 }
 
+// The texts typed into the knot and weight cells are what the NURBS kind draws with.
+TEST_F(Batch, KnotAndWeightCellsReachTheNurbs) {
+  auto drawn = [&](std::vector<std::string> cells) {
+    WriteExchange(FixtureBytes("points-cp932.txt"));
+    std::vector<std::string> args = {"--kind", "13"};
+    args.insert(args.end(), cells.begin(), cells.end());
+    args.push_back(Dir());
+    EXPECT_EQ(Run(args).code, 0);
+    return ReadBytes(dir.File("JWC_TEMP.TXT"));
+  };
+  const std::string defaults = drawn({});
+  EXPECT_NE(drawn({"--weight", "2=3"}), defaults);
+  EXPECT_NE(drawn({"--knot", "5=4.5"}), defaults);
+  // The default values typed again change nothing.
+  EXPECT_EQ(drawn({"--weight", "2=1", "--knot", "5=5"}), defaults);
+}
+
 TEST_F(Batch, MissingExchangeFileIsReportedAfterTheRun) {
   const Result r = Run({"--kind", "1", Dir()});
   EXPECT_EQ(r.code, 1);
