@@ -19,8 +19,6 @@ constexpr int kEditA = 0;       // Edit1
 constexpr int kEditN = 1;       // Edit2
 constexpr int kGridRowHeight = 24;
 constexpr int kMinDivisions = 1, kMaxDivisions = 10000;
-constexpr double kDefaultA = 0.5;
-constexpr int kDefaultN = 7;
 
 const std::u16string kTempFileName = u"JWC_TEMP.TXT";
 
@@ -129,8 +127,8 @@ void TForm1::Button1Click() {
   }
   Crv1_a = TxtToFlt(view_.EditText(kEditA));
   Crv_n = TxtToInt(view_.EditText(kEditN));
-  if (!(Crv1_a >= 0 && Crv1_a <= 1)) Crv1_a = kDefaultA;  // not-a-number fails both tests
-  if (Crv_n < kMinDivisions || Crv_n > kMaxDivisions) Crv_n = kDefaultN;
+  if (!(Crv1_a >= 0 && Crv1_a <= 1)) Crv1_a = kDefaultCrv1_a;  // not-a-number fails both tests
+  if (Crv_n < kMinDivisions || Crv_n > kMaxDivisions) Crv_n = kDefaultCrv_n;
   OKflag = true;
   view_.Close();
 }

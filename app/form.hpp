@@ -11,6 +11,11 @@
 
 namespace kq73 {
 
+// The defaults of the constant a and of the divisions per span: what the settings start from
+// and what OK puts in place of a value outside its range.
+inline constexpr double kDefaultCrv1_a = 0.5;
+inline constexpr int kDefaultCrv_n = 7;
+
 // The program file's folder, ending with the path delimiter; set by FormShow.
 extern std::u16string ExeDir;
 
@@ -48,8 +53,8 @@ class TForm1 {
   std::u16string DatFile;
   bool OKflag = false;
   int CrvMode = 0;
-  double Crv1_a = 0.5;
-  int Crv_n = 7;
+  double Crv1_a = kDefaultCrv1_a;
+  int Crv_n = kDefaultCrv_n;
   std::unique_ptr<TJGdata> JG;
 
   // What the last run did, for front-ends that report it (the dialog stays silent):

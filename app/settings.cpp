@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kDefaultLeft = 50, kDefaultTop = 50;
 constexpr int kDefaultMode = 0;
-constexpr double kDefaultA = 0.5;
-constexpr int kDefaultN = 7;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
@@ -25,8 +23,8 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 void TForm1::OpenDatFile() {
   int left = kDefaultLeft, top = kDefaultTop;
   CrvMode = kDefaultMode;
-  Crv1_a = kDefaultA;
-  Crv_n = kDefaultN;
+  Crv1_a = kDefaultCrv1_a;
+  Crv_n = kDefaultCrv_n;
   try {
     std::string bytes;
     if (platform::FileExists(DatFile) && platform::ReadFileBytes(DatFile, bytes)) {

@@ -24,8 +24,10 @@ constexpr int kIndexStride = 16;
 }  // namespace
 
 TMemLines::TMemLines(const TMemLines& other)
-    : starts_(other.starts_), count_(other.count_), length_(other.length_), non_ascii_(other.non_ascii_),
-      failed_(other.failed_) {
+    : count_(other.count_), length_(other.length_), non_ascii_(other.non_ascii_), failed_(other.failed_) {
+  // The index keeps its room for the current block of 1000 lines, as Prepare expects.
+  starts_.reserve(static_cast<std::size_t>((length_ + kIndexStride - 1) / kIndexStride));
+  starts_.assign(other.starts_.begin(), other.starts_.end());
   if (other.size_ == 0) return;
   data_ = static_cast<char*>(std::malloc(other.size_));
   if (data_ == nullptr) throw std::bad_alloc();
