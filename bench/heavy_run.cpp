@@ -7,7 +7,8 @@
 // tool's peak memory (resident set, from wait4) against the output size, and a hash of the
 // output, which must not change when the code is made faster.
 // Goal per kind: wall ratio <= 1.0 and peak <= 1.5 x output size.
-// Usage: heavy_run [--repeat R] [--n N] KQ73_BATCH FLOOR [WORKDIR]
+// Usage: heavy_run [--repeat R] [--n N] [--keep] KQ73_BATCH FLOOR [WORKDIR]
+// (--keep leaves the last output of each kind in WORKDIR/kindK/JWC_TEMP.TXT)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,7 +114,7 @@ struct KindRuns {
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: heavy_run [--repeat R] [--n N] KQ73_BATCH FLOOR [WORKDIR]\n");
+  std::fprintf(stderr, "usage: heavy_run [--repeat R] [--n N] [--keep] KQ73_BATCH FLOOR [WORKDIR]\n");
   return 2;
 }
 
@@ -122,6 +123,7 @@ int Usage() {
 int main(int argc, char** argv) {
   int repeat = 3;
   std::string divisions = "10000";
+  bool keep = false;
   std::vector<std::string> pos;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -130,6 +132,8 @@ int main(int argc, char** argv) {
       if (repeat < 1) return Usage();
     } else if (a == "--n" && i + 1 < argc) {
       divisions = argv[++i];
+    } else if (a == "--keep") {
+      keep = true;
     } else if (a.rfind("--", 0) == 0) {
       return Usage();
     } else {
@@ -161,6 +165,7 @@ int main(int argc, char** argv) {
       const fs::path floorOut = dir / "floor.txt";
       const RunResult fl = RunChild({floorExe, std::to_string(facts.lines), floorOut.string()});
       fs::remove(floorOut);  // a fresh file each time, as the tool's is
+      if (!keep || r + 1 < repeat) fs::remove(dir / "JWC_TEMP.TXT");
 
       k.ok = k.ok && run.ok && fl.ok;
       k.wall.push_back(run.wall);

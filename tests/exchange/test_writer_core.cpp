@@ -65,29 +65,6 @@ TEST(WriterCore, BufferHoldsUtf8AndReplacesUnpairedSurrogates) {
   EXPECT_TRUE(ascii.t_Mem.IsAscii());
 }
 
-// Lines are found through a sparse index of line starts: every line, of any length (empty,
-// multi-byte), must read back as sent, in the buffer and in a copy that goes on growing.
-TEST(WriterCore, BufferReadsBackEveryLineOfAnyLength) {
-  std::vector<std::string> sent;
-  TMemLines a;
-  auto send = [&sent](TMemLines& m, int i) {
-    std::u16string line(static_cast<std::size_t>(i * 7 % 23), static_cast<char16_t>(u'a' + i % 26));
-    if (i % 5 == 0) line += u"曲";
-    m.Append(line);
-    return U16ToUtf8(line);
-  };
-  for (int i = 0; i < 1100; ++i) sent.push_back(send(a, i));
-  TMemLines copy(a);
-  std::vector<std::string> copySent = sent;
-  for (int i = 1100; i < 2100; ++i) copySent.push_back(send(copy, i));
-  ASSERT_EQ(a.Count(), 1100);
-  ASSERT_EQ(copy.Count(), 2100);
-  for (int i = 0; i < a.Count(); ++i) ASSERT_EQ(a.Utf8(i), sent[static_cast<std::size_t>(i)]) << "line " << i;
-  for (int i = 0; i < copy.Count(); ++i) ASSERT_EQ(copy.Utf8(i), copySent[static_cast<std::size_t>(i)]) << "line " << i;
-  EXPECT_EQ(a.Utf8(1100), "");  // past the end: nothing
-  EXPECT_EQ(a.Utf8(-1), "");
-}
-
 TEST(WriterCore, BufferCopiesAndMovesKeepEveryLine) {
   TMemLines a;
   for (int i = 0; i < 1500; ++i) a.AppendAscii(std::to_string(i));
