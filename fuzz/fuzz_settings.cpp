@@ -44,14 +44,17 @@ class PositionView final : public TFormView {
   void Close() override {}
 };
 
-// One settings file per fuzzing process, in the temporary folder.
+// One settings file per fuzzing process, in the temporary folder, removed at exit.
 const std::u16string& DatPath() {
-  static const std::u16string path = [] {
+  // Never destroyed, so that the exit handler can still use it.
+  static const std::u16string* const path = [] {
     const std::filesystem::path p = std::filesystem::temp_directory_path() /
                                     ("kq73-fuzz-settings-" + std::to_string(::getpid()) + ".dat");
-    return Utf8ToU16(p.string());
+    return new std::u16string(Utf8ToU16(p.string()));
   }();
-  return path;
+  static const int removeAtExit = std::atexit([] { platform::RemoveFile(*path); });
+  (void)removeAtExit;
+  return *path;
 }
 
 struct Settings {
