@@ -18,8 +18,6 @@ namespace kq73 {
 
 namespace {
 
-// Entity arrays grow by this many entries at a time.
-constexpr int kGrowBlock = 1000;
 // Text keyword kinds 0..9.
 constexpr int kMaxTextNo = 9;
 // The keyword kind of a dimension's text ("cs").
@@ -38,24 +36,6 @@ void Guarded(F&& f) {
 bool ZeroVector(double x, double y) { return IsZero(x) && IsZero(y); }
 
 bool BlankText(std::u16string_view s) { return TxtStrip(s).empty(); }
-
-// Appends a zeroed record of the given kind to its array and to the index list, with the
-// current attributes, and returns it. The array is grown before anything is counted, so a
-// failed allocation leaves the model as it was.
-template <class T>
-T& NewRecord(TJGdata& g, int kind, std::vector<T>& a, int& count) {
-  const int n = count + 1;
-  if (n % kGrowBlock == 1)
-    a.resize(static_cast<std::size_t>(n) + kGrowBlock - 1);
-  else if (a.size() < static_cast<std::size_t>(n))
-    a.resize(static_cast<std::size_t>((n + kGrowBlock - 1) / kGrowBlock) * kGrowBlock);
-  T& e = a[static_cast<std::size_t>(n) - 1];
-  e = T{};
-  g.SetEntNo(kind, count);
-  count = n;
-  g.SetEntAttr(e.att);
-  return e;
-}
 
 // The second overload of every adder: adds through `add` and, when the array grew, gives the
 // newest record the attributes at. at is copied first because it may be a record of the very
@@ -141,7 +121,7 @@ void TJGdata::A_Attr(int att) {
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
   if (!AllFinite({ax1, ay1, ax2, ay2}) || SamePoint(ax1, ay1, ax2, ay2)) return;
   Guarded([&] {
-    TJwwEntLine& e = NewRecord(*this, kEntLine, EntLine, EntLineN);
+    TJwwEntLine& e = AppendEntity(*this, kEntLine, EntLine, EntLineN);
     e.x1 = ax1;
     e.y1 = ay1;
     e.x2 = ax2;
@@ -152,7 +132,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 void TJGdata::A_Ten(double ax, double ay) {
   if (!AllFinite({ax, ay})) return;
   Guarded([&] {
-    TJwwEntPnt& e = NewRecord(*this, kEntPnt, EntPnt, EntPntN);
+    TJwwEntPnt& e = AppendEntity(*this, kEntPnt, EntPnt, EntPntN);
     e.px = ax;
     e.py = ay;
     e.att.Col = w_PtCol;
@@ -164,7 +144,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
   if (IsZero(abai)) abai = 1;
   if (!AllFinite({ax, ay, abai, aang})) return;
   Guarded([&] {
-    TJwwEntMark& e = NewRecord(*this, kEntMark, EntMark, EntMarkN);
+    TJwwEntMark& e = AppendEntity(*this, kEntMark, EntMark, EntMarkN);
     e.px = ax;
     e.py = ay;
     e.bai = abai;
@@ -177,7 +157,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
 void TJGdata::A_Circle(double ax, double ay, double ar) {
   if (!AllFinite({ax, ay, ar}) || ar <= kEqTol) return;
   Guarded([&] {
-    TJwwEntCircle& e = NewRecord(*this, kEntCirc, EntCirc, EntCircN);
+    TJwwEntCircle& e = AppendEntity(*this, kEntCirc, EntCirc, EntCircN);
     e.cx = ax;
     e.cy = ay;
     e.cr = ar;
@@ -189,7 +169,7 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
   if (IsZero(ah)) ah = 1;
   if (!AllFinite({ax, ay, ar, asa, aea, ah, aka}) || ar <= kEqTol) return;
   Guarded([&] {
-    TJwwEntArc& e = NewRecord(*this, kEntArc, EntArc, EntArcN);
+    TJwwEntArc& e = AppendEntity(*this, kEntArc, EntArc, EntArcN);
     e.cx = ax;
     e.cy = ay;
     e.cr = ar;
@@ -247,7 +227,7 @@ void TJGdata::A_Text(int ano, double ax1, double ay1, double ax2, double ay2,
   if (!AllFinite({ax1, ay1, ax2, ay2}) || !TextSizeFinite(*this)) return;
   Guarded([&] {
     if (ZeroVector(ax2, ay2) || BlankText(am)) return;
-    TJwwEntText& e = NewRecord(*this, kEntText, EntText, EntTextN);
+    TJwwEntText& e = AppendEntity(*this, kEntText, EntText, EntTextN);
     FillText(*this, e, ano, ax1, ay1, ax2, ay2, am);
   });
 }
@@ -267,7 +247,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
       if (!std::isfinite(len)) return;  // a length beyond the range of a double
       t = FltToTxt(len);
     }
-    TJwwEntDim& e = NewRecord(*this, kEntDim, EntDim, EntDimN);
+    TJwwEntDim& e = AppendEntity(*this, kEntDim, EntDim, EntDimN);
     SetEntAttr(e.lin.att);
     SetEntAttr(e.txt.att);
     e.lin.CrvNo = 0;
@@ -282,7 +262,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   if (!AllFinite({ax1, ay1, ax2, ay2}) || SamePoint(ax1, ay1, ax2, ay2)) return;
   Guarded([&] {
-    TJwwEntSld2& e = NewRecord(*this, kEntSld2, EntSld2, EntSld2N);
+    TJwwEntSld2& e = AppendEntity(*this, kEntSld2, EntSld2, EntSld2N);
     e.Color = w_SlCol;
     e.x1 = ax1;
     e.y1 = ay1;
@@ -297,7 +277,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
       SamePoint(ax3, ay3, ax1, ay1))
     return;
   Guarded([&] {
-    TJwwEntSld3& e = NewRecord(*this, kEntSld3, EntSld3, EntSld3N);
+    TJwwEntSld3& e = AppendEntity(*this, kEntSld3, EntSld3, EntSld3N);
     e.Color = w_SlCol;
     e.x1 = ax1;
     e.y1 = ay1;
@@ -320,7 +300,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
   if (SamePoint(ax4, ay4, ax2, ay2)) return;
   if (SamePoint(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
   Guarded([&] {
-    TJwwEntSld4& e = NewRecord(*this, kEntSld4, EntSld4, EntSld4N);
+    TJwwEntSld4& e = AppendEntity(*this, kEntSld4, EntSld4, EntSld4N);
     e.Color = w_SlCol;
     e.x1 = ax1;
     e.y1 = ay1;
@@ -361,7 +341,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
   if (ar <= kEqTol || IsZero(ah)) return;
   if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
   Guarded([&] {
-    TJwwEntSldC& e = NewRecord(*this, kEntSldC, EntSldC, EntSldCN);
+    TJwwEntSldC& e = AppendEntity(*this, kEntSldC, EntSldC, EntSldCN);
     FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.fl = acod;
   });
@@ -373,7 +353,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
   if (ar <= kEqTol || IsZero(ah)) return;
   if (acod != 0 && acod != 100) return;
   Guarded([&] {
-    TJwwEntSldC& e = NewRecord(*this, kEntSldE, EntSldE, EntSldEN);
+    TJwwEntSldC& e = AppendEntity(*this, kEntSldE, EntSldE, EntSldEN);
     FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.fl = acod;
   });
@@ -384,7 +364,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
   if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari})) return;
   if (RingDegenerate(ar, ah, ari)) return;
   Guarded([&] {
-    TJwwEntSldD& e = NewRecord(*this, kEntSldO, EntSldO, EntSldON);
+    TJwwEntSldD& e = AppendEntity(*this, kEntSldO, EntSldO, EntSldON);
     FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.ri = ari;
   });
@@ -395,7 +375,7 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, d
   if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari})) return;
   if (RingDegenerate(ar, ah, ari)) return;
   Guarded([&] {
-    TJwwEntSldD& e = NewRecord(*this, kEntSldG, EntSldG, EntSldGN);
+    TJwwEntSldD& e = AppendEntity(*this, kEntSldG, EntSldG, EntSldGN);
     FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.ri = ari;
   });

@@ -126,13 +126,26 @@ enum : int {
 };
 
 // Appends one default record to an array that grows in blocks of 1000 entries
-// (length := count + 999 when the count becomes 1, 1001, ...) and returns it.
+// (length := count + 999 when the count becomes 1, 1001, ...) and returns it. An array shorter
+// than its count (released, never re-initialised) is grown to a whole block instead of overrun.
 template <class T>
 T& GrowAppend(std::vector<T>& a, int& count) {
   ++count;
-  if (count % 1000 == 1) a.resize(count + 999);
-  a[count - 1] = T{};
-  return a[count - 1];
+  const auto n = static_cast<std::size_t>(count);
+  if (count % 1000 == 1)
+    a.resize(n + 999);
+  else if (a.size() < n)
+    a.resize((n + 999) / 1000 * 1000);
+  a[n - 1] = T{};
+  return a[n - 1];
+}
+
+// Makes room for the next block before an array grows by one; the capacity at least doubles
+// so that n appended records cost O(n) copies.
+template <class T>
+void ReserveBlock(std::vector<T>& a, int count) {
+  const std::size_t need = static_cast<std::size_t>(count) + 1000;
+  if (a.capacity() < need) a.reserve(need > 2 * a.capacity() ? need : 2 * a.capacity());
 }
 
 // ---- The model ---------------------------------------------------------------------------
@@ -371,6 +384,19 @@ class TJGdata {
   // Calls the emitter of kind yn (kinds 0, 8 and above 15 write nothing).
   void E_Kind(int yn, int no, int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
 };
+
+// Appends a record of kind `kind` to its array and to the entity list, with the current
+// attributes, as the reader and the appending operations add every entity. Room for both is
+// made first, so running out of memory leaves both counts unchanged.
+template <class T>
+T& AppendEntity(TJGdata& g, int kind, std::vector<T>& arr, int& count) {
+  ReserveBlock(g.EntNo, g.EntN);
+  ReserveBlock(arr, count);
+  g.SetEntNo(kind, count);
+  T& e = GrowAppend(arr, count);
+  g.SetEntAttr(e.att);
+  return e;
+}
 
 // The default font name: "<", full-width "ＭＳ", a space, "ゴシック", ">".
 inline constexpr std::u16string_view kDefaultFont = u"<ＭＳ ゴシック>";

@@ -108,28 +108,6 @@ int HexDigitAfterKeyword(std::u16string_view t0) {
   return (v >= 0 && v <= 15) ? v : 0;
 }
 
-// Makes room for the next block before an array grows by one; the capacity at least doubles
-// so that a file of n entities costs O(n) copies, not O(n^2 / 1000).
-template <class T>
-void ReserveBlock(std::vector<T>& a, int count) {
-  const std::size_t need = static_cast<std::size_t>(count) + 1000;
-  if (a.capacity() < need) a.reserve(std::max(need, 2 * a.capacity()));
-}
-
-// Appends a record of kind `kind` to its array and the entity list, with the current
-// attributes.
-template <class T>
-T& AppendEnt(TJGdata& g, int kind, std::vector<T>& arr, int& count) {
-  // Any new block is reserved first, so that running out of memory leaves both counts
-  // unchanged instead of ahead of their arrays.
-  ReserveBlock(g.EntNo, g.EntN);
-  ReserveBlock(arr, count);
-  g.SetEntNo(kind, count);
-  T& e = GrowAppend(arr, count);
-  g.SetEntAttr(e.att);
-  return e;
-}
-
 // Two solid corners coincide when both coordinates differ by at most the corner tolerance.
 struct TCorner {
   double x, y;
@@ -406,13 +384,13 @@ void TJGdata::ParseLine(std::u16string_view line) {
 
       // ---- Entities ----
     } else if (t0 == u"ci"sv && n == 4) {
-      TJwwEntCircle& e = AppendEnt(*this, kEntCirc, EntCirc, EntCircN);
+      TJwwEntCircle& e = AppendEntity(*this, kEntCirc, EntCirc, EntCircN);
       e.cx = tk.Num(1);
       e.cy = tk.Num(2);
       e.cr = tk.Num(3);
       endEntity();
     } else if (t0 == u"ci"sv && n >= 8) {
-      TJwwEntArc& e = AppendEnt(*this, kEntArc, EntArc, EntArcN);
+      TJwwEntArc& e = AppendEntity(*this, kEntArc, EntArc, EntArcN);
       e.cx = tk.Num(1);
       e.cy = tk.Num(2);
       e.cr = tk.Num(3);
@@ -424,7 +402,7 @@ void TJGdata::ParseLine(std::u16string_view line) {
     } else if (n >= 6 && TextKind(t0) >= 0) {
       if (t0 == u"cs"sv && w_DimFl) {
         // A dimension: the waiting dimension line and this text, as one entity.
-        TJwwEntDim& d = AppendEnt(*this, kEntDim, EntDim, EntDimN);
+        TJwwEntDim& d = AppendEntity(*this, kEntDim, EntDim, EntDimN);
         CopyEntAttr(d.lin.att, EntSunLine.att);
         d.lin.CrvNo = 0;
         d.lin.x1 = EntSunLine.x1;
@@ -435,19 +413,19 @@ void TJGdata::ParseLine(std::u16string_view line) {
         d.txt.no = 2;
         fillText(d.txt);
       } else {
-        TJwwEntText& e = AppendEnt(*this, kEntText, EntText, EntTextN);
+        TJwwEntText& e = AppendEntity(*this, kEntText, EntText, EntTextN);
         e.no = TextKind(t0);
         fillText(e);
       }
       endEntity();
     } else if (t0 == u"pt"sv && n == 3) {
-      TJwwEntPnt& e = AppendEnt(*this, kEntPnt, EntPnt, EntPntN);
+      TJwwEntPnt& e = AppendEntity(*this, kEntPnt, EntPnt, EntPntN);
       e.px = tk.Num(1);
       e.py = tk.Num(2);
       e.att.Col = w_PtCol;
       endEntity();
     } else if (t0 == u"pt"sv && n >= 6) {
-      TJwwEntMark& e = AppendEnt(*this, kEntMark, EntMark, EntMarkN);
+      TJwwEntMark& e = AppendEntity(*this, kEntMark, EntMark, EntMarkN);
       e.px = tk.Num(1);
       e.py = tk.Num(2);
       e.att.Col = w_PtCol;
@@ -456,7 +434,7 @@ void TJGdata::ParseLine(std::u16string_view line) {
       e.cod = tk.Int(5);
       endEntity();
     } else if (t0 == u"BL"sv && n >= 4) {
-      TJwwEntBlk& e = AppendEnt(*this, kEntBlk, EntBlk, EntBlkN);
+      TJwwEntBlk& e = AppendEntity(*this, kEntBlk, EntBlk, EntBlkN);
       e.px = tk.Num(1);
       e.py = tk.Num(2);
       e.nam = tk[3];
@@ -465,13 +443,13 @@ void TJGdata::ParseLine(std::u16string_view line) {
       const TCorner p1{tk.Num(1), tk.Num(2)}, p2{tk.Num(3), tk.Num(4)};
       const TCorner p3{tk.Num(5), tk.Num(6)}, p4{tk.Num(7), tk.Num(8)};
       auto solid2 = [&](TCorner a, TCorner b) {
-        TJwwEntSld2& e = AppendEnt(*this, kEntSld2, EntSld2, EntSld2N);
+        TJwwEntSld2& e = AppendEntity(*this, kEntSld2, EntSld2, EntSld2N);
         e.Color = w_SlCol;
         e.x1 = a.x; e.y1 = a.y;
         e.x2 = b.x; e.y2 = b.y;
       };
       auto solid3 = [&](TCorner a, TCorner b, TCorner c) {
-        TJwwEntSld3& e = AppendEnt(*this, kEntSld3, EntSld3, EntSld3N);
+        TJwwEntSld3& e = AppendEntity(*this, kEntSld3, EntSld3, EntSld3N);
         e.Color = w_SlCol;
         e.x1 = a.x; e.y1 = a.y;
         e.x2 = b.x; e.y2 = b.y;
@@ -502,7 +480,7 @@ void TJGdata::ParseLine(std::u16string_view line) {
         } else if (SameCorner(p2, p1)) {
           solid3(p1, p3, p4);
         } else {
-          TJwwEntSld4& e = AppendEnt(*this, kEntSld4, EntSld4, EntSld4N);
+          TJwwEntSld4& e = AppendEntity(*this, kEntSld4, EntSld4, EntSld4N);
           e.Color = w_SlCol;
           e.x1 = p1.x; e.y1 = p1.y;
           e.x2 = p2.x; e.y2 = p2.y;
@@ -512,8 +490,8 @@ void TJGdata::ParseLine(std::u16string_view line) {
       }
       endEntity();
     } else if ((t0 == u"sc"sv || t0 == u"se"sv) && n >= 9) {
-      TJwwEntSldC& e = t0 == u"sc"sv ? AppendEnt(*this, kEntSldC, EntSldC, EntSldCN)
-                                   : AppendEnt(*this, kEntSldE, EntSldE, EntSldEN);
+      TJwwEntSldC& e = t0 == u"sc"sv ? AppendEntity(*this, kEntSldC, EntSldC, EntSldCN)
+                                   : AppendEntity(*this, kEntSldE, EntSldE, EntSldEN);
       e.Color = w_SlCol;
       e.cx = tk.Num(1);
       e.cy = tk.Num(2);
@@ -525,8 +503,8 @@ void TJGdata::ParseLine(std::u16string_view line) {
       e.fl = tk.Int(8);
       endEntity();
     } else if ((t0 == u"so"sv || t0 == u"sg"sv) && n >= 9) {
-      TJwwEntSldD& e = t0 == u"so"sv ? AppendEnt(*this, kEntSldO, EntSldO, EntSldON)
-                                   : AppendEnt(*this, kEntSldG, EntSldG, EntSldGN);
+      TJwwEntSldD& e = t0 == u"so"sv ? AppendEntity(*this, kEntSldO, EntSldO, EntSldON)
+                                   : AppendEntity(*this, kEntSldG, EntSldG, EntSldGN);
       e.Color = w_SlCol;
       e.cx = tk.Num(1);
       e.cy = tk.Num(2);
@@ -543,7 +521,7 @@ void TJGdata::ParseLine(std::u16string_view line) {
       // plain lines continue the same curve group.
       TJwwEntLine* l = &EntSunLine;
       if (!w_DimFl) {
-        l = &AppendEnt(*this, kEntLine, EntLine, EntLineN);
+        l = &AppendEntity(*this, kEntLine, EntLine, EntLineN);
         l->CrvNo = w_CrvFl ? w_CrvNo : 0;
       } else {
         SetEntAttr(EntSunLine.att);
