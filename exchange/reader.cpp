@@ -108,6 +108,20 @@ int HexDigitAfterKeyword(std::u16string_view t0) {
   return (v >= 0 && v <= 15) ? v : 0;
 }
 
+// The colour and the seven numbers that "sc", "se", "so" and "sg" solids share, in the order
+// of the line: centre, radius, flatness, tilt and the two angles.
+template <class S>
+void ReadArcSolid(S& e, int colour, const TTokens& tk) {
+  e.Color = colour;
+  e.cx = tk.Num(1);
+  e.cy = tk.Num(2);
+  e.cr = tk.Num(3);
+  e.he = tk.Num(4);
+  e.ka = tk.Num(5);
+  e.sa = tk.Num(6);
+  e.da = tk.Num(7);
+}
+
 // Two solid corners coincide when both coordinates differ by at most the corner tolerance.
 struct TCorner {
   double x, y;
@@ -492,27 +506,13 @@ void TJGdata::ParseLine(std::u16string_view line) {
     } else if ((t0 == u"sc"sv || t0 == u"se"sv) && n >= 9) {
       TJwwEntSldC& e = t0 == u"sc"sv ? AppendEntity(*this, kEntSldC, EntSldC, EntSldCN)
                                    : AppendEntity(*this, kEntSldE, EntSldE, EntSldEN);
-      e.Color = w_SlCol;
-      e.cx = tk.Num(1);
-      e.cy = tk.Num(2);
-      e.cr = tk.Num(3);
-      e.he = tk.Num(4);
-      e.ka = tk.Num(5);
-      e.sa = tk.Num(6);
-      e.da = tk.Num(7);
+      ReadArcSolid(e, w_SlCol, tk);
       e.fl = tk.Int(8);
       endEntity();
     } else if ((t0 == u"so"sv || t0 == u"sg"sv) && n >= 9) {
       TJwwEntSldD& e = t0 == u"so"sv ? AppendEntity(*this, kEntSldO, EntSldO, EntSldON)
                                    : AppendEntity(*this, kEntSldG, EntSldG, EntSldGN);
-      e.Color = w_SlCol;
-      e.cx = tk.Num(1);
-      e.cy = tk.Num(2);
-      e.cr = tk.Num(3);
-      e.he = tk.Num(4);
-      e.ka = tk.Num(5);
-      e.sa = tk.Num(6);
-      e.da = tk.Num(7);
+      ReadArcSolid(e, w_SlCol, tk);
       e.ri = tk.Num(8);
       endEntity();
     } else if (n == 4) {
