@@ -84,4 +84,64 @@ inline TPoint ClosedPoint(int m, int nd, int J, const double* E, const TPoint* Q
 
 inline bool IsFinitePoint(TPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// What both kinds build from the indicated points: the point count n, the closed flag, the
+// number of control points nd (the closing point of a closed figure dropped), the order K,
+// the number of basis functions m, the knots T and BasisRow's work table E.
+struct TFrame {
+  int n = 0, nd = 0, K = 4, m = 0;
+  bool closed = false;
+  std::vector<double> T, E;
+
+  // False when there is no curve: fewer than two points, or one distinct point closed.
+  bool Build(const TJGdata& JG) {
+    n = CountPoints(JG);
+    if (n < 2) return false;
+    closed = IsClosedFigure(JG, n);
+    nd = closed ? n - 1 : n;
+    if (closed && nd < 2) return false;
+    K = closed ? 4 : OpenOrder(n);
+    m = closed ? nd + 3 : n;
+    T = closed ? ClosedKnots(nd) : OpenKnots(n, K);
+    E.assign(2 * (m + 1), 0.0);
+    return true;
+  }
+
+  // The basis at t into E; returns the span J found (0 when t lies in no interval).
+  int Basis(double t) {
+    int J = 0;
+    BasisRow(K, m, t, J, T.data(), static_cast<int>(T.size()), E.data());
+    return J;
+  }
+
+  // The curve point at t with control points Q (wrapped when closed).
+  TPoint Point(double t, const TPoint* Q) {
+    const int J = Basis(t);
+    return closed ? ClosedPoint(m, nd, J, E.data(), Q) : OpenPoint(K, m, J, E.data(), Q);
+  }
+
+  // Samples the curve at k * (1 / Crv_n), k = 0 ... (n - 1) Crv_n (a fresh product for every
+  // sample), and writes a segment between consecutive samples. A sample with a non-finite
+  // coordinate is dropped. With closeOnFirst, the last sample of a closed figure is replaced by
+  // the first, so the outline closes exactly.
+  void Draw(TJGdata& JG, int Crv_n, const TPoint* Q, bool closeOnFirst) {
+    const double inv = 1.0 / Crv_n;
+    const int S = (n - 1) * Crv_n + 1;
+    TSegmentWriter out(JG);
+    TPoint F;
+    bool started = false;
+    for (int k = 0; k < S; ++k) {
+      TPoint C = Point(k * inv, Q);
+      if (closeOnFirst && closed && k == S - 1 && started) C = F;
+      if (!IsFinitePoint(C)) continue;
+      if (!started) {
+        F = C;
+        out.MoveTo(C);
+        started = true;
+      } else {
+        out.LineTo(C);
+      }
+    }
+  }
+};
+
 }  // namespace kq73::para

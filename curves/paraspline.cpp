@@ -50,25 +50,17 @@ void LuSolvePts(const TJGdata& JG, int flag, int n, const double* a, double* b) 
 
 void CrvParaSpline(TJGdata& JG, const TCurveParams& prm) {
   try {
-    const int n = CountPoints(JG);
-    if (n < 2) return;
-    const bool closed = IsClosedFigure(JG, n);
-    const int nd = closed ? n - 1 : n;  // size of the system
-    if (closed && nd < 2) return;       // one distinct point: no curve
-    const int K = closed ? 4 : para::OpenOrder(n);
-    const int m = closed ? nd + 3 : n;
-    const std::vector<double> T = closed ? para::ClosedKnots(nd) : para::OpenKnots(n, K);
-    const int Tn = static_cast<int>(T.size());
-    std::vector<double> E(2 * (m + 1));
-    const double* Nrow = E.data() + ((K - 1) % 2) * (m + 1);
+    para::TFrame f;
+    if (!f.Build(JG)) return;
+    const int nd = f.nd;  // size of the system
+    const double* Nrow = f.E.data() + ((f.K - 1) % 2) * (f.m + 1);
 
     // Interpolation matrix: row r holds the basis (wrapped when closed) at parameter r.
     std::vector<double> a(static_cast<std::size_t>(nd) * nd, 0.0);
-    int J = 0;
     for (int r = 0; r < nd; ++r) {
-      BasisRow(K, m, r, J, T.data(), Tn, E.data());
-      for (int g = 0; g < m; ++g) {
-        const int c = closed ? para::WrapIndex(g, nd) : g;
+      f.Basis(r);
+      for (int g = 0; g < f.m; ++g) {
+        const int c = f.closed ? para::WrapIndex(g, nd) : g;
         a[c * nd + r] = a[c * nd + r] + Nrow[g];
       }
     }
@@ -81,27 +73,7 @@ void CrvParaSpline(TJGdata& JG, const TCurveParams& prm) {
       Q[c] = {bx[c], by[c]};
       if (!para::IsFinitePoint(Q[c])) return;
     }
-
-    const double inv = 1.0 / prm.Crv_n;
-    const int S = (n - 1) * prm.Crv_n + 1;
-    TSegmentWriter out(JG);
-    TPoint F;
-    bool started = false;
-    for (int k = 0; k < S; ++k) {
-      const double t = k * inv;  // a fresh product for every sample
-      BasisRow(K, m, t, J, T.data(), Tn, E.data());
-      TPoint C = closed ? para::ClosedPoint(m, nd, J, E.data(), Q.data())
-                        : para::OpenPoint(K, m, J, E.data(), Q.data());
-      if (closed && k == S - 1 && started) C = F;  // the outline closes exactly
-      if (!para::IsFinitePoint(C)) continue;        // never written: the sample is dropped
-      if (!started) {
-        F = C;
-        out.MoveTo(C);
-        started = true;
-        continue;
-      }
-      out.LineTo(C);
-    }
+    f.Draw(JG, prm.Crv_n, Q.data(), true);
   } catch (...) {
     // Out of memory: nothing more is drawn.
   }
