@@ -333,52 +333,53 @@ bool RingDegenerate(double ar, double ah, double ari) {
   return ar <= kEqTol || ari <= kEqTol || ari >= ar - kEqTol || IsZero(ah);
 }
 
+// Adds an "sc" or "se" solid whose code was accepted: nothing for a non-finite number, a
+// radius of no size or a zero flatness ratio.
+void AddCodedSolid(TJGdata& g, int kind, std::vector<TJwwEntSldC>& arr, int& count, double ax,
+                   double ay, double ar, double ah, double aka, double asa, double ada, int acod) {
+  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada})) return;
+  if (ar <= kEqTol || IsZero(ah)) return;
+  Guarded([&] {
+    TJwwEntSldC& e = AppendEntity(g, kind, arr, count);
+    FillArcSolid(e, g.w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    e.fl = acod;
+  });
+}
+
+// Adds an "so" or "sg" ring solid unless a number is not finite or the ring is degenerate.
+void AddRingSolid(TJGdata& g, int kind, std::vector<TJwwEntSldD>& arr, int& count, double ax,
+                  double ay, double ar, double ah, double aka, double asa, double ada, double ari) {
+  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari})) return;
+  if (RingDegenerate(ar, ah, ari)) return;
+  Guarded([&] {
+    TJwwEntSldD& e = AppendEntity(g, kind, arr, count);
+    FillArcSolid(e, g.w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    e.ri = ari;
+  });
+}
+
 }  // namespace
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
-  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada})) return;
-  if (ar <= kEqTol || IsZero(ah)) return;
   if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
-  Guarded([&] {
-    TJwwEntSldC& e = AppendEntity(*this, kEntSldC, EntSldC, EntSldCN);
-    FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.fl = acod;
-  });
+  AddCodedSolid(*this, kEntSldC, EntSldC, EntSldCN, ax, ay, ar, ah, aka, asa, ada, acod);
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
-  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada})) return;
-  if (ar <= kEqTol || IsZero(ah)) return;
   if (acod != 0 && acod != 100) return;
-  Guarded([&] {
-    TJwwEntSldC& e = AppendEntity(*this, kEntSldE, EntSldE, EntSldEN);
-    FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.fl = acod;
-  });
+  AddCodedSolid(*this, kEntSldE, EntSldE, EntSldEN, ax, ay, ar, ah, aka, asa, ada, acod);
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari})) return;
-  if (RingDegenerate(ar, ah, ari)) return;
-  Guarded([&] {
-    TJwwEntSldD& e = AppendEntity(*this, kEntSldO, EntSldO, EntSldON);
-    FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.ri = ari;
-  });
+  AddRingSolid(*this, kEntSldO, EntSldO, EntSldON, ax, ay, ar, ah, aka, asa, ada, ari);
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari})) return;
-  if (RingDegenerate(ar, ah, ari)) return;
-  Guarded([&] {
-    TJwwEntSldD& e = AppendEntity(*this, kEntSldG, EntSldG, EntSldGN);
-    FillArcSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.ri = ari;
-  });
+  AddRingSolid(*this, kEntSldG, EntSldG, EntSldGN, ax, ay, ar, ah, aka, asa, ada, ari);
 }
 
 // ---- Entity adders: given attributes -------------------------------------------------------

@@ -195,6 +195,20 @@ inline std::vector<Seg> Chain(const std::vector<TPoint>& pts) {
   return out;
 }
 
+// The curve sampled at t = k / divisions over [0, spans], joined by segments.
+template <class Curve>
+std::vector<Seg> Sampled(const Curve& curve, int spans, int divisions) {
+  std::vector<TPoint> pts;
+  for (int k = 0; k <= spans * divisions; ++k) pts.push_back(curve(static_cast<LD>(k) / divisions));
+  return Chain(pts);
+}
+
+// An open and a closed figure of seven indicated points used by several kinds' tests.
+inline const std::vector<TPoint> kOpen7 = {{0, 0},     {0.3, 0.8}, {1.1, 1.0}, {1.5, 0.2},
+                                           {2.6, 0.4}, {2.9, 1.3}, {4.0, 1.1}};
+inline const std::vector<TPoint> kClosed7 = {{0, 0},     {1, 0.2},    {1.8, 1.1}, {1.2, 2.0},
+                                             {0.1, 1.6}, {-0.4, 0.7}, {0, 0}};
+
 inline std::vector<TPoint> Scaled(const std::vector<TPoint>& pts, double f) {
   std::vector<TPoint> out;
   for (const auto& p : pts) out.push_back({p.x * f, p.y * f});

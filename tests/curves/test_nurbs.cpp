@@ -78,11 +78,6 @@ std::vector<Seg> ExpectedOpen(const std::vector<TPoint>& p, const MemGrids& g, i
   return out;
 }
 
-const std::vector<TPoint> kOpen7 = {{0, 0},     {0.3, 0.8}, {1.1, 1.0}, {1.5, 0.2},
-                                    {2.6, 0.4}, {2.9, 1.3}, {4.0, 1.1}};
-const std::vector<TPoint> kClosed7 = {{0, 0},     {1, 0.2},   {1.8, 1.1}, {1.2, 2.0},
-                                      {0.1, 1.6}, {-0.4, 0.7}, {0, 0}};
-
 TEST(Nurbs, DefaultGridsGiveTheUniformBSplineStartingAndEndingOnThePoints) {
   const std::vector<std::vector<TPoint>> figures = {
       {{0, 0}, {1, 2}, {3, 3}, {4, 0}}, {{0, 0}, {1, 2}, {3, 3}, {4, 0}, {6, 1}}, kOpen7};

@@ -2,7 +2,6 @@
 // when open, periodic when closed; checked against an independent second-derivative spline.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,18 +16,6 @@ std::vector<Seg> Draw(const std::vector<TPoint>& p, int divisions) {
   prm.Crv_n = divisions;
   return RunCurve(CrvParaSpline, p, prm);
 }
-
-// The curve sampled at t = k / divisions over [0, spans], joined by segments.
-std::vector<Seg> Sampled(const std::function<TPoint(LD)>& curve, int spans, int divisions) {
-  std::vector<TPoint> pts;
-  for (int k = 0; k <= spans * divisions; ++k) pts.push_back(curve(static_cast<LD>(k) / divisions));
-  return Chain(pts);
-}
-
-const std::vector<TPoint> kOpen7 = {{0, 0},     {0.3, 0.8}, {1.1, 1.0}, {1.5, 0.2},
-                                    {2.6, 0.4}, {2.9, 1.3}, {4.0, 1.1}};
-const std::vector<TPoint> kClosed7 = {{0, 0},     {1, 0.2},   {1.8, 1.1}, {1.2, 2.0},
-                                      {0.1, 1.6}, {-0.4, 0.7}, {0, 0}};
 
 TEST(ParaSpline, OpenFigureIsTheNotAKnotSplineOnThePointNumbers) {
   const std::vector<std::vector<TPoint>> figures = {

@@ -2,7 +2,6 @@
 // and periodic uniform when closed; checked against de Boor and the uniform segment formula.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,17 +16,6 @@ std::vector<Seg> Draw(const std::vector<TPoint>& p, int divisions) {
   prm.Crv_n = divisions;
   return RunCurve(CrvRiesenfeld, p, prm);
 }
-
-std::vector<Seg> Sampled(const std::function<TPoint(LD)>& curve, int spans, int divisions) {
-  std::vector<TPoint> pts;
-  for (int k = 0; k <= spans * divisions; ++k) pts.push_back(curve(static_cast<LD>(k) / divisions));
-  return Chain(pts);
-}
-
-const std::vector<TPoint> kOpen7 = {{0, 0},     {0.3, 0.8}, {1.1, 1.0}, {1.5, 0.2},
-                                    {2.6, 0.4}, {2.9, 1.3}, {4.0, 1.1}};
-const std::vector<TPoint> kClosed7 = {{0, 0},     {1, 0.2},   {1.8, 1.1}, {1.2, 2.0},
-                                      {0.1, 1.6}, {-0.4, 0.7}, {0, 0}};
 
 TEST(Riesenfeld, FourPointsGiveTheirCubicBezierCurve) {
   const std::vector<TPoint> p = {{0, 0}, {1, 2}, {3, 3}, {4, 0}};
