@@ -10,8 +10,10 @@ namespace kq73 {
 
 // Number of curve kinds (CrvMode 0 .. kCurveKindCount - 1).
 inline constexpr int kCurveKindCount = 14;
+// The kind that draws arcs (continuous three-point arcs); every other kind draws segments.
+inline constexpr int kArcKind = 0;
 
-using TCurveRoutine = void (*)(TJGdata& JG, const TCurveParams& p);
+using TCurveRoutine = void (*)(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);
 
 // The routine of kind mode, or nullptr when mode is outside 0..13.
 TCurveRoutine CurveRoutine(int mode);

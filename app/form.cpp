@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/dialog_numbers.hpp"
 #include "app/dispatch.hpp"
 #include "curves/conventions.hpp"
 #include "util/numfmt.hpp"
@@ -56,8 +57,11 @@ class TViewGrids final : public TCurveGrids {
   explicit TViewGrids(TFormView& view) : view_(view) {}
   int KnotCount() const override { return view_.GridColCount(kKnotGrid); }
   int WeightCount() const override { return view_.GridColCount(kWeightGrid); }
-  std::u16string KnotCell(int col) const override { return view_.GridCell(kKnotGrid, col, 1); }
-  std::u16string WeightCell(int col) const override { return view_.GridCell(kWeightGrid, col, 1); }
+  // Cells are read as typed, with full-width forms in ASCII.
+  std::u16string KnotCell(int col) const override { return NarrowNumberText(view_.GridCell(kKnotGrid, col, 1)); }
+  std::u16string WeightCell(int col) const override {
+    return NarrowNumberText(view_.GridCell(kWeightGrid, col, 1));
+  }
   void SetWeightCell(int col, const std::u16string& text) override {
     view_.SetGridCell(kWeightGrid, col, 1, text);
   }
@@ -112,6 +116,9 @@ void TForm1::FormShow() {
       view_.SetGridCell(kWeightGrid, c, 0, Header(u'w', c));
       view_.SetGridCell(kWeightGrid, c, 1, u"1.0");
     }
+    view_.SetCheckBox(TCheckBox::Preview, PreviewShown);
+    view_.SetCheckBox(TCheckBox::CurveAttribute, CurveAttribute);
+    InputChanged();
   } catch (...) {
     // Out of memory while filling the dialog: it opens with whatever was set.
   }
@@ -125,8 +132,9 @@ void TForm1::Button1Click() {
       break;
     }
   }
-  Crv1_a = TxtToFlt(view_.EditText(kEditA));
-  Crv_n = TxtToInt(view_.EditText(kEditN));
+  Crv1_a = DialogFlt(view_.EditText(kEditA));
+  Crv_n = DialogInt(view_.EditText(kEditN));
+  CurveAttribute = view_.CheckBoxChecked(TCheckBox::CurveAttribute);
   if (!(Crv1_a >= 0 && Crv1_a <= 1)) Crv1_a = kDefaultCrv1_a;  // not-a-number fails both tests
   if (Crv_n < kMinDivisions || Crv_n > kMaxDivisions) Crv_n = kDefaultCrv_n;
   OKflag = true;
@@ -139,6 +147,8 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::FormClose() {
+  // Whether the preview is shown is remembered like the window's place, on every close.
+  PreviewShown = view_.CheckBoxChecked(TCheckBox::Preview);
   if (OKflag && JG) {
     try {
       view_.SetStatus(u"処理中です", true);
@@ -156,6 +166,8 @@ void TForm1::FormClose() {
       TempFileSaved = false;
     }
   }
+  view_.ShowPreview(nullptr);
+  Preview = TPreview{};
   JG.reset();
   SaveDatFile();
 }
@@ -164,7 +176,47 @@ void TForm1::DrawKind(int mode) {
   const TCurveRoutine routine = CurveRoutine(mode);
   if (!routine || !JG) return;
   TViewGrids grids(view_);
-  routine(*JG, TCurveParams{Crv_n, Crv1_a, &grids});
+  const TCurveParams params{Crv_n, Crv1_a, &grids};
+  // Arcs cannot be part of a polyline block: the arc kind is always written as it is.
+  if (CurveAttribute && mode != kArcKind) {
+    TBlockWriterSink sink(*JG);
+    routine(*JG, params, sink);
+    sink.Finish();
+  } else {
+    TWriterSink sink(*JG);
+    routine(*JG, params, sink);
+  }
+}
+
+TRunInput TForm1::CurrentInput() const {
+  TRunInput in;
+  in.JG = JG.get();
+  for (int k = 0; k < kCurveKindCount && in.kind < 0; ++k)
+    if (view_.RadioChecked(k)) in.kind = k;
+  in.aText = view_.EditText(kEditA);
+  in.nText = view_.EditText(kEditN);
+  for (int c = 0; c < view_.GridColCount(kKnotGrid); ++c) in.knots.push_back(view_.GridCell(kKnotGrid, c, 1));
+  for (int c = 0; c < view_.GridColCount(kWeightGrid); ++c)
+    in.weights.push_back(view_.GridCell(kWeightGrid, c, 1));
+  return in;
+}
+
+void TForm1::InputChanged() {
+  try {
+    const TRunInput in = CurrentInput();
+    const TRunCheck check = CheckRun(in);
+    view_.EnableInput(TInputGroup::ConstantA, check.kindReadsA);
+    view_.EnableInput(TInputGroup::Grids, check.kindReadsGrids);
+    view_.EnableInput(TInputGroup::CurveAttribute, check.kind != kArcKind);
+    if (!view_.CheckBoxChecked(TCheckBox::Preview)) {
+      view_.ShowPreview(nullptr);
+      return;
+    }
+    BuildPreview(in, view_.PreviewWidth(), view_.PreviewHeight(), Preview);
+    view_.ShowPreview(&Preview);
+  } catch (...) {
+    // Out of memory: the dialog keeps what it showed; OK still works.
+  }
 }
 
 void TForm1::CrvArc3() { DrawKind(0); }

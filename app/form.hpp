@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/form_view.hpp"
+#include "app/preview.hpp"
 #include "exchange/jgdata.hpp"
 
 namespace kq73 {
@@ -29,6 +30,9 @@ class TForm1 {
   void Button1Click();
   void Button2Click();
   void FormClose();
+  // Any change of the input (a radio button, a keystroke in an edit box, an edited grid cell,
+  // a check box): greys the controls the kind does not read and shows the new preview.
+  void InputChanged();
 
   void OpenDatFile();
   void SaveDatFile();
@@ -56,14 +60,20 @@ class TForm1 {
   double Crv1_a = kDefaultCrv1_a;
   int Crv_n = kDefaultCrv_n;
   std::unique_ptr<TJGdata> JG;
+  bool PreviewShown = true;     // the preview pane is shown (settings line 6)
+  bool CurveAttribute = false;  // the curve is written as one polyline block (settings line 7)
+  TPreview Preview;             // the preview last shown
 
   // What the last run did, for front-ends that report it (the dialog stays silent):
   bool TempFileRead = false;   // the exchange file existed and was read
   bool TempFileSaved = false;  // OK was pressed and the exchange file was written whole
 
  private:
-  // Runs the routine of kind mode (0..13) on JG; nothing for any other kind or without JG.
+  // Runs the routine of kind mode (0..13) on JG into JG's writer; nothing for any other kind
+  // or without JG. With CurveAttribute the segments go into one polyline block.
   void DrawKind(int mode);
+  // The input as the view holds it now.
+  TRunInput CurrentInput() const;
 
   TFormView& view_;
   std::u16string programPath_;

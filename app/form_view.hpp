@@ -6,6 +6,18 @@
 
 namespace kq73 {
 
+struct TPreview;
+
+// The dialog's check boxes in its bottom panel.
+enum class TCheckBox { Preview = 0, CurveAttribute = 1 };
+
+// Groups of controls that a curve kind may not read; the view greys a whole group.
+enum class TInputGroup {
+  ConstantA = 0,       // the label 定数ａ and Edit1
+  Grids = 1,           // the knot and weight grids with their labels
+  CurveAttribute = 2,  // the check box 曲線属性 (arcs cannot be written as one polyline)
+};
+
 class TFormView {
  public:
   virtual ~TFormView() = default;
@@ -36,6 +48,20 @@ class TFormView {
 
   // Closes the window; the view then calls TForm1::FormClose.
   virtual void Close() = 0;
+
+  // Check boxes.
+  virtual bool CheckBoxChecked(TCheckBox box) const = 0;
+  virtual void SetCheckBox(TCheckBox box, bool checked) = 0;
+
+  // Greys (enabled = false) or enables a group of controls; their values stay as they are.
+  virtual void EnableInput(TInputGroup group, bool enabled) = 0;
+
+  // The preview pane's drawing area in pixels (without the status line under it).
+  virtual int PreviewWidth() const = 0;
+  virtual int PreviewHeight() const = 0;
+  // Shows a newly computed preview, or hides the pane (nullptr). The object stays valid and
+  // unchanged until the next call, so that a repaint draws it again without computing.
+  virtual void ShowPreview(const TPreview* preview) = 0;
 };
 
 }  // namespace kq73

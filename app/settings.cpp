@@ -1,4 +1,6 @@
-// The settings file: five lines (left, top, CrvMode, Crv1_a, Crv_n) beside the program file.
+// The settings file beside the program file: five lines (left, top, CrvMode, Crv1_a, Crv_n)
+// that every copy of the tool reads, then line 6 (preview shown, 1 or 0) and line 7 (curve
+// attribute, 1 or 0), which older copies ignore.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,18 @@ constexpr int kDefaultMode = 0;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// A switch line: "1" is on and "0" off (spaces around them allowed); anything else, or no
+// line at all, gives the default.
+bool SwitchLine(const std::vector<std::u16string>& lines, std::size_t index, bool byDefault) {
+  if (index >= lines.size()) return byDefault;
+  std::u16string_view v = lines[index];
+  while (!v.empty() && (v.front() == u' ' || v.front() == u'\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == u' ' || v.back() == u'\t')) v.remove_suffix(1);
+  if (v == u"1") return true;
+  if (v == u"0") return false;
+  return byDefault;
+}
+
 }  // namespace
 
 void TForm1::OpenDatFile() {
@@ -25,6 +39,8 @@ void TForm1::OpenDatFile() {
   CrvMode = kDefaultMode;
   Crv1_a = kDefaultCrv1_a;
   Crv_n = kDefaultCrv_n;
+  PreviewShown = true;
+  CurveAttribute = false;
   try {
     std::string bytes;
     if (platform::FileExists(DatFile) && platform::ReadFileBytes(DatFile, bytes)) {
@@ -37,6 +53,8 @@ void TForm1::OpenDatFile() {
       if (n > 2) CrvMode = TxtToInt(lines[2]);
       if (n > 3) Crv1_a = TxtToFlt(lines[3]);
       if (n > 4) Crv_n = TxtToInt(lines[4]);
+      PreviewShown = SwitchLine(lines, 5, true);
+      CurveAttribute = SwitchLine(lines, 6, false);
     }
   } catch (...) {
     // Out of memory on an absurd file: the values read so far stay.
@@ -48,7 +66,8 @@ void TForm1::SaveDatFile() {
   try {
     std::string text(kUtf8Bom);
     for (const std::u16string& line : {IntToTxt(view_.Left()), IntToTxt(view_.Top()), IntToTxt(CrvMode),
-                                       FltToTxt(Crv1_a), IntToTxt(Crv_n)}) {
+                                       FltToTxt(Crv1_a), IntToTxt(Crv_n), IntToTxt(PreviewShown ? 1 : 0),
+                                       IntToTxt(CurveAttribute ? 1 : 0)}) {
       text += U16ToUtf8(line);
       text += "\r\n";
     }

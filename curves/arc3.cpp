@@ -16,7 +16,7 @@ bool Indicated(const TJGdata& JG, int k) {
 // A chain of arcs, one per triple of consecutive points: while more points follow only the
 // part from P_i to P_{i+1} is drawn, the last triple is drawn whole. Collinear triples become
 // straight segments.
-void CrvArc3(TJGdata& JG, const TCurveParams&) {
+void CrvArc3(const TJGdata& JG, const TCurveParams&, TCurveSink& sink) {
   // Without point 1 the chain would start at the stored (0, 0), a point nobody indicated.
   if (!Indicated(JG, 1)) return;
   for (int i = 1; i <= kLastPoint - 2; ++i) {
@@ -35,10 +35,10 @@ void CrvArc3(TJGdata& JG, const TCurveParams&) {
         else
           sa = am;
       }
-      JG.S_Arc(cx, cy, r, sa, ea, 1, 0);
+      sink.Arc(cx, cy, r, sa, ea);
     } else {
       const TPoint e = more ? p2 : p3;
-      JG.S_Line(p1.x, p1.y, e.x, e.y);
+      sink.Line(p1.x, p1.y, e.x, e.y);
     }
   }
 }

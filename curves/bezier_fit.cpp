@@ -9,7 +9,7 @@ namespace kq73 {
 // A cubic Bezier span between each pair of neighbouring points; the inner control points
 // A_s, B_s are solved so that neighbouring spans join with equal first and second
 // derivatives (open: zero second derivative at both ends; closed: the joint rule at P_1 too).
-void CrvBezierFit(TJGdata& JG, const TCurveParams& p) {
+void CrvBezierFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
   if (p.Crv_n < 1) return;
   const int N = CountPoints(JG);
   const bool closed = IsClosedFigure(JG, N);
@@ -63,7 +63,7 @@ void CrvBezierFit(TJGdata& JG, const TCurveParams& p) {
   };
 
   const double dt = 1.0 / p.Crv_n;
-  TSegmentWriter w(JG);
+  TSegmentWriter w(sink);
   for (int l = 1; l <= N - 1; ++l) {
     const TPoint X0 = P(l), X1 = sol(2 * (l - 1)), X2 = sol(2 * (l - 1) + 1), X3 = P(l + 1);
     DrawSpan(w, 0.0, dt, p.Crv_n, [&](double t) { return BezierPoint(X0, X1, X2, X3, t); });

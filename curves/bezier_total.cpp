@@ -18,7 +18,7 @@ double Binom(int n, int k) {
 }
 
 // One Bezier curve of degree N - 1 over all counted points, drawn as Crv_n segments in all.
-void CrvBezierTotal(TJGdata& JG, const TCurveParams& p) {
+void CrvBezierTotal(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
   if (p.Crv_n < 1) return;
   const int N = CountPoints(JG);
   if (N < 2) return;  // every point would be the same: no segment has a length
@@ -39,7 +39,7 @@ void CrvBezierTotal(TJGdata& JG, const TCurveParams& p) {
     }
     return TPoint{sx, sy};
   };
-  TSegmentWriter w(JG);
+  TSegmentWriter w(sink);
   DrawSpan(w, 0.0, 1.0 / p.Crv_n, p.Crv_n, eval);
 }
 

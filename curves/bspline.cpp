@@ -37,14 +37,14 @@ struct TWindow {
 // Uniform cubic B-spline by windows of four points. Runs are chained: each run after the
 // first of window 1 begins with a joint segment to its own first point (the writer drops it
 // because the two points coincide up to rounding).
-void CrvBSpline(TJGdata& JG, const TCurveParams& p) {
+void CrvBSpline(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
   if (p.Crv_n < 1) return;
   const int N = CountPoints(JG);
   const bool closed = IsClosedFigure(JG, N);
   if (N <= 3) return;  // no window
   const double dt = 1.0 / p.Crv_n;
   auto P = [&](int k) { return IPoint(JG, k); };
-  TSegmentWriter w(JG);
+  TSegmentWriter w(sink);
 
   auto run = [&](const TWindow& win, double t0, int steps, bool joint) {
     DrawSpan(w, t0, dt, steps, [&](double t) { return win.At(t); }, joint);
@@ -76,7 +76,7 @@ void CrvBSpline(TJGdata& JG, const TCurveParams& p) {
 
 // Uniform cubic B-spline span by span with the blending polynomials; each span starts from
 // its own first point, so no joint segment is written.
-void CrvBSpline2(TJGdata& JG, const TCurveParams& p) {
+void CrvBSpline2(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
   if (p.Crv_n < 1) return;
   const int N = CountPoints(JG);
   const bool closed = IsClosedFigure(JG, N);
@@ -84,7 +84,7 @@ void CrvBSpline2(TJGdata& JG, const TCurveParams& p) {
   if (N <= 1) return;
   const double dt = 1.0 / p.Crv_n;
   auto P = [&](int k) { return IPoint(JG, k); };
-  TSegmentWriter w(JG);
+  TSegmentWriter w(sink);
 
   for (int j = 0; j <= N - 1; ++j) {
     const TPoint Pa = j >= 1 ? P(j) : (closed ? P(N - 1) : P(1));

@@ -8,7 +8,7 @@ namespace kq73 {
 
 // Uniform cubic B-spline through the points: the control points Q_0..Q_{M-1} are solved so
 // that every span joint (Q_{k-1} + 4 Q_k + Q_{k+1}) / 6 is an indicated point.
-void CrvBSplineFit(TJGdata& JG, const TCurveParams& p) {
+void CrvBSplineFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
   if (p.Crv_n < 1) return;
   const int N = CountPoints(JG);
   const bool closed = IsClosedFigure(JG, N);
@@ -53,7 +53,7 @@ void CrvBSplineFit(TJGdata& JG, const TCurveParams& p) {
 
   const double dt = 1.0 / p.Crv_n;
   const int spans = closed ? M : M - 1;
-  TSegmentWriter w(JG);
+  TSegmentWriter w(sink);
   for (int k = 0; k < spans; ++k) {
     const TPoint Qa = Q(k - 1), Qb = Q(k), Qc = Q(k + 1), Qd = Q(k + 2);
     auto eval = [&](double t) { return BSplineSpanPoint(Qa, Qb, Qc, Qd, t); };

@@ -4,13 +4,13 @@
 
 namespace kq73 {
 
-void CrvCardinal(TJGdata& JG, const TCurveParams& p) {
+void CrvCardinal(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
   const int N = CountPoints(JG);
   const bool closed = IsClosedFigure(JG, N);
   if (N <= 1 || p.Crv_n < 1) return;  // no span (the form keeps Crv_n within 1..10000)
   const double dt = 1.0 / p.Crv_n;
   const double a = p.Crv1_a;
-  TSegmentWriter w(JG);
+  TSegmentWriter w(sink);
   for (int j = 1; j <= N - 1; ++j) {
     const TPoint P0 = IPoint(JG, j), P1 = IPoint(JG, j + 1);
     // Neighbours: before the first span of a closed figure comes P_(N-1), after its last span

@@ -27,9 +27,8 @@ bool IsClosedFigure(const TJGdata& JG, int N) {
 }
 
 void TSegmentWriter::LineTo(TPoint p) {
-  // A point that overflowed (coordinates near the limit of a double) is never written.
-  if (std::isfinite(prev_.x) && std::isfinite(prev_.y) && std::isfinite(p.x) && std::isfinite(p.y))
-    JG_.S_Line(prev_.x, prev_.y, p.x, p.y);
+  // A point that overflowed (coordinates near the limit of a double) never reaches the sink.
+  sink_.Line(prev_.x, prev_.y, p.x, p.y);
   prev_ = p;
 }
 

@@ -1,10 +1,11 @@
 // What every curve kind shares: the indicated points as input (point count N, closed test),
-// the parameters of a run, the knot/weight grid cells, and the emission of segments through
-// the writer with accumulated parameter stepping.
+// the parameters of a run, the knot/weight grid cells, and the emission of segments into a
+// curve sink with accumulated parameter stepping.
 #pragma once
 
 #include <string>
 
+#include "curves/curve_sink.hpp"
 #include "exchange/jgdata.hpp"
 
 namespace kq73 {
@@ -38,19 +39,19 @@ bool IsClosedFigure(const TJGdata& JG, int N);
 // Position of entry k (0..99); an absent entry holds (0, 0).
 TPoint IPoint(const TJGdata& JG, int k);
 
-// Writes a polyline through the writer, one S_Line per step, keeping the previous point.
+// Draws a polyline into a sink, one segment per step, keeping the previous point.
 class TSegmentWriter {
  public:
-  explicit TSegmentWriter(TJGdata& JG) : JG_(JG) {}
+  explicit TSegmentWriter(TCurveSink& sink) : sink_(sink) {}
   // The point becomes the previous point; nothing is written.
   void MoveTo(TPoint p) { prev_ = p; }
-  // Writes the segment from the previous point to p (the writer drops zero-length ones);
-  // a segment with a non-finite end is skipped. p becomes the previous point.
+  // Draws the segment from the previous point to p (the sink drops zero-length ones and
+  // those with a non-finite end). p becomes the previous point.
   void LineTo(TPoint p);
   TPoint Prev() const { return prev_; }
 
  private:
-  TJGdata& JG_;
+  TCurveSink& sink_;
   TPoint prev_;
 };
 

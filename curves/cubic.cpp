@@ -32,14 +32,14 @@ TPoint LinePoint(const TPoint X[2], double t) {
 
 // Piecewise cubic functions: span j is one unit of the cubic through the four surrounding
 // points; neighbouring spans share their points but not their tangents.
-void CrvCubic(TJGdata& JG, const TCurveParams& p) {
+void CrvCubic(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
   if (p.Crv_n < 1) return;
   const int N = CountPoints(JG);
   const bool closed = IsClosedFigure(JG, N);
   if (N <= 1) return;
   const double dt = 1.0 / p.Crv_n;
   auto P = [&](int k) { return IPoint(JG, k); };
-  TSegmentWriter w(JG);
+  TSegmentWriter w(sink);
 
   // Fewer than four points give no cubic through counted points only: two points draw their
   // straight segment, three open points the parabola through them.

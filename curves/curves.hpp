@@ -1,25 +1,25 @@
-// The fourteen curve kinds. Each reads the indicated points of JG and writes its segments
-// (arcs for CrvArc3) through JG's writer; none keeps state between calls.
+// The fourteen curve kinds. Each reads the indicated points of JG and puts its segments (arcs
+// for CrvArc3) into the sink; none keeps state between calls or changes JG.
 #pragma once
 
 #include "curves/conventions.hpp"
 
 namespace kq73 {
 
-void CrvArc3(TJGdata& JG, const TCurveParams& p);          // kind 0
-void CrvCardinal(TJGdata& JG, const TCurveParams& p);      // kind 1
-void CrvCubic(TJGdata& JG, const TCurveParams& p);         // kind 2
-void CrvBezier1(TJGdata& JG, const TCurveParams& p);       // kind 3
-void CrvBezier2(TJGdata& JG, const TCurveParams& p);       // kind 4
-void CrvBezierTotal(TJGdata& JG, const TCurveParams& p);   // kind 5
-void CrvBezierFit(TJGdata& JG, const TCurveParams& p);     // kind 6
-void CrvBSpline(TJGdata& JG, const TCurveParams& p);       // kind 7
-void CrvBSpline2(TJGdata& JG, const TCurveParams& p);      // kind 8
-void CrvBSplineFit(TJGdata& JG, const TCurveParams& p);    // kind 9
-void CrvNUBSplineFit(TJGdata& JG, const TCurveParams& p);  // kind 10
-void CrvParaSpline(TJGdata& JG, const TCurveParams& p);    // kind 11
-void CrvRiesenfeld(TJGdata& JG, const TCurveParams& p);    // kind 12
-void CrvNurbs(TJGdata& JG, const TCurveParams& p);         // kind 13
+void CrvArc3(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);          // kind 0
+void CrvCardinal(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);      // kind 1
+void CrvCubic(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);         // kind 2
+void CrvBezier1(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);       // kind 3
+void CrvBezier2(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);       // kind 4
+void CrvBezierTotal(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);   // kind 5
+void CrvBezierFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);     // kind 6
+void CrvBSpline(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);       // kind 7
+void CrvBSpline2(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);      // kind 8
+void CrvBSplineFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);    // kind 9
+void CrvNUBSplineFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);  // kind 10
+void CrvParaSpline(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);    // kind 11
+void CrvRiesenfeld(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);    // kind 12
+void CrvNurbs(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);         // kind 13
 
 // Helpers of single kinds, public so that they can be tested on their own.
 double Binom(int n, int k);                 // total Bezier

@@ -92,7 +92,7 @@ std::vector<TPoint> DistinctPoints(const TJGdata& JG, int n) {
 
 }  // namespace
 
-void CrvNUBSplineFit(TJGdata& JG, const TCurveParams& prm) {
+void CrvNUBSplineFit(const TJGdata& JG, const TCurveParams& prm, TCurveSink& sink) {
   try {
     const int N = CountPoints(JG);
     if (N < 2) return;
@@ -149,7 +149,7 @@ void CrvNUBSplineFit(TJGdata& JG, const TCurveParams& prm) {
       if (!std::isfinite(X[c * W + m]) || !std::isfinite(Y[c * W + m])) return;
 
     const int steps = prm.Crv_n;
-    TSegmentWriter out(JG);
+    TSegmentWriter out(sink);
     double T8[kWindowKnots];
     double N6[kOrder * kWindowM];
     TPoint Q[4];

@@ -116,7 +116,7 @@ void NurbsSpan(TSegmentWriter& out, TSpanMode mode, int K, int d, int steps, con
 
 }  // namespace
 
-void CrvNurbs(TJGdata& JG, const TCurveParams& prm) {
+void CrvNurbs(const TJGdata& JG, const TCurveParams& prm, TCurveSink& sink) {
   try {
     const int n = CountPoints(JG);
     if (n <= 2) return;
@@ -126,7 +126,7 @@ void CrvNurbs(TJGdata& JG, const TCurveParams& prm) {
     const int steps = prm.Crv_n;
     TGridNumbers g(prm.Grids);
     auto p = [&JG](int k) { return IPoint(JG, k); };  // p(k): indicated point k (1-based)
-    TSegmentWriter out(JG);
+    TSegmentWriter out(sink);
     TPoint E = p(1);
     TWindow win;
 

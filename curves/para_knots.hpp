@@ -123,10 +123,10 @@ struct TFrame {
   // sample), and writes a segment between consecutive samples. A sample with a non-finite
   // coordinate is dropped. With closeOnFirst, the last sample of a closed figure is replaced by
   // the first, so the outline closes exactly.
-  void Draw(TJGdata& JG, int Crv_n, const TPoint* Q, bool closeOnFirst) {
+  void Draw(TCurveSink& sink, int Crv_n, const TPoint* Q, bool closeOnFirst) {
     const double inv = 1.0 / Crv_n;
     const int S = (n - 1) * Crv_n + 1;
-    TSegmentWriter out(JG);
+    TSegmentWriter out(sink);
     TPoint F;
     bool started = false;
     for (int k = 0; k < S; ++k) {

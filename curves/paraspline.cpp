@@ -48,7 +48,7 @@ void LuSolvePts(const TJGdata& JG, int flag, int n, const double* a, double* b) 
 
 }  // namespace
 
-void CrvParaSpline(TJGdata& JG, const TCurveParams& prm) {
+void CrvParaSpline(const TJGdata& JG, const TCurveParams& prm, TCurveSink& sink) {
   try {
     para::TFrame f;
     if (!f.Build(JG)) return;
@@ -73,7 +73,7 @@ void CrvParaSpline(TJGdata& JG, const TCurveParams& prm) {
       Q[c] = {bx[c], by[c]};
       if (!para::IsFinitePoint(Q[c])) return;
     }
-    f.Draw(JG, prm.Crv_n, Q.data(), true);
+    f.Draw(sink, prm.Crv_n, Q.data(), true);
   } catch (...) {
     // Out of memory: nothing more is drawn.
   }

@@ -31,6 +31,16 @@ inline bool SamePoint(double xa, double ya, double xb, double yb) {
   return std::fabs(xa - xb) < kEqTol && std::fabs(ya - yb) < kEqTol;
 }
 
+// A segment the writer writes: finite ends that do not coincide.
+inline bool IsWritableLine(double x1, double y1, double x2, double y2) {
+  return AllFinite({x1, y1, x2, y2}) && !SamePoint(x1, y1, x2, y2);
+}
+
+// An arc the writer writes: every number finite, a radius and a flatness ratio above zero.
+inline bool IsWritableArc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  return AllFinite({x, y, r, sa, ea, h, ka}) && r > kEqTol && std::fabs(h) > kEqTol;
+}
+
 // A length, ratio or vector component that counts as zero.
 inline bool IsZero(double v) { return std::fabs(v) <= kEqTol; }
 

@@ -168,14 +168,12 @@ void TJGdata::S_Wid(int wid) {
 }
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-  if (!AllFinite(x1, y1, x2, y2)) return;
-  if (std::fabs(x2 - x1) < kEqTol && std::fabs(y2 - y1) < kEqTol) return;  // no length
+  if (!IsWritableLine(x1, y1, x2, y2)) return;  // not finite, or no length
   Send(*this, AsciiLine().Flt(x1).SpFlt(y1).SpFlt(x2).SpFlt(y2));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  if (!AllFinite(x, y, r, sa, ea, h, ka)) return;
-  if (r <= kEqTol || std::fabs(h) <= kEqTol) return;  // no radius or a flat ellipse
+  if (!IsWritableArc(x, y, r, sa, ea, h, ka)) return;  // not finite, no radius or a flat ellipse
   Send(*this, AsciiLine().Put("ci").SpFlt(x).SpFlt(y).SpFlt(r).SpFlt(sa).SpFlt(ea).SpFlt(h).SpFlt(ka));
 }
 

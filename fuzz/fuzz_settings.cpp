@@ -35,6 +35,12 @@ class PositionView final : public TFormView {
   void SetGridCell(int, int, int, const std::u16string&) override {}
   void SetGridRowHeight(int, int, int) override {}
   void SetStatus(const std::u16string&, bool) override {}
+  bool CheckBoxChecked(TCheckBox) const override { return false; }
+  void SetCheckBox(TCheckBox, bool) override {}
+  void EnableInput(TInputGroup, bool) override {}
+  int PreviewWidth() const override { return 0; }
+  int PreviewHeight() const override { return 0; }
+  void ShowPreview(const TPreview*) override {}
   int Left() const override { return left; }
   int Top() const override { return top; }
   void SetPosition(int l, int t) override {

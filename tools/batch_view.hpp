@@ -34,6 +34,18 @@ class TBatchView final : public TFormView {
   void SetPosition(int left, int top) override { left_ = left; top_ = top; }
   // Closes once: the callback runs on the first call only.
   void Close() override;
+  bool CheckBoxChecked(TCheckBox box) const override { return checks_[static_cast<int>(box)]; }
+  void SetCheckBox(TCheckBox box, bool checked) override { checks_[static_cast<int>(box)] = checked; }
+  void EnableInput(TInputGroup group, bool enabled) override { enabled_[static_cast<int>(group)] = enabled; }
+  // The pane of the dialog at 96 dots per inch.
+  int PreviewWidth() const override { return kPreviewWidth; }
+  int PreviewHeight() const override { return kPreviewHeight; }
+  void ShowPreview(const TPreview* preview) override { preview_ = preview; }
+
+  static constexpr int kPreviewWidth = 360, kPreviewHeight = 366;
+  bool InputEnabled(TInputGroup group) const { return enabled_[static_cast<int>(group)]; }
+  // The preview last shown, nullptr when none is.
+  const TPreview* Preview() const { return preview_; }
 
   bool Closed() const { return closed_; }
   const std::u16string& Status() const { return status_; }
@@ -52,6 +64,9 @@ class TBatchView final : public TFormView {
   TGrid grids_[2];
   std::u16string status_;
   int left_ = 0, top_ = 0;
+  bool checks_[2] = {true, false};
+  bool enabled_[3] = {true, true, true};
+  const TPreview* preview_ = nullptr;
 };
 
 }  // namespace kq73

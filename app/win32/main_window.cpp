@@ -410,4 +410,13 @@ void MainWindow::Close() {
   if (hwnd_) SendMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
+// The check boxes and the preview pane come with the pane's window; until then the
+// preview stays hidden and the check boxes read as their defaults.
+bool MainWindow::CheckBoxChecked(TCheckBox box) const { return box == TCheckBox::Preview ? false : false; }
+void MainWindow::SetCheckBox(TCheckBox, bool) {}
+void MainWindow::EnableInput(TInputGroup, bool) {}
+int MainWindow::PreviewWidth() const { return 360; }
+int MainWindow::PreviewHeight() const { return 366; }
+void MainWindow::ShowPreview(const TPreview*) {}
+
 }  // namespace kq73::win32

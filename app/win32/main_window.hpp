@@ -43,6 +43,12 @@ class MainWindow final : public TFormView {
   int Top() const override;
   void SetPosition(int left, int top) override;
   void Close() override;
+  bool CheckBoxChecked(TCheckBox box) const override;
+  void SetCheckBox(TCheckBox box, bool checked) override;
+  void EnableInput(TInputGroup group, bool enabled) override;
+  int PreviewWidth() const override;
+  int PreviewHeight() const override;
+  void ShowPreview(const TPreview* preview) override;
 
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;

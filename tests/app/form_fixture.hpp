@@ -70,6 +70,20 @@ class FakeView : public TFormView {
     ++closes;
     if (form) form->FormClose();
   }
+  bool CheckBoxChecked(TCheckBox box) const override { return checks[static_cast<int>(box)]; }
+  void SetCheckBox(TCheckBox box, bool checked) override { checks[static_cast<int>(box)] = checked; }
+  void EnableInput(TInputGroup group, bool on) override { enabled[static_cast<int>(group)] = on; }
+  int PreviewWidth() const override { return 360; }
+  int PreviewHeight() const override { return 366; }
+  void ShowPreview(const TPreview* preview) override {
+    shownPreview = preview;
+    ++previewsShown;
+  }
+
+  bool checks[2] = {true, false};
+  bool enabled[3] = {true, true, true};
+  const TPreview* shownPreview = nullptr;
+  int previewsShown = 0;
 };
 
 // A fresh folder under the system's temporary folder, removed with everything in it.

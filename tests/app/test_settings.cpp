@@ -67,14 +67,49 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LegacyCodePage", true, "7\r\n8\r\n2\r\n0.5\r\n3\r\n\x90\xdd\x92\xe8\r\n", 7, 8, 2, 0.5, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Settings, SaveWritesFiveUtf8LinesWithMarkAndCrLf) {
+// Lines 6 and 7: the preview (missing or unreadable means shown) and the curve attribute
+// (missing or unreadable means off); files of five, six and seven lines.
+TEST_F(Settings, SwitchLinesSixAndSevenReadWithTheirDefaults) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool preview, curveAttribute;
+  } cases[] = {
+      {"FiveLines", "1\r\n2\r\n4\r\n0.75\r\n9\r\n", true, false},
+      {"SixLinesPreviewOff", "1\r\n2\r\n4\r\n0.75\r\n9\r\n0\r\n", false, false},
+      {"SevenLinesBothSet", "1\r\n2\r\n4\r\n0.75\r\n9\r\n0\r\n1\r\n", false, true},
+      {"SevenLinesSpaces", "1\r\n2\r\n4\r\n0.75\r\n9\r\n 1 \r\n 1\r\n", true, true},
+      {"Unreadable", "1\r\n2\r\n4\r\n0.75\r\n9\r\nxyz\r\n2\r\n", true, false},
+      {"EmptyLines", "1\r\n2\r\n4\r\n0.75\r\n9\r\n\r\n\r\n", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir.File("kq73.dat"), c.bytes);
+    form.DatFile = dir.U16("kq73.dat");
+    form.PreviewShown = !c.preview;
+    form.CurveAttribute = !c.curveAttribute;
+    form.OpenDatFile();
+    EXPECT_EQ(form.PreviewShown, c.preview);
+    EXPECT_EQ(form.CurveAttribute, c.curveAttribute);
+    // Written back as seven lines, and the first five as an older copy reads them.
+    form.SaveDatFile();
+    const std::string saved = ReadBytes(dir.File("kq73.dat"));
+    EXPECT_EQ(saved.substr(0, saved.find("9\r\n") + 3), kBom + "1\r\n2\r\n4\r\n0.75\r\n9\r\n");
+    EXPECT_EQ(saved.substr(saved.find("9\r\n") + 3),
+              std::string(c.preview ? "1" : "0") + "\r\n" + (c.curveAttribute ? "1" : "0") + "\r\n");
+  }
+}
+
+TEST_F(Settings, SaveWritesSevenUtf8LinesWithMarkAndCrLf) {
   form.DatFile = dir.U16("kq73.dat");
   view.SetPosition(-12, 345);
   form.CrvMode = 13;
   form.Crv1_a = 0.1;
   form.Crv_n = 10000;
+  form.PreviewShown = false;
+  form.CurveAttribute = true;
   form.SaveDatFile();
-  EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), kBom + "-12\r\n345\r\n13\r\n0.1\r\n10000\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), kBom + "-12\r\n345\r\n13\r\n0.1\r\n10000\r\n0\r\n1\r\n");
 }
 
 TEST_F(Settings, SavedSettingsReadBackUnchanged) {

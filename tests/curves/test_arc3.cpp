@@ -27,7 +27,8 @@ ArcOutput RunArcs(const std::vector<TPoint>& pts, std::vector<int> absent = {}) 
   SetPoints(JG, pts);
   for (int k : absent) JG.IPoints[k] = TJwwIndPoint{};
   JG.S_Init();
-  CrvArc3(JG, TCurveParams{});
+  TWriterSink sink(JG);
+  CrvArc3(JG, TCurveParams{}, sink);
   ArcOutput out;
   out.segs = WrittenSegments(JG);
   for (int i = 0; i < JG.t_Mem.Count(); ++i) {

@@ -30,7 +30,7 @@ TEST(CrvBezier1, SingleControlPointIsUsedTwice) {
 
 struct GroupCase {
   const char* name;
-  void (*routine)(TJGdata&, const TCurveParams&);
+  void (*routine)(const TJGdata&, const TCurveParams&, TCurveSink&);
   int group;   // points per piece minus one
   int points;  // consecutive indicated points
   int pieces;  // expected pieces
@@ -70,7 +70,8 @@ TEST(CrvBezier2, AbsentFirstPointDrawsNothing) {
     SetPoints(JG, {{4, 4}, {1, 2}, {2, 3}, {3, 1}});
     JG.IPoints[1] = TJwwIndPoint{};
     JG.S_Init();
-    routine(JG, {});
+    TWriterSink sink(JG);
+    routine(JG, {}, sink);
     EXPECT_TRUE(WrittenSegments(JG).empty());
   }
 }

@@ -77,7 +77,8 @@ TEST(Cardinal, PointsAfterAGapPlayNoPart) {
   SetPoints(JG, {{0, 0}, {10, 0}, {20, 30}, {40, 40}});
   JG.IPoints[3] = TJwwIndPoint{};  // point 3 missing: N = 2
   JG.S_Init();
-  CrvCardinal(JG, TCurveParams{5, 0.5, nullptr});
+  TWriterSink sink(JG);
+  CrvCardinal(JG, TCurveParams{5, 0.5, nullptr}, sink);
   ExpectSegmentsNear(WrittenSegments(JG), CardinalReference({{0, 0}, {10, 0}}, 0.5, 5), kCurveCheckTol);
 }
 

@@ -104,7 +104,8 @@ TEST(CrvCubic, APointAfterAGapIsNotUsed) {
   SetPoints(JG, {{0, 0}, {1, 2}, {2, 1}, {9, 9}, {3, 3}, {4, 0}});
   JG.IPoints[4] = TJwwIndPoint{};
   JG.S_Init();
-  CrvCubic(JG, {4});
+  TWriterSink sink(JG);
+  CrvCubic(JG, {4}, sink);
   ExpectSegmentsNear(WrittenSegments(JG), RunCurve(CrvCubic, {{0, 0}, {1, 2}, {2, 1}}, {4}), 0);
 }
 

@@ -157,7 +157,7 @@ TEST_F(Batch, CancelKeepsTheExchangeFileAndRewritesTheSettings) {
   const Result r = Run({"--cancel", "--kind", "1", "--a", "0.9", Dir()});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), exchange);
-  EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), "\xEF\xBB\xBF" "10\r\n20\r\n3\r\n0.25\r\n12\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), "\xEF\xBB\xBF" "10\r\n20\r\n3\r\n0.25\r\n12\r\n1\r\n0\r\n");
 }
 
 // What the settings file holds after a run: the behaviours of the stored values and of OK.
@@ -177,7 +177,12 @@ TEST_P(BatchSettings, StoresTheValuesTheRunUsed) {
   std::vector<std::string> args = c.args;
   args.push_back(Dir());
   EXPECT_EQ(Run(args).code, 0);
-  EXPECT_EQ(Lines("kq73.dat"), c.expected);
+  std::vector<std::string> lines = Lines("kq73.dat");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[5], "1") << "preview shown";
+  EXPECT_EQ(lines[6], "0") << "no curve attribute";
+  lines.resize(5);
+  EXPECT_EQ(lines, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,7 +250,7 @@ TEST_F(Batch, MissingExchangeFileIsReportedAfterTheRun) {
   ASSERT_EQ(r.errLines.size(), 1u);
   EXPECT_NE(r.errLines[0].find("JWC_TEMP.TXT"), std::string::npos);
   EXPECT_EQ(Lines("JWC_TEMP.TXT"), (std::vector<std::string>{"hd", "lg0", "ly0", "lc1", "lt1"}));
-  EXPECT_EQ(Lines("kq73.dat").size(), 5u);
+  EXPECT_EQ(Lines("kq73.dat").size(), 7u);
 }
 
 TEST_F(Batch, UnwritableExchangeFileIsReported) {

@@ -54,7 +54,8 @@ std::vector<Seg> RunCurve(Routine routine, const std::vector<TPoint>& pts, TCurv
   TJGdata JG;
   SetPoints(JG, pts);
   JG.S_Init();
-  routine(JG, params);
+  TWriterSink sink(JG);
+  routine(JG, params, sink);
   return WrittenSegments(JG);
 }
 

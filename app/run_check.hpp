@@ -1,0 +1,50 @@
+// What a run of the dialog will do with the current input, before OK is pressed: the point
+// count, open or closed figure, whether the chosen kind can draw anything and how many
+// points it needs, which typed values OK will replace and by what, and the NURBS grid
+// warnings. The dialog's preview status line and kq73-batch's warnings both speak from it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "exchange/jgdata.hpp"
+
+namespace kq73 {
+
+// The input of a run as the dialog holds it.
+struct TRunInput {
+  const TJGdata* JG = nullptr;  // the exchange data read at start (nullptr: none)
+  int kind = -1;                // the selected radio button, -1 when none (OK then draws kind 0)
+  std::u16string aText, nText;  // the texts of Edit1 and Edit2
+  std::vector<std::u16string> knots, weights;  // row 1 of the knot and weight grids
+};
+
+// How OK will take a typed value.
+enum class TValueFix {
+  None,        // used as typed
+  Unreadable,  // not a number: read as 0 (and then, for the divisions, replaced by 7)
+  OutOfRange,  // outside its range: replaced by the default
+};
+
+struct TRunCheck {
+  int kind = 0;                  // the kind OK draws (0 when none is selected)
+  int pointCount = 0;            // N, consecutive indicated points from number 1
+  bool closed = false;           // point N equals point 1 (N >= 2)
+  bool allPointsEqual = false;   // N >= 2 and every point equals point 1
+  int pointsNeeded = 0;          // what the kind needs for any output, for this figure
+  bool tooFewPoints = false;     // N below pointsNeeded: OK draws nothing
+  int pointsLeftOut = 0;         // kinds 3 and 4: trailing points that complete no piece
+  double aUsed = 0.5;            // the constant a OK will use
+  TValueFix aFix = TValueFix::None;
+  int nUsed = 7;                 // the divisions per span OK will use
+  TValueFix nFix = TValueFix::None;
+  bool kindReadsA = false;       // only the cardinal spline reads a
+  bool kindReadsGrids = false;   // only the NURBS reads the knot and weight grids
+  int decreasingKnotAt = -1;     // NURBS: first knot column below the column before it
+  int nonPositiveWeightAt = -1;  // NURBS: first weight column whose value is 0 or less
+};
+
+// Checks the input as OK would read it; never throws.
+TRunCheck CheckRun(const TRunInput& in);
+
+}  // namespace kq73

@@ -1,0 +1,69 @@
+// TCurveSink: where a curve routine puts what it draws, straight segments and arcs. The
+// exchange writer is one sink (what OK writes); the dialog's preview, the pictures and the
+// tests are others. Every sink sees exactly the shapes the exchange file would get: a shape
+// that the writer would drop (a number that is not finite, a segment without length, an arc
+// without radius) never reaches a sink.
+#pragma once
+
+#include "exchange/jgdata.hpp"
+#include "exchange/value_rules.hpp"
+
+namespace kq73 {
+
+class TCurveSink {
+ public:
+  virtual ~TCurveSink() = default;
+
+  // A straight segment from (x1, y1) to (x2, y2).
+  void Line(double x1, double y1, double x2, double y2) {
+    if (IsWritableLine(x1, y1, x2, y2)) OnLine(x1, y1, x2, y2);
+  }
+  // A circular arc: centre, radius, start and end angle in degrees, counter-clockwise.
+  void Arc(double cx, double cy, double r, double sa, double ea) {
+    if (IsWritableArc(cx, cy, r, sa, ea, kCircleRatio, kNoTilt)) OnArc(cx, cy, r, sa, ea);
+  }
+
+  // The flatness ratio and tilt of every arc a curve draws: a true circle, not tilted.
+  static constexpr double kCircleRatio = 1, kNoTilt = 0;
+
+ protected:
+  virtual void OnLine(double x1, double y1, double x2, double y2) = 0;
+  virtual void OnArc(double cx, double cy, double r, double sa, double ea) = 0;
+};
+
+// Writes each shape through JG's command writer: S_Line for segments, S_Arc for arcs.
+class TWriterSink final : public TCurveSink {
+ public:
+  explicit TWriterSink(TJGdata& JG) : JG_(JG) {}
+
+ protected:
+  void OnLine(double x1, double y1, double x2, double y2) override { JG_.S_Line(x1, y1, x2, y2); }
+  void OnArc(double cx, double cy, double r, double sa, double ea) override {
+    JG_.S_Arc(cx, cy, r, sa, ea, kCircleRatio, kNoTilt);
+  }
+
+ private:
+  TJGdata& JG_;
+};
+
+// Writes the curve's straight segments as one polyline block ("pl", the segments, "#"),
+// which Jw_cad keeps together as one curve. A curve of a single segment is written as a
+// plain line, as S_PLine does; an arc ends an open block and is written on its own.
+// Finish() closes the block; call it once the routine has returned.
+class TBlockWriterSink final : public TCurveSink {
+ public:
+  explicit TBlockWriterSink(TJGdata& JG) : JG_(JG) {}
+  void Finish();
+
+ protected:
+  void OnLine(double x1, double y1, double x2, double y2) override;
+  void OnArc(double cx, double cy, double r, double sa, double ea) override;
+
+ private:
+  TJGdata& JG_;
+  bool pending_ = false;  // the first segment of a block, held until a second one follows
+  bool open_ = false;     // "pl" has been written
+  double px1_ = 0, py1_ = 0, px2_ = 0, py2_ = 0;
+};
+
+}  // namespace kq73
