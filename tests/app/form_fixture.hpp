@@ -163,4 +163,17 @@ class FormTest : public ::testing::Test {
   TForm1 form{view, dir.U16("kq73.exe")};
 };
 
+// One program folder with its form and view, for tests that run several dialogs side by side.
+struct DialogRun {
+  DialogRun() { view.form = &form; }
+  void WriteExchange(const std::string& bytes) { WriteBytes(dir.File("JWC_TEMP.TXT"), bytes); }
+  void WriteSettings(const std::string& bytes) { WriteBytes(dir.File("kq73.dat"), bytes); }
+  std::vector<std::string> ExchangeLines() const { return CrLfLines(ReadBytes(dir.File("JWC_TEMP.TXT"))); }
+  std::vector<std::string> SettingsLines() const { return CrLfLines(ReadBytes(dir.File("kq73.dat"))); }
+
+  TempDir dir;
+  FakeView view;
+  TForm1 form{view, dir.U16("kq73.exe")};
+};
+
 }  // namespace kq73::test
