@@ -39,4 +39,8 @@ double DialogFlt(std::u16string_view s) { return TxtToFlt(NarrowNumberText(s)); 
 
 int DialogInt(std::u16string_view s) { return TxtToInt(NarrowNumberText(s)); }
 
+bool DialogReadFlt(std::u16string_view s, double& v) { return ReadFlt(NarrowNumberText(s), v); }
+
+bool DialogReadInt(std::u16string_view s, int& v) { return ReadInt(NarrowNumberText(s), v); }
+
 }  // namespace kq73

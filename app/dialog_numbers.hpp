@@ -14,5 +14,8 @@ std::u16string NarrowNumberText(std::u16string_view s);
 // A typed number as the dialog reads it: 0 when the text is not a number.
 double DialogFlt(std::u16string_view s);
 int DialogInt(std::u16string_view s);
+// The same readings, saying whether the text is a number at all (false: v = 0).
+bool DialogReadFlt(std::u16string_view s, double& v);
+bool DialogReadInt(std::u16string_view s, int& v);
 
 }  // namespace kq73

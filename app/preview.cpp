@@ -1,54 +1,295 @@
 #include "app/preview.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "app/dialog_numbers.hpp"
 #include "app/dispatch.hpp"
+#include "app/status_text.hpp"
+#include "exchange/value_rules.hpp"
 
 namespace kq73 {
 
 namespace {
 
+constexpr double kDegToRad = 3.14159265358979323846 / 180;
+constexpr double kFullCircleDeg = 360, kQuarterDeg = 90;
+
+bool IsFinite(TPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+double Cross(TPoint a, TPoint b) { return a.x * b.y - a.y * b.x; }
+
+// Merges a stream of points into a polyline whose segments pass within tol of every point of
+// the stream (drawing units); the polyline's vertices are points of the stream, its first and
+// last point the stream's. Two stages, each allowed half the tolerance, constant work per point:
+// - a point within tol / 2 of the last point passed on is skipped (the last one of the stream
+//   is passed on all the same), which leaves a few points per pixel of a million-segment curve;
+// - each drawn segment starts at an anchor A and keeps a cone of directions from A along which
+//   a segment passes within tol / 2 of every point since A; a new point extends the segment
+//   while its direction lies in the cone and it is not nearer to A than an earlier point (a
+//   point behind the end would lie off the segment).
+class TMerger {
+ public:
+  TMerger(std::vector<TPoint>& out, double tol) : out_(out), tol_(tol / 2), skip2_(tol * tol / 4) {}
+
+  // The first point of the polyline.
+  void Start(TPoint p) {
+    out_.push_back(p);
+    Reset(p);
+    kept_ = p;
+  }
+
+  void Add(TPoint p) {
+    const double dx = p.x - kept_.x, dy = p.y - kept_.y;
+    if (dx * dx + dy * dy <= skip2_) {
+      skipped_ = p, hasSkipped_ = true;
+      return;
+    }
+    hasSkipped_ = false;
+    kept_ = p;
+    Extend(p);
+  }
+
+  // Writes the last pending point; the merger is then done.
+  void Finish() {
+    if (hasSkipped_) Extend(skipped_);
+    hasSkipped_ = false;
+    if (pending_) out_.push_back(last_);
+    pending_ = false;
+  }
+
+ private:
+  void Extend(TPoint p) {
+    if (!Accept(p)) {
+      // The run ends at its last point, which becomes the anchor of the next one.
+      out_.push_back(last_);
+      Reset(last_);
+      Accept(p);  // a first point after the anchor is always accepted
+    }
+  }
+
+  void Reset(TPoint a) {
+    a_ = a;
+    open_ = true;
+    pending_ = false;
+    dmax_ = 0;
+  }
+
+  // Takes p as the run's new end when the segment from the anchor to p stays within tol of
+  // every point of the run.
+  bool Accept(TPoint p) {
+    const TPoint v{p.x - a_.x, p.y - a_.y};
+    const double d = std::sqrt(v.x * v.x + v.y * v.y);
+    if (d < dmax_) return false;
+    if (d > tol_) {
+      if (!open_ && (Cross(lo_, v) < 0 || Cross(v, hi_) < 0)) return false;
+      // The directions from A whose line passes within tol of p: p's direction +- asin(tol / d).
+      const double s = tol_ / d, c = std::sqrt(1 - s * s);
+      const TPoint u{v.x / d, v.y / d};
+      const TPoint lo{u.x * c + u.y * s, u.y * c - u.x * s}, hi{u.x * c - u.y * s, u.y * c + u.x * s};
+      if (open_) {
+        lo_ = lo, hi_ = hi, open_ = false;
+      } else {
+        // Both cones are narrower than a half turn and contain p's direction: the nearer bound wins.
+        if (Cross(lo_, lo) > 0) lo_ = lo;
+        if (Cross(hi, hi_) > 0) hi_ = hi;
+      }
+    }
+    dmax_ = d;
+    last_ = p;
+    pending_ = true;
+    return true;
+  }
+
+  std::vector<TPoint>& out_;
+  double tol_, skip2_;
+  TPoint a_, last_, lo_, hi_, kept_, skipped_;
+  bool open_ = true, pending_ = false, hasSkipped_ = false;
+  double dmax_ = 0;
+};
+
+// Collects what a curve routine draws: exact counts of segments and arcs, the arcs as they
+// are, and the segments merged into polylines. A segment continues the current polyline when
+// it starts where the last one ended (as the writer compares points); otherwise it starts one.
 class TCollector final : public TCurveSink {
  public:
-  explicit TCollector(TPreview& out) : out_(out) {}
+  TCollector(TPreview& out, double tol) : out_(out), tol_(tol) {}
+
+  // Ends the last polyline; call it once the routine has returned.
+  void Finish() {
+    if (merger_) merger_->Finish();
+    merger_.reset();
+  }
 
  protected:
   void OnLine(double x1, double y1, double x2, double y2) override {
     ++out_.segmentCount;
-    out_.polylines.push_back({{x1, y1}, {x2, y2}});
+    if (!merger_ || !SamePoint(x1, y1, endX_, endY_)) {
+      Finish();
+      out_.polylines.emplace_back();
+      merger_.emplace(out_.polylines.back(), tol_);
+      merger_->Start({x1, y1});
+    }
+    merger_->Add({x2, y2});
+    endX_ = x2, endY_ = y2;
   }
   void OnArc(double cx, double cy, double r, double sa, double ea) override {
     ++out_.arcCount;
+    Finish();
     out_.arcs.push_back({cx, cy, r, sa, ea});
   }
 
  private:
   TPreview& out_;
+  double tol_;
+  std::optional<TMerger> merger_;
+  double endX_ = 0, endY_ = 0;
 };
 
-class TSnapshotGrids final : public TCurveGrids {
+// The bounding box of what the preview draws.
+class TBox {
  public:
-  explicit TSnapshotGrids(const TRunInput& in) : in_(in) {}
-  int KnotCount() const override { return static_cast<int>(in_.knots.size()); }
-  int WeightCount() const override { return static_cast<int>(in_.weights.size()); }
-  std::u16string KnotCell(int col) const override { return in_.knots.at(col); }
-  std::u16string WeightCell(int col) const override { return in_.weights.at(col); }
-  void SetWeightCell(int, const std::u16string&) override {}
+  void Add(TPoint p) {
+    if (!IsFinite(p)) return;
+    x0_ = std::min(x0_, p.x), x1_ = std::max(x1_, p.x);
+    y0_ = std::min(y0_, p.y), y1_ = std::max(y1_, p.y);
+    any_ = true;
+  }
+  // The arc's end points and the extreme points of its circle that lie within its sweep.
+  void Add(const TPreviewArc& a) {
+    double sweep = std::fmod(a.ea - a.sa, kFullCircleDeg);
+    if (!(sweep > 0)) sweep += kFullCircleDeg;  // equal angles: the whole turn
+    auto at = [&](double deg) {
+      return TPoint{a.cx + a.r * std::cos(deg * kDegToRad), a.cy + a.r * std::sin(deg * kDegToRad)};
+    };
+    Add(at(a.sa));
+    Add(at(a.sa + sweep));
+    const double first = std::ceil(a.sa / kQuarterDeg) * kQuarterDeg;
+    for (int q = 0; q < 4; ++q) {
+      const double deg = first + q * kQuarterDeg;
+      if (deg - a.sa <= sweep) Add(at(deg));
+    }
+  }
+
+  // True when the box is more than a single place (in either direction).
+  bool HasExtent() const { return any_ && (x1_ / 2 - x0_ / 2 > kEqTol / 2 || y1_ / 2 - y0_ / 2 > kEqTol / 2); }
+
+  // The frame that fits the box, centred, into a pane of w x h pixels with the margin.
+  TPreviewFrame Fit(int w, int h) const {
+    TPreviewFrame f;
+    const double cw = std::max(w, 1), ch = std::max(h, 1);
+    if (!any_) {  // nothing to show: the drawing's origin in the middle
+      f.scale = kPreviewDegenerateScale, f.left = cw / 2, f.top = ch / 2;
+      return f;
+    }
+    // Halves first, so that an extent near the limit of a double cannot overflow.
+    double hx = x1_ / 2 - x0_ / 2, hy = y1_ / 2 - y0_ / 2;
+    if (hx <= kEqTol / 2) hx = 0;  // an extent the tool treats as no extent
+    if (hy <= kEqTol / 2) hy = 0;
+    const double aw = std::max(cw - 2 * kPreviewMarginPx, 1.0), ah = std::max(ch - 2 * kPreviewMarginPx, 1.0);
+    double k = std::numeric_limits<double>::infinity();
+    if (hx > 0) k = std::min(k, aw / (2 * hx));
+    if (hy > 0) k = std::min(k, ah / (2 * hy));
+    f.scale = std::isfinite(k) && k > 0 ? k : kPreviewDegenerateScale;
+    f.x0 = x0_, f.y1 = y1_;
+    f.left = cw / 2 - (x1_ / 2 - x0_ / 2) * f.scale;
+    f.top = ch / 2 - (y1_ / 2 - y0_ / 2) * f.scale;
+    return f;
+  }
 
  private:
-  const TRunInput& in_;
+  double x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+  bool any_ = false;
 };
+
+// The polylines merged again with the tolerance of the final frame.
+void Remerge(std::vector<std::vector<TPoint>>& lines, double tol) {
+  std::vector<TPoint> merged;
+  for (std::vector<TPoint>& line : lines) {
+    if (line.size() <= 2) continue;
+    merged.clear();
+    merged.reserve(line.size());
+    TMerger m(merged, tol);
+    m.Start(line.front());
+    for (std::size_t i = 1; i < line.size(); ++i) m.Add(line[i]);
+    m.Finish();
+    line.swap(merged);
+  }
+}
 
 }  // namespace
 
-void BuildPreview(const TRunInput& in, int, int, TPreview& out) {
+TGridSnapshot::TGridSnapshot(const TRunInput& in) {
+  for (const std::u16string& s : in.knots) knots_.push_back(NarrowNumberText(s));
+  for (const std::u16string& s : in.weights) weights_.push_back(NarrowNumberText(s));
+}
+
+void TGridSnapshot::SetWeightCell(int col, const std::u16string& text) {
+  if (col >= 0 && col < static_cast<int>(weights_.size())) weights_[col] = text;
+}
+
+bool HasControlPolygon(int kind) {
+  switch (kind) {
+    case 3:   // Bezier, one control point per piece
+    case 4:   // Bezier, two control points per piece
+    case 5:   // one Bezier curve over all points
+    case 7:   // uniform B-spline by windows
+    case 8:   // uniform B-spline by spans
+    case 12:  // Riesenfeld spline
+    case 13:  // NURBS
+      return true;
+    default:
+      return false;
+  }
+}
+
+void BuildPreview(const TRunInput& in, int width, int height, TPreview& out) {
   try {
     out = TPreview{};
     out.check = CheckRun(in);
-    if (!in.JG) return;
-    TCollector sink(out);
-    TSnapshotGrids grids(in);
-    if (const TCurveRoutine routine = CurveRoutine(out.check.kind))
-      routine(*in.JG, TCurveParams{out.check.nUsed, out.check.aUsed, &grids}, sink);
+    const TRunCheck& c = out.check;
+    out.closed = c.closed;
+    TBox pointBox;
+    if (in.JG) {
+      for (int k = 1; k <= c.pointCount; ++k) {
+        const TPoint p = IPoint(*in.JG, k);
+        if (!IsFinite(p)) continue;
+        out.points.push_back({k, p.x, p.y});
+        pointBox.Add(p);
+      }
+    }
+    if (HasControlPolygon(c.kind) && out.points.size() >= 2) {
+      // The Bezier pieces use the points up to the last complete group.
+      const std::size_t used = out.points.size() - static_cast<std::size_t>(c.pointsLeftOut);
+      for (std::size_t i = 0; i < used; ++i) out.controlPolygon.push_back({out.points[i].x, out.points[i].y});
+    }
+
+    // First pass: merging within half a pixel of the frame fitted to the points alone. The
+    // final frame also holds the curve, so its scale is at most this one and the tolerance
+    // stays within half a pixel there too. Points without extent give no tolerance.
+    const double tol1 = pointBox.HasExtent() ? kPreviewMergePx / pointBox.Fit(width, height).scale : 0.0;
+    if (in.JG) {
+      if (const TCurveRoutine routine = CurveRoutine(c.kind)) {
+        TGridSnapshot grids(in);
+        TCollector sink(out, tol1);
+        routine(*in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
+        sink.Finish();
+      }
+    }
+
+    TBox box = pointBox;
+    for (const auto& line : out.polylines)
+      for (const TPoint& p : line) box.Add(p);
+    for (const TPreviewArc& a : out.arcs) box.Add(a);
+    out.frame = box.Fit(width, height);
+    // Second pass: within half a pixel of the final frame.
+    Remerge(out.polylines, kPreviewMergePx / out.frame.scale);
+    out.status = StatusText(in, c, out.segmentCount, out.arcCount);
   } catch (...) {
+    // Out of memory: an empty preview that says so.
+    out = TPreview{};
+    out.status = StatusCannotCompute();
   }
 }
 

@@ -14,6 +14,14 @@
 
 namespace kq73 {
 
+// Empty space between the fitted points and curve and the pane's edges, in pixels.
+inline constexpr double kPreviewMarginPx = 16;
+// Each of the two merging passes keeps every collected point within this many pixels of the
+// drawn polyline; together they stay within one pixel of the final frame.
+inline constexpr double kPreviewMergePx = 0.5;
+// Pixels per drawing unit when points and curve have no extent at all (a single place).
+inline constexpr double kPreviewDegenerateScale = 1;
+
 struct TPreviewPoint {
   int no = 0;  // the point's number (1..99)
   double x = 0, y = 0;
@@ -47,5 +55,26 @@ struct TPreview {
 // Computes the preview of the input for a pane of width x height pixels; never throws (a
 // preview that cannot be computed says so in its status line).
 void BuildPreview(const TRunInput& in, int width, int height, TPreview& out);
+
+// The grid cells of the input as OK reads them, for running a curve routine without the
+// dialog: full-width forms read as ASCII; a weight the routine sets stays in the snapshot.
+class TGridSnapshot final : public TCurveGrids {
+ public:
+  explicit TGridSnapshot(const TRunInput& in);
+  int KnotCount() const override { return static_cast<int>(knots_.size()); }
+  int WeightCount() const override { return static_cast<int>(weights_.size()); }
+  std::u16string KnotCell(int col) const override { return Cell(knots_, col); }
+  std::u16string WeightCell(int col) const override { return Cell(weights_, col); }
+  void SetWeightCell(int col, const std::u16string& text) override;
+
+ private:
+  static std::u16string Cell(const std::vector<std::u16string>& v, int col) {
+    return col >= 0 && col < static_cast<int>(v.size()) ? v[col] : std::u16string();
+  }
+  std::vector<std::u16string> knots_, weights_;
+};
+
+// Whether kind draws its points as control points, shown joined by the control polygon.
+bool HasControlPolygon(int kind);
 
 }  // namespace kq73

@@ -1,24 +1,137 @@
 #include "app/run_check.hpp"
 
+#include <cmath>
+
 #include "app/dialog_numbers.hpp"
+#include "app/dispatch.hpp"
 #include "app/form.hpp"
 #include "curves/conventions.hpp"
+#include "util/tolerances.hpp"
 
 namespace kq73 {
 
+namespace {
+
+constexpr int kMinDivisions = 1, kMaxDivisions = 10000;
+
+// Kinds by what they read; numbers as in the dispatch table.
+constexpr int kCardinalKind = 1, kBezier1Kind = 3, kBezier2Kind = 4, kBezierTotalKind = 5,
+              kBSplineKind = 7, kBSplineFitKind = 9, kParaSplineKind = 11, kRiesenfeldKind = 12,
+              kNurbsKind = 13;
+// The kinds that draw from the point count N and test for a closed figure.
+bool TestsClosedFigure(int kind) {
+  return kind != kArcKind && kind != kBezier1Kind && kind != kBezier2Kind && kind != kBezierTotalKind;
+}
+
+// The points that make a group of the Bezier kinds beyond its shared first point.
+int BezierGroup(int kind) { return kind == kBezier1Kind ? 2 : 3; }
+
+bool AllPointsEqual(const TJGdata& JG, int N) {
+  if (N < 2) return false;
+  const TPoint p1 = IPoint(JG, 1);
+  for (int k = 2; k <= N; ++k) {
+    const TPoint p = IPoint(JG, k);
+    if (!(std::fabs(p.x - p1.x) <= kEqTol && std::fabs(p.y - p1.y) <= kEqTol)) return false;
+  }
+  return true;
+}
+
+// A grid cell as the NURBS reads it: a column outside the grid reads as 0.
+double CellValue(const std::vector<std::u16string>& cells, int col) {
+  return col >= 0 && col < static_cast<int>(cells.size()) ? DialogFlt(cells[col]) : 0.0;
+}
+
+// The NURBS warnings for the N points: decreasing knots among the columns the curve reads,
+// weights of 0 or less as OK will use them (with the closing point's weight taken from w0).
+void CheckNurbsGrids(const TRunInput& in, TRunCheck& c) {
+  const int n = c.pointCount;
+  // A cubic reads knots t0 .. t(N+3); three points make a quadratic, which reads t0 .. t5.
+  const int lastKnot = n == 3 ? 5 : n + 3;
+  double prev = CellValue(in.knots, 0);
+  for (int j = 1; j <= lastKnot; ++j) {
+    const double v = CellValue(in.knots, j);
+    if (v < prev) {
+      c.decreasingKnotAt = j;
+      break;
+    }
+    prev = v;
+  }
+  const int weights = static_cast<int>(in.weights.size());
+  const int last = n - 1;
+  const double w0 = CellValue(in.weights, 0);
+  if (c.closed && last < weights && std::fabs(w0 - CellValue(in.weights, last)) > kEqTol)
+    c.closingWeightFromFirst = last;
+  for (int j = 0; j <= last; ++j) {
+    const double w = j == c.closingWeightFromFirst ? w0 : CellValue(in.weights, j);
+    if (!(w > 0)) {
+      c.nonPositiveWeightAt = j;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+int PointsNeeded(int kind, bool closed) {
+  switch (kind) {
+    case kArcKind:
+    case kBezier1Kind:
+    case kNurbsKind:
+      return 3;
+    case kBezier2Kind:
+    case kBSplineKind:
+      return 4;
+    // Two distinct points: a closed figure repeats its first point at the end.
+    case kBSplineFitKind:
+    case kParaSplineKind:
+    case kRiesenfeldKind:
+      return closed ? 3 : 2;
+    default:
+      return 2;
+  }
+}
+
 TRunCheck CheckRun(const TRunInput& in) {
   TRunCheck c;
-  c.kind = in.kind >= 0 && in.kind <= 13 ? in.kind : 0;
-  c.aUsed = DialogFlt(in.aText);
-  if (!(c.aUsed >= 0 && c.aUsed <= 1)) c.aUsed = kDefaultCrv1_a, c.aFix = TValueFix::OutOfRange;
-  c.nUsed = DialogInt(in.nText);
-  if (c.nUsed < 1 || c.nUsed > 10000) c.nUsed = kDefaultCrv_n, c.nFix = TValueFix::OutOfRange;
-  if (in.JG) {
-    c.pointCount = CountPoints(*in.JG);
-    c.closed = c.pointCount >= 2 && IsClosedFigure(*in.JG, c.pointCount);
+  try {
+    c.kind = in.kind >= 0 && in.kind < kCurveKindCount ? in.kind : 0;
+    c.kindReadsA = c.kind == kCardinalKind;
+    c.kindReadsN = c.kind != kArcKind;
+    c.kindReadsGrids = c.kind == kNurbsKind;
+    c.kindClosesFigure = TestsClosedFigure(c.kind);
+
+    // a: text that is not a number reads as 0 (within the range); outside 0..1 gives 0.5.
+    double a = 0;
+    if (!DialogReadFlt(in.aText, a)) c.aFix = TValueFix::Unreadable;
+    if (a >= 0 && a <= 1) {
+      c.aUsed = a;
+    } else {  // NaN fails both tests
+      c.aUsed = kDefaultCrv1_a;
+      c.aFix = TValueFix::OutOfRange;
+    }
+    // The divisions: unreadable text reads as 0, which is out of range, so 7 in both cases.
+    int n = 0;
+    const bool readable = DialogReadInt(in.nText, n);
+    if (n >= kMinDivisions && n <= kMaxDivisions) {
+      c.nUsed = n;
+    } else {
+      c.nUsed = kDefaultCrv_n;
+      c.nFix = readable ? TValueFix::OutOfRange : TValueFix::Unreadable;
+    }
+
+    if (in.JG) {
+      c.pointCount = CountPoints(*in.JG);
+      c.closed = c.pointCount >= 2 && IsClosedFigure(*in.JG, c.pointCount);
+      c.allPointsEqual = AllPointsEqual(*in.JG, c.pointCount);
+    }
+    c.pointsNeeded = PointsNeeded(c.kind, c.closed);
+    c.tooFewPoints = c.pointCount < c.pointsNeeded;
+    if (!c.tooFewPoints && (c.kind == kBezier1Kind || c.kind == kBezier2Kind))
+      c.pointsLeftOut = (c.pointCount - 1) % BezierGroup(c.kind);
+    if (c.kindReadsGrids && !c.tooFewPoints) CheckNurbsGrids(in, c);
+  } catch (...) {
+    // Out of memory while reading a text: what was found so far stands.
   }
-  c.kindReadsA = c.kind == 1;
-  c.kindReadsGrids = c.kind == 13;
   return c;
 }
 

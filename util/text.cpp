@@ -42,6 +42,17 @@ std::u16string NoThrowText(F f) {
 }  // namespace
 
 int TxtToInt(std::u16string_view s) {
+  int v = 0;
+  return ReadInt(s, v) ? v : 0;
+}
+
+double TxtToFlt(std::u16string_view s) {
+  double v = 0;
+  return ReadFlt(s, v) ? v : 0;
+}
+
+bool ReadInt(std::u16string_view s, int& v) {
+  v = 0;
   std::size_t i = SkipSpaces(s);
   bool neg = false;
   if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) neg = s[i++] == u'-';
@@ -54,37 +65,39 @@ int TxtToInt(std::u16string_view s) {
     hex = true;
     i += 2;
   }
-  if (i >= s.size()) return 0;  // no digit at all
+  if (i >= s.size()) return false;  // no digit at all
 
   std::uint32_t value = 0;
   if (hex) {
-    if (s.size() - i > 8) return 0;  // more than eight hexadecimal digits
+    if (s.size() - i > 8) return false;  // more than eight hexadecimal digits
     for (; i < s.size(); ++i) {
       const int d = HexValue(s[i]);
-      if (d < 0) return 0;
+      if (d < 0) return false;
       value = value * 16 + static_cast<std::uint32_t>(d);
     }
     // Eight digits are the 32-bit pattern; the sign applies to that pattern.
   } else {
     const std::uint32_t limit = neg ? 0x80000000u : 0x7FFFFFFFu;
     for (; i < s.size(); ++i) {
-      if (!IsDigit(s[i])) return 0;
+      if (!IsDigit(s[i])) return false;
       const auto d = static_cast<std::uint32_t>(s[i] - u'0');
-      if (value > (limit - d) / 10) return 0;  // outside the signed 32-bit range
+      if (value > (limit - d) / 10) return false;  // outside the signed 32-bit range
       value = value * 10 + d;
     }
   }
   if (neg) value = 0u - value;
-  return static_cast<int>(value);
+  v = static_cast<int>(value);
+  return true;
 }
 
 // The grammar is checked here; the digits then go to std::from_chars, which rounds the decimal
 // value correctly to the nearest double whatever the locale.
-double TxtToFlt(std::u16string_view s) {
+bool ReadFlt(std::u16string_view s, double& out) {
+  out = 0;
   std::size_t i = SkipSpaces(s);
   bool neg = false;
   if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) neg = s[i++] == u'-';
-  if (i >= s.size()) return 0;
+  if (i >= s.size()) return false;
   const std::size_t start = i;
 
   std::size_t mantDigits = 0;
@@ -93,15 +106,15 @@ double TxtToFlt(std::u16string_view s) {
     ++i;
     while (i < s.size() && IsDigit(s[i])) ++i, ++mantDigits;
   }
-  if (mantDigits == 0) return 0;  // a sign alone, a point alone, or no number
+  if (mantDigits == 0) return false;  // a sign alone, a point alone, or no number
   if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
     ++i;
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
     std::size_t expDigits = 0;
     while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
-    if (expDigits == 0) return 0;
+    if (expDigits == 0) return false;
   }
-  if (i != s.size()) return 0;  // anything after the number
+  if (i != s.size()) return false;  // anything after the number
 
   // Every character from start on is ASCII now, and the leading sign (which from_chars would
   // not take) is already off.
@@ -110,12 +123,13 @@ double TxtToFlt(std::u16string_view s) {
     ascii.reserve(s.size() - start);
     for (std::size_t k = start; k < s.size(); ++k) ascii.push_back(static_cast<char>(s[k]));
   } catch (...) {
-    return 0;
+    return false;
   }
   double v = 0;
   const auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v, std::chars_format::general);
-  if (r.ec != std::errc{} || r.ptr != ascii.data() + ascii.size()) return 0;  // 1e400 and such
-  return neg ? -v : v;
+  if (r.ec != std::errc{} || r.ptr != ascii.data() + ascii.size()) return false;  // 1e400 and such
+  out = neg ? -v : v;
+  return true;
 }
 
 int TxtLen(std::u16string_view s) { return static_cast<int>(s.size()); }

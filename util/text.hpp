@@ -14,6 +14,10 @@ int TxtToInt(std::u16string_view s);
 // Whole-text decimal parse with the point as separator; anything else gives 0.
 // A value beyond the range of a double also gives 0.
 double TxtToFlt(std::u16string_view s);
+// The same parses, saying whether the text is a number at all: false (and v = 0) exactly
+// where TxtToInt / TxtToFlt give 0 because the text is not one (or is out of range).
+bool ReadInt(std::u16string_view s, int& v);
+bool ReadFlt(std::u16string_view s, double& v);
 
 int TxtLen(std::u16string_view s);
 std::u16string TxtChar(std::u16string_view s, int i);

@@ -1,0 +1,102 @@
+// The dialog's preview on the heaviest input: 99 indicated points with 10000 divisions per
+// span (about a million segments) for the uniform B-spline (7), non-uniform B-spline (10),
+// parametric spline (11) and NURBS with default grids (13). Prints per kind the segments OK
+// writes, the polyline points the pane draws, and the median times of computing the preview
+// (BuildPreview) and of the whole paint, approximated by BuildPreview plus mapping every
+// polyline point to pane pixels.
+// Goals: preview under 100 ms, whole paint under 150 ms per kind.
+// Usage: bench_preview [--repeat R] [--n N]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/preview.hpp"
+#include "util/numfmt.hpp"
+
+namespace {
+
+constexpr double kPreviewGoalMs = 100, kPaintGoalMs = 150;
+constexpr int kPaneWidth = 360, kPaneHeight = 366;  // the pane at 96 dpi
+constexpr int kKinds[] = {7, 10, 11, 13};
+
+// The 99 points of the winding road that bench/heavy_run writes, read back from their
+// six-digit text as the tool reads them.
+void SetRoadPoints(kq73::TJGdata& JG) {
+  JG.IPoints.assign(100, kq73::TJwwIndPoint{});
+  for (int k = 1; k <= 99; ++k) {
+    std::ostringstream sx, sy;
+    sx << 1000.0 * k + 250.0 * std::sin(0.9 * k);
+    sy << 3000.0 * std::sin(0.37 * k) + 120.0 * std::cos(1.7 * k);
+    JG.IPoints[k] = {true, std::stod(sx.str()), std::stod(sy.str()), 0};
+  }
+}
+
+// Default grids as the dialog fills them for N points: knots 0, 1, ..., weights 1.0.
+void SetDefaultGrids(kq73::TRunInput& in, int N) {
+  for (int c = 0; c < N + 4; ++c) in.knots.push_back(kq73::IntToTxt(c));
+  in.weights.assign(std::max(N, 1), u"1.0");
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int repeat = 5, n = 10000;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--repeat") == 0) repeat = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--n") == 0) n = std::max(1, std::atoi(argv[i + 1]));
+  }
+  kq73::TJGdata JG;
+  SetRoadPoints(JG);
+  std::printf("preview of 99 points, %d divisions per span, pane %d x %d, median of %d\n", n, kPaneWidth,
+              kPaneHeight, repeat);
+  std::printf("%-5s %10s %9s %12s %10s %6s\n", "kind", "segments", "points", "preview_ms", "paint_ms", "goal");
+  bool allMet = true;
+  for (int kind : kKinds) {
+    kq73::TRunInput in;
+    in.JG = &JG;
+    in.kind = kind;
+    in.aText = u"0.5";
+    in.nText = kq73::IntToTxt(n);
+    SetDefaultGrids(in, 99);
+    std::vector<double> previewMs, paintMs;
+    kq73::TPreview p;
+    double sink = 0;
+    for (int r = 0; r < repeat; ++r) {
+      const auto t0 = std::chrono::steady_clock::now();
+      kq73::BuildPreview(in, kPaneWidth, kPaneHeight, p);
+      const auto t1 = std::chrono::steady_clock::now();
+      // What the pane does with it: every polyline point to pixels.
+      for (const auto& line : p.polylines)
+        for (const kq73::TPoint& q : line) {
+          const kq73::TPoint px = p.frame.ToPixel(q);
+          sink += px.x + px.y;
+        }
+      const auto t2 = std::chrono::steady_clock::now();
+      previewMs.push_back(Ms(t1 - t0));
+      paintMs.push_back(Ms(t2 - t0));
+    }
+    std::size_t points = 0;
+    for (const auto& line : p.polylines) points += line.size();
+    const double pm = Median(previewMs), am = Median(paintMs);
+    const bool met = pm < kPreviewGoalMs && am < kPaintGoalMs;
+    allMet = allMet && met;
+    std::printf("%-5d %10lld %9zu %12.1f %10.1f %6s%s\n", kind, static_cast<long long>(p.segmentCount), points, pm,
+                am, met ? "met" : "MISSED", std::isfinite(sink) ? "" : " (non-finite pixel)");
+  }
+  std::printf("goals: preview < %.0f ms, whole paint < %.0f ms: %s\n", kPreviewGoalMs, kPaintGoalMs,
+              allMet ? "met" : "missed");
+  return 0;
+}
