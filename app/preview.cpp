@@ -114,7 +114,7 @@ class TMerger {
 // it starts where the last one ended (as the writer compares points); otherwise it starts one.
 class TCollector final : public TCurveSink {
  public:
-  TCollector(TPreview& out, double tol) : out_(out), tol_(tol) {}
+  TCollector(TPreview& out, double tol, TCurveSink* tap) : out_(out), tol_(tol), tap_(tap) {}
 
   // Ends the last polyline; call it once the routine has returned.
   void Finish() {
@@ -125,6 +125,7 @@ class TCollector final : public TCurveSink {
  protected:
   void OnLine(double x1, double y1, double x2, double y2) override {
     ++out_.segmentCount;
+    if (tap_) tap_->Line(x1, y1, x2, y2);
     if (!merger_ || !SamePoint(x1, y1, endX_, endY_)) {
       Finish();
       out_.polylines.emplace_back();
@@ -136,6 +137,7 @@ class TCollector final : public TCurveSink {
   }
   void OnArc(double cx, double cy, double r, double sa, double ea) override {
     ++out_.arcCount;
+    if (tap_) tap_->Arc(cx, cy, r, sa, ea);
     Finish();
     out_.arcs.push_back({cx, cy, r, sa, ea});
   }
@@ -143,6 +145,7 @@ class TCollector final : public TCurveSink {
  private:
   TPreview& out_;
   double tol_;
+  TCurveSink* tap_;
   std::optional<TMerger> merger_;
   double endX_ = 0, endY_ = 0;
 };
@@ -152,9 +155,12 @@ class TBox {
  public:
   void Add(TPoint p) {
     if (!IsFinite(p)) return;
+    if (!any_) {
+      x0_ = x1_ = p.x, y0_ = y1_ = p.y, any_ = true;
+      return;
+    }
     x0_ = std::min(x0_, p.x), x1_ = std::max(x1_, p.x);
     y0_ = std::min(y0_, p.y), y1_ = std::max(y1_, p.y);
-    any_ = true;
   }
   // The arc's end points and the extreme points of its circle that lie within its sweep.
   void Add(const TPreviewArc& a) {
@@ -245,6 +251,10 @@ bool HasControlPolygon(int kind) {
 }
 
 void BuildPreview(const TRunInput& in, int width, int height, TPreview& out) {
+  BuildPreview(in, width, height, out, nullptr);
+}
+
+void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCurveSink* tap) {
   try {
     out = TPreview{};
     out.check = CheckRun(in);
@@ -272,7 +282,7 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out) {
     if (in.JG) {
       if (const TCurveRoutine routine = CurveRoutine(c.kind)) {
         TGridSnapshot grids(in);
-        TCollector sink(out, tol1);
+        TCollector sink(out, tol1, tap);
         routine(*in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
         sink.Finish();
       }
@@ -283,6 +293,7 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out) {
       for (const TPoint& p : line) box.Add(p);
     for (const TPreviewArc& a : out.arcs) box.Add(a);
     out.frame = box.Fit(width, height);
+    out.width = std::max(width, 1), out.height = std::max(height, 1);
     // Second pass: within half a pixel of the final frame.
     Remerge(out.polylines, kPreviewMergePx / out.frame.scale);
     out.status = StatusText(in, c, out.segmentCount, out.arcCount);

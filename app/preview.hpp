@@ -48,6 +48,7 @@ struct TPreview {
   std::int64_t segmentCount = 0;              // straight lines OK writes
   std::int64_t arcCount = 0;                  // arcs OK writes
   TPreviewFrame frame;
+  int width = 0, height = 0;                  // the pane the frame was fitted to (pixels)
   TRunCheck check;
   std::u16string status;                      // the status line under the pane
 };
@@ -55,6 +56,9 @@ struct TPreview {
 // Computes the preview of the input for a pane of width x height pixels; never throws (a
 // preview that cannot be computed says so in its status line).
 void BuildPreview(const TRunInput& in, int width, int height, TPreview& out);
+// The same; every segment and arc the routine draws also goes to tap as it comes, before
+// any merging (for tests and pictures that need the shapes themselves).
+void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCurveSink* tap);
 
 // The grid cells of the input as OK reads them, for running a curve routine without the
 // dialog: full-width forms read as ASCII; a weight the routine sets stays in the snapshot.

@@ -74,7 +74,10 @@ void CheckNurbsGrids(const TRunInput& in, TRunCheck& c) {
 
 int PointsNeeded(int kind, bool closed) {
   switch (kind) {
+    // A closed figure of two distinct points makes one triple, whose first and last point
+    // coincide: no arc and no segment of any length.
     case kArcKind:
+      return closed ? 4 : 3;
     case kBezier1Kind:
     case kNurbsKind:
       return 3;

@@ -25,9 +25,9 @@ constexpr std::u16string_view kOpen = u"開図形";
 constexpr std::u16string_view kClosed = u"閉図形";
 // Values OK replaces.
 constexpr std::u16string_view kAOutOfRange = u"a={} は範囲外：0.5 を使います";
-constexpr std::u16string_view kAUnreadable = u"a が数値ではありません：0 を使います";
+constexpr std::u16string_view kAUnreadable = u"a を数値として読めません：0 を使います";
 constexpr std::u16string_view kNOutOfRange = u"分割数 {} は範囲外：7 を使います";
-constexpr std::u16string_view kNUnreadable = u"分割数が数値ではありません：7 を使います";
+constexpr std::u16string_view kNUnreadable = u"分割数を整数として読めません：7 を使います";
 // NURBS grids.
 constexpr std::u16string_view kKnotDecreasing = u"ノット t{} が t{} より小さくなっています";
 constexpr std::u16string_view kWeightNotPositive = u"重み w{} が 0 以下です";

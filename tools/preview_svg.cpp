@@ -1,0 +1,173 @@
+#include "tools/preview_svg.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "util/text.hpp"
+
+namespace kq73 {
+
+namespace {
+
+constexpr double kCaptionHeight = 20;   // the status line under the pane (pixels)
+constexpr double kCaptionFontPx = 13;
+constexpr double kDotRadius = 2.5;      // an indicated point
+constexpr double kFirstDotRadius = 4;   // point 1, drawn as a ring
+constexpr double kLabelOffset = 5;      // point number beside its dot
+constexpr double kLabelFontPx = 11;
+constexpr double kLabelClash = 1;       // labels of dots closer than this (pixels) are stacked
+constexpr double kLabelLine = 12;
+constexpr double kFullCircleDeg = 360, kHalfCircleDeg = 180;
+constexpr double kDegToRad = 3.14159265358979323846 / 180;
+
+void AppendNum(std::string& out, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  out += buf;
+}
+
+void AppendXY(std::string& out, char cmd, TPoint q) {
+  out += cmd;
+  AppendNum(out, q.x);
+  out += ' ';
+  AppendNum(out, q.y);
+}
+
+bool IsFinite(TPoint q) { return std::isfinite(q.x) && std::isfinite(q.y); }
+
+// The text with the characters markup gives a meaning to escaped.
+std::string Escaped(std::u16string_view s) {
+  std::string out;
+  for (char c : U16ToUtf8(s)) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Path data of points in pane pixels: a run of finite points joined, a non-finite one breaks it.
+void AppendRun(std::string& d, const TPreviewFrame& f, const std::vector<TPoint>& pts) {
+  bool started = false;
+  for (const TPoint& q : pts) {
+    const TPoint px = f.ToPixel(q);
+    if (!IsFinite(px)) {
+      started = false;
+      continue;
+    }
+    if (!d.empty()) d += ' ';
+    AppendXY(d, started ? 'L' : 'M', px);
+    started = true;
+  }
+}
+
+// Path data of an arc: from its start angle counter-clockwise (in the drawing, y up) to its
+// end angle; on the pane, y down, that is SVG's negative sweep. A whole turn is two halves.
+void AppendArc(std::string& d, const TPreviewFrame& f, const TPreviewArc& a) {
+  double sweep = std::fmod(a.ea - a.sa, kFullCircleDeg);
+  if (!(sweep > 0)) sweep += kFullCircleDeg;  // equal angles: the whole turn
+  const double r = a.r * f.scale;
+  auto at = [&](double deg) {
+    return f.ToPixel({a.cx + a.r * std::cos(deg * kDegToRad), a.cy + a.r * std::sin(deg * kDegToRad)});
+  };
+  const int pieces = sweep > kHalfCircleDeg ? 2 : 1;
+  const TPoint start = at(a.sa);
+  if (!IsFinite(start) || !std::isfinite(r)) return;
+  std::string part;
+  AppendXY(part, 'M', start);
+  for (int k = 1; k <= pieces; ++k) {
+    const TPoint end = at(a.sa + sweep * k / pieces);
+    if (!IsFinite(end)) return;
+    part += " A";
+    AppendNum(part, r);
+    part += ' ';
+    AppendNum(part, r);
+    part += " 0 0 0 ";
+    AppendNum(part, end.x);
+    part += ' ';
+    AppendNum(part, end.y);
+  }
+  if (!d.empty()) d += ' ';
+  d += part;
+}
+
+}  // namespace
+
+std::string PreviewSvgDocument(const TPreview& p, std::u16string_view caption) {
+  const int w = std::max(p.width, 1), paneH = std::max(p.height, 1);
+  const int h = paneH + static_cast<int>(kCaptionHeight);
+  const std::string ws = std::to_string(w), hs = std::to_string(h);
+  const TPreviewFrame& f = p.frame;
+
+  std::string out;
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + ws + "\" height=\"" + hs + "\" viewBox=\"0 0 " + ws +
+         " " + hs + "\">\n";
+  out += "<rect width=\"" + ws + "\" height=\"" + std::to_string(paneH) + "\" fill=\"white\" stroke=\"#a0a0a0\"/>\n";
+
+  if (!p.controlPolygon.empty()) {
+    std::string d;
+    AppendRun(d, f, p.controlPolygon);
+    if (!d.empty())
+      out += "<path fill=\"none\" stroke=\"#b8c4d6\" stroke-width=\"1\" stroke-dasharray=\"4 3\" d=\"" + d + "\"/>\n";
+  }
+  for (const auto& line : p.polylines) {
+    std::string pts;
+    for (const TPoint& q : line) {
+      const TPoint px = f.ToPixel(q);
+      if (!IsFinite(px)) continue;
+      if (!pts.empty()) pts += ' ';
+      AppendNum(pts, px.x);
+      pts += ',';
+      AppendNum(pts, px.y);
+    }
+    if (!pts.empty())
+      out += "<polyline fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"1.5\" stroke-linejoin=\"round\" points=\"" +
+             pts + "\"/>\n";
+  }
+  if (!p.arcs.empty()) {
+    std::string d;
+    for (const TPreviewArc& a : p.arcs) AppendArc(d, f, a);
+    if (!d.empty()) out += "<path fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"1.5\" d=\"" + d + "\"/>\n";
+  }
+
+  // The points, numbered; point 1 as a ring, so a closed figure's last point shows on it.
+  std::vector<TPoint> drawn;
+  for (const TPreviewPoint& q : p.points) {
+    const TPoint px = f.ToPixel({q.x, q.y});
+    if (!IsFinite(px)) continue;
+    const auto same = std::count_if(drawn.begin(), drawn.end(), [&](const TPoint& o) {
+      return std::fabs(o.x - px.x) < kLabelClash && std::fabs(o.y - px.y) < kLabelClash;
+    });
+    drawn.push_back(px);
+    out += "<circle cx=\"";
+    AppendNum(out, px.x);
+    out += "\" cy=\"";
+    AppendNum(out, px.y);
+    out += "\" r=\"";
+    AppendNum(out, q.no == 1 ? kFirstDotRadius : kDotRadius);
+    out += q.no == 1 ? "\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"1.5\"/>\n" : "\" fill=\"#c0392b\"/>\n";
+    out += "<text x=\"";
+    AppendNum(out, px.x + kLabelOffset);
+    out += "\" y=\"";
+    AppendNum(out, px.y - kLabelOffset + kLabelLine * static_cast<double>(same));
+    out += "\" font-family=\"Tahoma, sans-serif\" font-size=\"";
+    AppendNum(out, kLabelFontPx);
+    out += "\" fill=\"#c0392b\">" + std::to_string(q.no) + "</text>\n";
+  }
+
+  out += "<text x=\"4\" y=\"";
+  AppendNum(out, paneH + kCaptionHeight - (kCaptionHeight - kCaptionFontPx) / 2 - 2);
+  out += "\" font-family=\"Tahoma, sans-serif\" font-size=\"";
+  AppendNum(out, kCaptionFontPx);
+  out += "\" fill=\"black\">" + Escaped(caption) + "</text>\n";
+  out += "</svg>\n";
+  return out;
+}
+
+}  // namespace kq73
