@@ -21,7 +21,7 @@ std::vector<std::string> RunOk(DialogRun& t, const std::vector<HP>& pts, int kin
   t.WriteExchange(ExchangeFile(pts));
   t.form.FormShow();
   t.view.radio = kind;
-  t.view.edits[1] = u"5";
+  t.view.SetEditText(1, std::u16string(u"5"));
   t.view.checks[static_cast<int>(TCheckBox::CurveAttribute)] = curveAttribute;
   t.form.Button1Click();
   return t.ExchangeLines();
