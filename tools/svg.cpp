@@ -327,10 +327,12 @@ std::string SvgDocument(const TSvgPicture& pic) {
     const auto same = std::find_if(groups.begin(), groups.end(), [&](const TGroup& g) {
       return std::fabs(g.px - px) < kLabelClash && std::fabs(g.py - py) < kLabelClash;
     });
-    if (same != groups.end())
-      same->label += "=" + std::to_string(p.no);
-    else
+    if (same != groups.end()) {
+      same->label += '=';
+      same->label += std::to_string(p.no);
+    } else {
       groups.push_back({px, py, std::to_string(p.no)});
+    }
   }
   std::vector<TBox> taken;
   if (!pic.caption.empty())
