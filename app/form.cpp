@@ -208,7 +208,7 @@ void TForm1::InputChanged() {
     view_.EnableInput(TInputGroup::ConstantA, check.kindReadsA);
     view_.EnableInput(TInputGroup::Grids, check.kindReadsGrids);
     view_.EnableInput(TInputGroup::CurveAttribute, check.kind != kArcKind);
-    if (!view_.CheckBoxChecked(TCheckBox::Preview)) {
+    if (!view_.CheckBoxChecked(TCheckBox::Preview) || view_.PreviewWidth() <= 0 || view_.PreviewHeight() <= 0) {
       view_.ShowPreview(nullptr);
       return;
     }

@@ -56,7 +56,8 @@ class TFormView {
   // Greys (enabled = false) or enables a group of controls; their values stay as they are.
   virtual void EnableInput(TInputGroup group, bool enabled) = 0;
 
-  // The preview pane's drawing area in pixels (without the status line under it).
+  // The preview pane's drawing area in pixels (without the status line under it); 0 when the
+  // view has no pane, and then no preview is computed.
   virtual int PreviewWidth() const = 0;
   virtual int PreviewHeight() const = 0;
   // Shows a newly computed preview, or hides the pane (nullptr). The object stays valid and

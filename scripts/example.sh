@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Runs kq73-batch on the bundled example: builds it when needed (in build-example/), copies
-# examples/wave/ to out/example/ and draws the cardinal spline there with a picture.
+# Runs kq73-batch on the bundled example: builds it when needed (in build/, the folder
+# scripts/test.sh uses), copies examples/wave/ to out/example/ and draws the cardinal spline
+# there with a picture. Prints one line per stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${KQ73_BUILD_DIR:-build-example}
+build=${KQ73_BUILD_DIR:-build}
 out=out/example
 
 if [[ ! -f $build/CMakeCache.txt ]]; then
-  cmake -S . -B "$build" -DKQ73_TESTS=OFF -DKQ73_BENCH=OFF >/dev/null
+  echo "configuring $build/ ..."
+  cmake -S . -B "$build" >/dev/null
 fi
+echo "building kq73-batch in $build/ (the first time takes a minute) ..."
 cmake --build "$build" --target kq73-batch -j"$(nproc)" >/dev/null
 
+echo "running kq73-batch --kind 1 on the example's six points ..."
 rm -rf "$out"
 mkdir -p "$out"
 cp examples/wave/JWC_TEMP.TXT "$out/"

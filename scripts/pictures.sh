@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Draws every curve kind on the open and the closed figure of examples/pictures/ with
-# kq73-batch --svg, into docs/kinds/ (the pictures the README shows).
+# kq73-batch --svg, into docs/kinds/ (the pictures the README shows), and the README's
+# example picture docs/example.svg.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${KQ73_BUILD_DIR:-build-example}
+build=${KQ73_BUILD_DIR:-build}
 if [[ ! -f $build/CMakeCache.txt ]]; then
-  cmake -S . -B "$build" -DKQ73_TESTS=OFF -DKQ73_BENCH=OFF >/dev/null
+  echo "configuring $build/ ..."
+  cmake -S . -B "$build" >/dev/null
 fi
+echo "building kq73-batch in $build/ ..."
 cmake --build "$build" --target kq73-batch -j"$(nproc)" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,4 +23,7 @@ for kind in $(seq 0 13); do
     "$build/tools/kq73-batch" --kind "$kind" --svg "docs/kinds/kind$(printf %02d "$kind")-$figure.svg" "$work"
   done
 done
-echo "pictures in docs/kinds/"
+rm -rf "${work:?}"/*
+cp examples/wave/JWC_TEMP.TXT "$work/"
+"$build/tools/kq73-batch" --kind 1 --svg docs/example.svg "$work"
+echo "pictures in docs/kinds/ and docs/example.svg"

@@ -14,6 +14,10 @@ std::u16string TBatchView::EditText(int edit) const {
 }
 
 void TBatchView::SetEditText(int edit, const std::u16string& text) {
+  if (edit == 0 || edit == 1) edits_[edit] = text;
+}
+
+void TBatchView::TypeEditText(int edit, const std::u16string& text) {
   if (edit != 0 && edit != 1) return;
   std::size_t n = std::min<std::size_t>(text.size(), kEditMaxChars);
   // Never keep half of a surrogate pair.

@@ -1,6 +1,8 @@
 // TBatchView: the dialog's view held in memory for kq73-batch: the selected radio button,
-// the two edit texts (cut to the boxes' 8 characters), the two grids, the status label and
-// the window position. Close() hands control to the callback (TForm1::FormClose).
+// the two edit texts, the two grids, the check boxes, the status label, the window position
+// and the preview last shown. Like the dialog's edit boxes, the 8-character limit applies to
+// what is typed (TypeEditText), not to what the program sets (SetEditText). Close() hands
+// control to the callback (TForm1::FormClose).
 #pragma once
 
 #include <functional>
@@ -21,8 +23,10 @@ class TBatchView final : public TFormView {
   bool RadioChecked(int index) const override { return index >= 0 && index == radio_; }
   void SelectRadio(int index) override;
   std::u16string EditText(int edit) const override;
-  // Keeps at most the first 8 characters, like the dialog's boxes.
+  // Keeps the whole text, as an edit box does when the program sets it.
   void SetEditText(int edit, const std::u16string& text) override;
+  // Replaces the box's text by typing: at most the first 8 characters stay, like the boxes.
+  void TypeEditText(int edit, const std::u16string& text);
   int GridColCount(int grid) const override;
   void SetGridColCount(int grid, int cols) override;
   std::u16string GridCell(int grid, int col, int row) const override;
@@ -37,9 +41,11 @@ class TBatchView final : public TFormView {
   bool CheckBoxChecked(TCheckBox box) const override { return checks_[static_cast<int>(box)]; }
   void SetCheckBox(TCheckBox box, bool checked) override { checks_[static_cast<int>(box)] = checked; }
   void EnableInput(TInputGroup group, bool enabled) override { enabled_[static_cast<int>(group)] = enabled; }
-  // The pane of the dialog at 96 dots per inch.
-  int PreviewWidth() const override { return kPreviewWidth; }
-  int PreviewHeight() const override { return kPreviewHeight; }
+  // The pane of the dialog at 96 dots per inch once OpenPreviewPane was called; before that
+  // there is no pane, and no preview is computed (a plain run computes the curve once only).
+  int PreviewWidth() const override { return paneOpen_ ? kPreviewWidth : 0; }
+  int PreviewHeight() const override { return paneOpen_ ? kPreviewHeight : 0; }
+  void OpenPreviewPane() { paneOpen_ = true; }
   void ShowPreview(const TPreview* preview) override { preview_ = preview; }
 
   static constexpr int kPreviewWidth = 360, kPreviewHeight = 366;
@@ -67,6 +73,7 @@ class TBatchView final : public TFormView {
   bool checks_[2] = {true, false};
   bool enabled_[3] = {true, true, true};
   const TPreview* preview_ = nullptr;
+  bool paneOpen_ = false;
 };
 
 }  // namespace kq73

@@ -1,9 +1,8 @@
 // kq73-batch: the whole program flow of the curve dialog without a window, driven by the
 // command line. DIR plays the program's folder: DIR/JWC_TEMP.TXT is the exchange file and
-// DIR/kq73.dat the settings file.
+// DIR/kq73.dat the settings file. `kq73-batch --help` is the full contract.
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -11,153 +10,156 @@
 
 #include "app/dispatch.hpp"
 #include "app/form.hpp"
+#include "app/run_check.hpp"
 #include "platform/platform.hpp"
+#include "tools/batch_options.hpp"
 #include "tools/batch_view.hpp"
+#include "tools/preview_svg.hpp"
+#include "tools/batch_warnings.hpp"
+#include "tools/picture_target.hpp"
 #include "tools/svg.hpp"
+#include "util/numfmt.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {
 namespace {
 
-constexpr int kExitOk = 0, kExitFailed = 1, kExitUsage = 2;
-constexpr int kKnotGrid = 0, kWeightGrid = 1;
-constexpr std::string_view kUsage =
-    "kq73-batch [--kind K] [--a TEXT] [--n TEXT] [--knot J=TEXT]... [--weight J=TEXT]... "
-    "[--cancel] [--svg FILE] DIR";
-
-struct TCell {
-  int grid = 0, col = 0;
-  std::string text;
-};
-
-struct TOptions {
-  std::optional<int> kind;
-  std::optional<std::string> a, n;
-  std::vector<TCell> cells;
-  bool cancel = false;
-  std::optional<std::string> svg;
-  std::string dir;
-};
-
-// What is wrong with the command line.
-struct TUsageError {
-  std::string message;
-};
-
-// A whole text of decimal digits with an optional minus sign, as an int.
-bool ParseInt(std::string_view s, int& v) {
-  if (s.empty()) return false;
-  const bool neg = s[0] == '-';
-  if (neg) s.remove_prefix(1);
-  if (s.empty() || s.size() > 9) return false;
-  v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  if (neg) v = -v;
-  return true;
-}
-
-std::optional<TUsageError> ParseArgs(int argc, char** argv, TOptions& o) {
-  bool haveDir = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const auto value = [&](std::string& out) -> bool {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--kind") {
-      int k = 0;
-      if (!value(v)) return TUsageError{"--kind needs a kind number 0..13"};
-      if (!ParseInt(v, k) || k < 0 || k >= kCurveKindCount)
-        return TUsageError{"--kind " + v + ": the kind must be a number from 0 to 13"};
-      o.kind = k;
-    } else if (arg == "--a" || arg == "--n") {
-      if (!value(v)) return TUsageError{arg + " needs a text"};
-      (arg == "--a" ? o.a : o.n) = v;
-    } else if (arg == "--knot" || arg == "--weight") {
-      if (!value(v)) return TUsageError{arg + " needs J=TEXT"};
-      const std::size_t eq = v.find('=');
-      TCell c;
-      c.grid = arg == "--knot" ? kKnotGrid : kWeightGrid;
-      if (eq == std::string::npos || !ParseInt(std::string_view(v).substr(0, eq), c.col))
-        return TUsageError{arg + " " + v + ": expected J=TEXT with a column number J"};
-      c.text = v.substr(eq + 1);
-      o.cells.push_back(c);
-    } else if (arg == "--cancel") {
-      o.cancel = true;
-    } else if (arg == "--svg") {
-      if (!value(v) || v.empty()) return TUsageError{"--svg needs a file name"};
-      o.svg = v;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return TUsageError{"unknown option " + arg};
-    } else if (haveDir) {
-      return TUsageError{"more than one DIR: " + o.dir + " and " + arg};
-    } else {
-      o.dir = arg;
-      haveDir = true;
-    }
-  }
-  if (!haveDir) return TUsageError{"no DIR given"};
-  std::error_code ec;
-  if (!std::filesystem::is_directory(std::filesystem::path(o.dir), ec))
-    return TUsageError{"DIR is not a folder: " + o.dir};
-  return std::nullopt;
-}
+constexpr int kEditA = 0, kEditN = 1;
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "kq73-batch: %s (usage: %.*s)\n", problem.c_str(), static_cast<int>(kUsage.size()),
-               kUsage.data());
-  return kExitUsage;
+  std::fprintf(stderr, "kq73-batch: %s (see --help)\n", problem.c_str());
+  return kBatchExitUsage;
 }
 
 int Fail(const std::string& what) {
   std::fprintf(stderr, "kq73-batch: %s\n", what.c_str());
-  return kExitFailed;
+  return kBatchExitFailed;
 }
 
-// The program file's path the flow sees: DIR/kq73, so that the settings file is DIR/kq73.dat.
-std::u16string ProgramPathIn(const std::string& dir) {
-  std::string path = dir;
-  if (path.empty() || path.back() != '/') path += '/';
-  return Utf8ToU16(path + "kq73");
+void Warn(const std::string& what) { std::fprintf(stderr, "kq73-batch: warning: %s\n", what.c_str()); }
+
+// The input of the run as the view holds it, as the dialog hands it to CheckRun.
+TRunInput InputOf(const TBatchView& view, const TJGdata* JG) {
+  TRunInput in;
+  in.JG = JG;
+  for (int k = 0; k < kCurveKindCount && in.kind < 0; ++k)
+    if (view.RadioChecked(k)) in.kind = k;
+  in.aText = view.EditText(kEditA);
+  in.nText = view.EditText(kEditN);
+  for (int c = 0; c < view.GridColCount(kBatchKnotGrid); ++c) in.knots.push_back(view.GridCell(kBatchKnotGrid, c, 1));
+  for (int c = 0; c < view.GridColCount(kBatchWeightGrid); ++c)
+    in.weights.push_back(view.GridCell(kBatchWeightGrid, c, 1));
+  return in;
+}
+
+// Empty when the settings file holds what the closed form saved; else why not. The form
+// does not report a failed save, so the file is read back and compared.
+std::string SettingsProblem(const TForm1& form, const TBatchView& view) {
+  if (!platform::FileExists(form.DatFile)) return "the next run starts from the defaults";
+  TBatchView readView(nullptr);
+  TForm1 read(readView, u"");
+  read.DatFile = form.DatFile;
+  read.OpenDatFile();
+  const bool same = readView.Left() == view.Left() && readView.Top() == view.Top() && read.CrvMode == form.CrvMode &&
+                    FltToTxt(read.Crv1_a) == FltToTxt(form.Crv1_a) && read.Crv_n == form.Crv_n &&
+                    read.PreviewShown == form.PreviewShown && read.CurveAttribute == form.CurveAttribute;
+  return same ? std::string() : "it keeps earlier values";
+}
+
+std::string WithSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
 }
 
 int Run(int argc, char** argv) {
-  TOptions opt;
-  if (const auto err = ParseArgs(argc, argv, opt)) return Usage(err->message);
+  const TBatchCommand cmd = ParseBatchArgs(argc, argv);
+  switch (cmd.action) {
+    case TBatchCommand::TAction::Help:
+      std::fputs(BatchHelpText().c_str(), stdout);
+      return kBatchExitOk;
+    case TBatchCommand::TAction::Version:
+      std::printf("%s\n", BatchVersionText().c_str());
+      return kBatchExitOk;
+    case TBatchCommand::TAction::UsageError:
+      return Usage(cmd.problem);
+    case TBatchCommand::TAction::Run:
+      break;
+  }
+  const TBatchOptions& opt = cmd.options;
+  const std::string exchangeName = WithSlash(opt.dir) + "JWC_TEMP.TXT";
+  const std::string settingsName = WithSlash(opt.dir) + "kq73.dat";
+
+  // Without an exchange file there is nothing to do: the run ends before anything is written.
+  {
+    std::error_code ec;
+    const auto st = std::filesystem::status(std::filesystem::path(exchangeName), ec);
+    if (!std::filesystem::exists(st)) return Fail("no exchange file " + exchangeName + ": nothing was written");
+    if (!std::filesystem::is_regular_file(st)) return Fail(exchangeName + " is not a regular file: nothing was written");
+  }
+  // A picture that cannot be written is found now, before the exchange file is rewritten.
+  TPictureTarget picture;
+  const std::optional<std::string>& pictureName = opt.preview ? opt.preview : opt.svg;
+  if (pictureName) {
+    if (const auto problem = picture.Reserve(opt.preview ? "--preview" : "--svg", *pictureName, exchangeName, settingsName))
+      return problem->usage ? Usage(problem->message) : Fail(problem->message + ": nothing was written");
+  }
 
   TForm1* formPtr = nullptr;
   TBatchView view([&formPtr] {
     if (formPtr) formPtr->FormClose();
   });
-  TForm1 form(view, ProgramPathIn(opt.dir));
+  TForm1 form(view, Utf8ToU16(WithSlash(opt.dir) + "kq73"));
   formPtr = &form;
   form.FormShow();
+  // From here on every early end leaves without closing, so that nothing is saved.
+  const auto end = [&](int code) {
+    if (code != kBatchExitOk) picture.Abandon();
+    ExeDir.clear();
+    return code;
+  };
+  if (!form.TempFileRead) return end(Fail("could not read " + exchangeName + ": nothing was written"));
 
-  // Cells outside the grids are known only now that the point count sized them; the run
-  // stops here without closing, so neither the exchange file nor the settings are written.
-  for (const TCell& c : opt.cells) {
-    if (c.col < 0 || c.col >= view.GridColCount(c.grid))
-      return Usage(std::string(c.grid == kKnotGrid ? "--knot " : "--weight ") + std::to_string(c.col) +
-                   ": the grid has columns 0 to " + std::to_string(view.GridColCount(c.grid) - 1));
+  // Cells outside the grids are known only now that the point count sized them.
+  for (const TBatchCell& c : opt.cells) {
+    if (c.col >= view.GridColCount(c.grid))
+      return end(Usage(std::string(c.grid == kBatchKnotGrid ? "--knot " : "--weight ") + std::to_string(c.col) +
+                       ": the grid has columns 0 to " + std::to_string(view.GridColCount(c.grid) - 1)));
   }
 
-  TSvgPicture picture;
+  TSvgPicture svg;
   if (form.JG) {
     for (int k = 1; k < static_cast<int>(form.JG->IPoints.size()); ++k) {
       const TJwwIndPoint& p = form.JG->IPoints[k];
-      if (p.flg) picture.points.push_back({k, p.x, p.y});
+      if (p.flg) svg.points.push_back({k, p.x, p.y});
     }
   }
 
   if (opt.kind) view.SelectRadio(*opt.kind);
-  if (opt.a) view.SetEditText(0, Utf8ToU16(*opt.a));
-  if (opt.n) view.SetEditText(1, Utf8ToU16(*opt.n));
-  for (const TCell& c : opt.cells) view.SetGridCell(c.grid, c.col, 1, Utf8ToU16(c.text));
+  if (opt.a) view.TypeEditText(kEditA, Utf8ToU16(*opt.a));
+  if (opt.n) view.TypeEditText(kEditN, Utf8ToU16(*opt.n));
+  for (const TBatchCell& c : opt.cells) view.SetGridCell(c.grid, c.col, 1, Utf8ToU16(c.text));
+  if (opt.curveAttribute) view.SetCheckBox(TCheckBox::CurveAttribute, *opt.curveAttribute);
+
+  const TRunInput input = InputOf(view, form.JG.get());
+  const TRunCheck check = CheckRun(input);
+  if (!opt.cancel) {
+    TWarningContext ctx;
+    ctx.indicatedPoints = form.JG ? form.JG->IPointN : 0;
+    ctx.curveAttribute = opt.curveAttribute.value_or(false);
+    ctx.aText = input.aText;
+    ctx.nText = input.nText;
+    for (const std::string& w : RunWarnings(check, ctx)) Warn(w);
+  }
+
+  if (opt.preview) {
+    // Nothing is pressed: the dialog would still be open, so neither file is written.
+    view.SetCheckBox(TCheckBox::Preview, true);
+    view.OpenPreviewPane();
+    form.InputChanged();
+    const std::string doc = PreviewSvgDocument(form.Preview, form.Preview.status);
+    if (!picture.Write(doc)) return end(Fail("could not write the picture " + *opt.preview));
+    return end(kBatchExitOk);
+  }
 
   if (opt.cancel)
     form.Button2Click();
@@ -165,26 +167,20 @@ int Run(int argc, char** argv) {
     form.Button1Click();
   if (!view.Closed()) view.Close();
 
-  const std::u16string tempFile = ExeDir + u"JWC_TEMP.TXT";
-  const std::string tempName = U16ToUtf8(tempFile);
-  int status = kExitOk;
-  if (!form.TempFileRead)
-    status = Fail("no readable JWC_TEMP.TXT in " + opt.dir + " (the run had no points)");
-  else if (form.OKflag && !form.TempFileSaved)
-    status = Fail("could not write " + tempName);
+  int status = kBatchExitOk;
+  if (const std::string why = SettingsProblem(form, view); !why.empty())
+    Warn("could not write the settings file " + settingsName + ": " + why);
+  if (form.OKflag && !form.TempFileSaved) status = Fail("could not write " + exchangeName);
 
   if (opt.svg) {
     std::string bytes;
-    if (form.OKflag && form.TempFileSaved && platform::ReadFileBytes(tempFile, bytes))
-      AddExchangeShapes(bytes, picture);
-    const std::string doc = SvgDocument(picture);
-    if (!platform::WriteFileBytes(Utf8ToU16(*opt.svg), {doc})) {
-      platform::RemoveFile(Utf8ToU16(*opt.svg));
-      status = Fail("could not write the picture " + *opt.svg);
-    }
+    if (form.OKflag && form.TempFileSaved && platform::ReadFileBytes(Utf8ToU16(exchangeName), bytes))
+      AddExchangeShapes(bytes, svg);
+    svg.caption = form.OKflag ? CurveCaptionLine(form.CrvMode, form.Crv1_a, form.Crv_n)
+                              : "Cancel: the exchange file is left as it was";
+    if (!picture.Write(SvgDocument(svg))) status = Fail("could not write the picture " + *opt.svg);
   }
-  ExeDir.clear();
-  return status;
+  return end(status);
 }
 
 }  // namespace
@@ -195,6 +191,6 @@ int main(int argc, char** argv) {
     return kq73::Run(argc, argv);
   } catch (...) {
     std::fprintf(stderr, "kq73-batch: out of memory\n");
-    return 1;
+    return kq73::kBatchExitFailed;
   }
 }

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/dispatch.hpp"
+#include "util/numfmt.hpp"
+#include "util/text.hpp"
+
 namespace kq73 {
 
 namespace {
@@ -12,8 +16,15 @@ namespace {
 constexpr double kWidth = 800, kMargin = 40;
 constexpr double kMinHeight = 240, kMaxHeight = 800;  // picture height range (pixels)
 constexpr double kDotRadius = 3.5;
-constexpr double kLabelLine = 16;   // height of one point label
-constexpr double kLabelClash = 1;   // labels of dots closer than this (pixels) are stacked
+constexpr double kLabelClash = 1;   // dots closer than this (pixels) share one label
+constexpr double kFontSize = 14;    // point labels
+constexpr double kCharWidth = 8;    // width of a digit or '=' at kFontSize, rounded up
+constexpr double kAscent = 11, kDescent = 3;  // of a label's text above and below its baseline
+constexpr double kLabelGap = 5;     // from the dot's centre to the nearest edge of its label
+constexpr double kFarGap = 14;      // the second ring of label places, for crowded dots
+constexpr double kCell = 4;         // side of a cell of the grid that marks where the curve runs
+constexpr double kCaptionX = 10, kCaptionY = 22, kCaptionSize = 13;
+constexpr double kCaptionAscii = 7.5, kCaptionWide = 13;  // widths of caption characters
 constexpr double kArcStepDeg = 3;  // one chord per this many degrees of an arc
 constexpr double kFullCircleDeg = 360;
 constexpr double kDegToRad = 3.14159265358979323846 / 180;
@@ -105,6 +116,99 @@ void AppendNum(std::string& out, double v) {
   out += buf;
 }
 
+struct TBox {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // left, top, right, bottom (pixels)
+  bool Overlaps(const TBox& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+};
+
+// The cells of the picture the curve passes through.
+class TCurveCells {
+ public:
+  TCurveCells(double width, double height)
+      : cols_(static_cast<int>(std::ceil(width / kCell))), rows_(static_cast<int>(std::ceil(height / kCell))),
+        cells_(static_cast<std::size_t>(cols_) * rows_, 0) {}
+  // Marks the segment, sampled at least every half cell.
+  void Mark(double x1, double y1, double x2, double y2) {
+    const double len = std::hypot(x2 - x1, y2 - y1);
+    const int steps = std::clamp(static_cast<int>(std::ceil(len / (kCell / 2))), 1, 1 << 16);
+    for (int k = 0; k <= steps; ++k) {
+      const double t = static_cast<double>(k) / steps;
+      MarkPoint(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+    }
+  }
+  // Cells of the box the curve passes through.
+  int Covered(const TBox& b) const {
+    int n = 0;
+    for (int r = Cell(b.y0); r <= Cell(b.y1); ++r)
+      for (int c = Cell(b.x0); c <= Cell(b.x1); ++c)
+        if (r >= 0 && r < rows_ && c >= 0 && c < cols_) n += cells_[static_cast<std::size_t>(r) * cols_ + c];
+    return n;
+  }
+
+ private:
+  static int Cell(double v) { return static_cast<int>(std::floor(v / kCell)); }
+  void MarkPoint(double x, double y) {
+    const int c = Cell(x), r = Cell(y);
+    if (r >= 0 && r < rows_ && c >= 0 && c < cols_) cells_[static_cast<std::size_t>(r) * cols_ + c] = 1;
+  }
+  int cols_, rows_;
+  std::vector<unsigned char> cells_;
+};
+
+// Where a label of the given width goes beside the dot at (px, py): of sixteen places around
+// it (eight directions, near and far), the one that covers the least of the curve, of other
+// dots and of labels already placed, and stays inside the picture; ties go to the earlier
+// place (upper right first).
+TBox PlaceLabel(double px, double py, double width, const TCurveCells& curve, const std::vector<TBox>& taken,
+                const std::vector<TXY>& dots, double pictureW, double pictureH) {
+  const double h = kAscent + kDescent;
+  TBox best;
+  double bestScore = INFINITY;
+  for (double gap : {kLabelGap, kFarGap}) {
+    const double d = gap * 0.7071;  // the gap along each axis on a diagonal
+    const TXY corners[] = {{px + d, py - d - h},         {px + gap, py - h / 2},     {px - width / 2, py - gap - h},
+                           {px + d, py + d},             {px - d - width, py - d - h}, {px - gap - width, py - h / 2},
+                           {px - width / 2, py + gap},   {px - d - width, py + d}};
+    for (const TXY& c : corners) {
+      const TBox b{c.x, c.y, c.x + width, c.y + h};
+      double score = 10.0 * curve.Covered(b);
+      for (const TBox& t : taken)
+        if (b.Overlaps(t)) score += 1000;
+      for (const TXY& q : dots)
+        if ((q.x != px || q.y != py) && b.Overlaps({q.x - kDotRadius, q.y - kDotRadius, q.x + kDotRadius, q.y + kDotRadius}))
+          score += 100;
+      if (b.x0 < 0 || b.y0 < 0 || b.x1 > pictureW || b.y1 > pictureH) score += 5000;
+      if (score < bestScore) bestScore = score, best = b;
+    }
+  }
+  return best;
+}
+
+// The text with the characters XML gives a meaning escaped.
+std::string XmlText(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The width of the caption's text in pixels, estimated: narrow ASCII, wide everything else.
+double CaptionWidth(std::string_view utf8) {
+  double w = 0;
+  for (unsigned char c : utf8) {
+    if (c < 0x80) w += kCaptionAscii;
+    else if (c >= 0xC0) w += kCaptionWide;  // the first byte of a multi-byte character
+  }
+  return w;
+}
+
 void AppendXY(std::string& out, char cmd, double x, double y) {
   out += cmd;
   AppendNum(out, x);
@@ -153,7 +257,18 @@ std::string SvgDocument(const TSvgPicture& pic) {
          " " + h + "\">\n";
   out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
 
+  if (!pic.caption.empty()) {
+    out += "<text x=\"";
+    AppendNum(out, kCaptionX);
+    out += "\" y=\"";
+    AppendNum(out, kCaptionY);
+    out += "\" font-family=\"sans-serif\" font-size=\"";
+    AppendNum(out, kCaptionSize);
+    out += "\" fill=\"#333333\">" + XmlText(pic.caption) + "</text>\n";
+  }
+
   // The written curve: consecutive segments that share an end point form one run.
+  TCurveCells cells(kWidth, fit.Height());
   std::string d;
   bool open = false;
   double lastX = 0, lastY = 0;
@@ -163,6 +278,7 @@ std::string SvgDocument(const TSvgPicture& pic) {
       open = false;
       continue;
     }
+    cells.Mark(x1, y1, x2, y2);
     if (!open || s.x1 != lastX || s.y1 != lastY) {
       if (!d.empty()) d += ' ';
       AppendXY(d, 'M', x1, y1);
@@ -173,44 +289,73 @@ std::string SvgDocument(const TSvgPicture& pic) {
   }
   for (const auto& chain : arcs) {
     bool started = false;
+    double qx = 0, qy = 0;
     for (const TXY& q : chain) {
       double px, py;
       if (!fit.Map(q.x, q.y, px, py)) {
         started = false;
         continue;
       }
+      if (started) cells.Mark(qx, qy, px, py);
       if (!d.empty()) d += ' ';
       AppendXY(d, started ? 'L' : 'M', px, py);
-      started = true;
+      started = true, qx = px, qy = py;
     }
   }
   if (!d.empty())
     out += "<path fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"1.5\" stroke-linejoin=\"round\" d=\"" + d + "\"/>\n";
 
-  // The indicated points, numbered; the labels of points drawn on the same spot (the last
-  // point of a closed figure on the first) are stacked instead of overprinted.
-  std::vector<TXY> drawn;
+  // The indicated points: one dot each; points on the same spot share one label, their
+  // numbers joined by '=' in the order given (the last point of a closed figure: "1=N").
+  struct TGroup {
+    double px = 0, py = 0;
+    std::string label;
+  };
+  std::vector<TGroup> groups;
+  std::vector<TXY> dots;
   for (const TSvgPoint& p : pic.points) {
     double px, py;
     if (!fit.Map(p.x, p.y, px, py)) continue;
-    const auto same = std::count_if(drawn.begin(), drawn.end(), [&](const TXY& q) {
-      return std::fabs(q.x - px) < kLabelClash && std::fabs(q.y - py) < kLabelClash;
-    });
-    drawn.push_back({px, py});
+    dots.push_back({px, py});
     out += "<circle cx=\"";
     AppendNum(out, px);
     out += "\" cy=\"";
     AppendNum(out, py);
     out += "\" r=\"";
     AppendNum(out, kDotRadius);
-    out += "\" fill=\"#c0392b\"/>\n<text x=\"";
-    AppendNum(out, px + 6);
+    out += "\" fill=\"#c0392b\"/>\n";
+    const auto same = std::find_if(groups.begin(), groups.end(), [&](const TGroup& g) {
+      return std::fabs(g.px - px) < kLabelClash && std::fabs(g.py - py) < kLabelClash;
+    });
+    if (same != groups.end()) {
+      same->label += '=';
+      same->label += std::to_string(p.no);
+    } else {
+      groups.push_back({px, py, std::to_string(p.no)});
+    }
+  }
+  std::vector<TBox> taken;
+  if (!pic.caption.empty())
+    taken.push_back({kCaptionX, kCaptionY - kCaptionSize, kCaptionX + CaptionWidth(pic.caption), kCaptionY + 4});
+  for (const TGroup& g : groups) {
+    const double width = kCharWidth * static_cast<double>(g.label.size());
+    const TBox b = PlaceLabel(g.px, g.py, width, cells, taken, dots, kWidth, fit.Height());
+    taken.push_back(b);
+    out += "<text x=\"";
+    AppendNum(out, b.x0);
     out += "\" y=\"";
-    AppendNum(out, py - 6 + kLabelLine * static_cast<double>(same));
-    out += "\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#c0392b\">" + std::to_string(p.no) + "</text>\n";
+    AppendNum(out, b.y0 + kAscent);
+    out += "\" font-family=\"sans-serif\" font-size=\"";
+    AppendNum(out, kFontSize);
+    out += "\" fill=\"#c0392b\">" + g.label + "</text>\n";
   }
   out += "</svg>\n";
   return out;
+}
+
+std::string CurveCaptionLine(int kind, double a, int divisions) {
+  return std::to_string(kind) + " " + U16ToUtf8(CurveCaption(kind)) + "   a = " + U16ToUtf8(FltToTxt(a)) +
+         "   divisions = " + std::to_string(divisions);
 }
 
 }  // namespace kq73

@@ -1,5 +1,7 @@
-// The picture kq73-batch draws with --svg: the indicated points (dots with their numbers)
-// and the segments, arcs and circles an exchange file holds, scaled to fit, y pointing up.
+// The picture kq73-batch draws with --svg: a caption line, the indicated points (dots with
+// their numbers) and the segments, arcs and circles an exchange file holds, scaled to fit, y
+// pointing up. Each number is placed beside its dot where it covers neither the curve nor
+// another label; points on the same spot share one label ("1=5" for a closed figure).
 #pragma once
 
 #include <string>
@@ -24,6 +26,7 @@ struct TSvgArc {
 };
 
 struct TSvgPicture {
+  std::string caption;  // UTF-8, one line at the top; empty for none
   std::vector<TSvgPoint> points;
   std::vector<TSvgSegment> segments;
   std::vector<TSvgArc> arcs;
@@ -33,6 +36,9 @@ struct TSvgPicture {
 // numbers an arc, "ci" with three a circle; every other line, and any shape with a number
 // that is not finite, is left out.
 void AddExchangeShapes(std::string_view fileBytes, TSvgPicture& pic);
+
+// The caption of a run: kind K's number and caption, a and the divisions per span.
+std::string CurveCaptionLine(int kind, double a, int divisions);
 
 // The SVG document of the picture. Every number in it is finite.
 std::string SvgDocument(const TSvgPicture& pic);

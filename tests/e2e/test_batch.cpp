@@ -1,124 +1,17 @@
 // kq73-batch end to end: the executable run on temporary program folders.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <algorithm>
 
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <string>
-#include <vector>
-
-#include "app/form_fixture.hpp"
 #include "curves/cardinal_reference.hpp"
+#include "e2e/test_batch_support.hpp"
 
 namespace kq73::test {
 namespace {
-
-// The text as one shell word.
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'')
-      q += "'\\''";
-    else
-      q += c;
-  }
-  q += '\'';
-  return q;
-}
-
-std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) files[e.path().filename().string()] = ReadBytes(e.path());
-  return files;
-}
-
-std::string FixtureBytes(const std::string& name) {
-  const std::filesystem::path p = std::filesystem::path(KQ73_FIXTURES) / name;
-  EXPECT_TRUE(std::filesystem::exists(p)) << "missing fixture " << p;
-  return ReadBytes(p);
-}
 
 std::vector<Seg> SegmentLines(const std::vector<std::string>& lines, std::size_t from) {
   TJGdata parsed;
   for (std::size_t i = from; i < lines.size(); ++i) parsed.SendMem(Utf8ToU16(lines[i]));
   return WrittenSegments(parsed);
 }
-
-// One program folder and a place for what the tool prints.
-class Batch : public ::testing::Test {
- protected:
-  struct Result {
-    int code = -1;
-    std::vector<std::string> errLines;
-  };
-
-  Result Run(const std::vector<std::string>& args) {
-    std::string cmd = Quote(KQ73_BATCH);
-    for (const std::string& a : args) {
-      cmd += ' ';
-      cmd += Quote(a);
-    }
-    const std::string errFile = aux.File("stderr.txt").string();
-    cmd += " >/dev/null 2>";
-    cmd += Quote(errFile);
-    const int rc = std::system(cmd.c_str());
-    Result r;
-    r.code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::string err = ReadBytes(errFile);
-    std::size_t start = 0, pos;
-    while ((pos = err.find('\n', start)) != std::string::npos) {
-      r.errLines.push_back(err.substr(start, pos - start));
-      start = pos + 1;
-    }
-    if (start < err.size()) r.errLines.push_back(err.substr(start));
-    return r;
-  }
-  std::string Dir() const { return dir.Path().string(); }
-  void WriteExchange(const std::string& bytes) { WriteBytes(dir.File("JWC_TEMP.TXT"), bytes); }
-  void WriteSettings(const std::string& bytes) { WriteBytes(dir.File("kq73.dat"), bytes); }
-  std::vector<std::string> Lines(const std::string& name) const { return CrLfLines(ReadBytes(dir.File(name))); }
-
-  TempDir dir, aux;
-};
-
-// A usage error says so in one line, touches no file and exits 2.
-struct UsageCase {
-  const char* name;
-  std::vector<std::string> args;  // "DIR" stands for the program folder
-};
-
-class BatchUsage : public Batch, public ::testing::WithParamInterface<UsageCase> {};
-
-TEST_P(BatchUsage, ExitsTwoWithOneLineAndTouchesNoFile) {
-  WriteExchange(FixtureBytes("points-cp932.txt"));  // five points: knots 0..8, weights 0..4
-  WriteSettings("\xEF\xBB\xBF" "10\r\n20\r\n3\r\n0.25\r\n12\r\n");
-  const auto before = Snapshot(dir.Path());
-  std::vector<std::string> args;
-  for (const std::string& a : GetParam().args) args.push_back(a == "DIR" ? Dir() : a == "DIR/missing" ? Dir() + "/missing" : a);
-  const Result r = Run(args);
-  EXPECT_EQ(r.code, 2);
-  ASSERT_EQ(r.errLines.size(), 1u);
-  EXPECT_EQ(r.errLines[0].rfind("kq73-batch: ", 0), 0u) << r.errLines[0];
-  EXPECT_EQ(Snapshot(dir.Path()), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Batch, BatchUsage,
-    ::testing::Values(UsageCase{"UnknownOption", {"--colour", "3", "DIR"}},
-                      UsageCase{"KindFourteen", {"--kind", "14", "DIR"}},
-                      UsageCase{"KindNegative", {"--kind", "-1", "DIR"}},
-                      UsageCase{"KindNotANumber", {"--kind", "one", "DIR"}},
-                      UsageCase{"KindWithoutValue", {"DIR", "--kind"}},
-                      UsageCase{"NoDir", {"--kind", "1"}},
-                      UsageCase{"TwoDirs", {"DIR", "DIR"}},
-                      UsageCase{"DirMissing", {"DIR/missing"}},
-                      UsageCase{"KnotPastTheGrid", {"--knot", "9=1", "--svg", "DIR/p.svg", "DIR"}},
-                      UsageCase{"WeightPastTheGrid", {"--weight", "5=2", "DIR"}},
-                      UsageCase{"WeightNegativeColumn", {"--weight", "-1=2", "DIR"}},
-                      UsageCase{"KnotWithoutEquals", {"--knot", "3", "DIR"}},
-                      UsageCase{"SvgWithoutFile", {"DIR", "--svg"}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Batch, CardinalKindDrawsTheOpenFigureAfterTheAttributes) {
   WriteExchange(FixtureBytes("points-cp932.txt"));
@@ -244,15 +137,6 @@ TEST_F(Batch, KnotAndWeightCellsReachTheNurbs) {
   EXPECT_EQ(drawn({"--weight", "2=1", "--knot", "5=5"}), defaults);
 }
 
-TEST_F(Batch, MissingExchangeFileIsReportedAfterTheRun) {
-  const Result r = Run({"--kind", "1", Dir()});
-  EXPECT_EQ(r.code, 1);
-  ASSERT_EQ(r.errLines.size(), 1u);
-  EXPECT_NE(r.errLines[0].find("JWC_TEMP.TXT"), std::string::npos);
-  EXPECT_EQ(Lines("JWC_TEMP.TXT"), (std::vector<std::string>{"hd", "lg0", "ly0", "lc1", "lt1"}));
-  EXPECT_EQ(Lines("kq73.dat").size(), 7u);
-}
-
 TEST_F(Batch, UnwritableExchangeFileIsReported) {
   // A file that can be read but never written, even by an administrator.
   const std::filesystem::path readOnly = "/proc/version";
@@ -260,8 +144,11 @@ TEST_F(Batch, UnwritableExchangeFileIsReported) {
   std::filesystem::create_symlink(readOnly, dir.File("JWC_TEMP.TXT"));
   const Result r = Run({"--kind", "1", Dir()});
   EXPECT_EQ(r.code, 1);
-  ASSERT_EQ(r.errLines.size(), 1u);
-  EXPECT_NE(r.errLines[0].find("could not write"), std::string::npos);
+  // The text holds no points: a warning says so before the failure.
+  ASSERT_FALSE(r.errLines.empty());
+  EXPECT_NE(r.errLines.back().find("could not write"), std::string::npos);
+  for (std::size_t k = 0; k + 1 < r.errLines.size(); ++k)
+    EXPECT_EQ(r.errLines[k].rfind("kq73-batch: warning: ", 0), 0u) << r.errLines[k];
 }
 
 TEST_F(Batch, SvgShowsThePointsAndTheWrittenCurve) {
@@ -286,6 +173,178 @@ TEST_F(Batch, SvgShowsThePointsAndTheWrittenCurve) {
     for (const char* label : {">1<", ">2<", ">3<", ">4<", ">5<"}) EXPECT_NE(doc.find(label), std::string::npos) << label;
     EXPECT_EQ(doc.find("<path") != std::string::npos, c.curve);
     for (const char* bad : {"nan", "inf", "NAN", "INF"}) EXPECT_EQ(doc.find(bad), std::string::npos) << bad;
+  }
+}
+
+// The warnings on stderr: one line each, the exit status unchanged.
+struct WarningCase {
+  const char* name;
+  std::string exchange;           // the exchange file
+  std::vector<std::string> args;  // before DIR
+  std::vector<std::string> expected;  // stderr, without the "kq73-batch: warning: " prefix
+};
+
+class BatchWarnings : public Batch, public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(BatchWarnings, PrintsOneLineEach) {
+  const WarningCase& c = GetParam();
+  WriteExchange(c.exchange);
+  std::vector<std::string> args = c.args;
+  args.push_back("DIR");
+  const Result r = Run(Expand(args));
+  EXPECT_EQ(r.code, 0);
+  std::vector<std::string> expected;
+  for (const std::string& e : c.expected) expected.push_back("kq73-batch: warning: " + Expand(e));
+  EXPECT_EQ(r.errLines, expected);
+}
+
+const std::string kFivePoints = ExchangeFile({{1, 0, 0}, {2, 10, 10}, {3, 20, 0}, {4, 30, 10}, {5, 40, 0}});
+const char* const kNoPoints = "no indicated points (\"hp\" lines) in the exchange file: nothing is drawn";
+
+// Rows the run's check already answers on its own.
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BatchWarnings,
+    ::testing::Values(
+        WarningCase{"NothingToSay", kFivePoints, {"--kind", "1"}, {}},
+        WarningCase{"NoPoints", "hq\r\nlg0\r\nly0\r\n", {"--kind", "1"}, {kNoPoints}},
+        WarningCase{"ItsOwnOutput", "hd\r\nlg1\r\nly2\r\nlc3\r\nlt4\r\nlw5\r\n0 0 10 10\r\n10 10 20 0\r\n", {"--kind", "1"}, {kNoPoints}},
+        WarningCase{"Junk", std::string("\x01\x7f\xff junk\r\nnot an exchange file\n"), {}, {kNoPoints}},
+        WarningCase{"NoPointOne", ExchangeFile({{2, 0, 0}, {3, 10, 10}, {4, 20, 0}}), {"--kind", "1"},
+                    {"the indicated points do not begin with point 1: nothing is drawn from them"}},
+        WarningCase{"AAboveOne", kFivePoints, {"--kind", "1", "--a", "2"}, {"a \"2\" is outside 0 to 1: 0.5 is used"}},
+        WarningCase{"ANegative", kFivePoints, {"--a=-0.1"}, {"a \"-0.1\" is outside 0 to 1: 0.5 is used"}},
+        WarningCase{"NZero", kFivePoints, {"--n", "0"}, {"the division count \"0\" is outside 1 to 10000: 7 is used"}},
+        WarningCase{"NAboveLimit", kFivePoints, {"--n", "10001"},
+                    {"the division count \"10001\" is outside 1 to 10000: 7 is used"}},
+        WarningCase{"BothCorrected", kFivePoints, {"--a", "1.5", "--n", "-3"},
+                    {"a \"1.5\" is outside 0 to 1: 0.5 is used",
+                     "the division count \"-3\" is outside 1 to 10000: 7 is used"}},
+        WarningCase{"CancelSaysNothing", kFivePoints, {"--cancel", "--a", "2"}, {}},
+        WarningCase{"PreviewSaysTheSame", kFivePoints, {"--preview", "AUX/p.svg", "--n", "0"},
+                    {"the division count \"0\" is outside 1 to 10000: 7 is used"}},
+        WarningCase{"CurveAttributeOnArcs", kFivePoints, {"--kind", "0", "--curve-attribute"},
+                    {"kind 0 draws arcs, which cannot form a polyline block: --curve-attribute has no effect"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Rows that need the run's check to count the points each kind needs and leaves out, to
+// compare the points, to tell an unreadable value from one out of range, and to read the
+// NURBS grids.
+INSTANTIATE_TEST_SUITE_P(
+    BatchRunCheck, BatchWarnings,
+    ::testing::Values(
+        WarningCase{"ANotANumber", kFivePoints, {"--kind", "1", "--a", "abc"}, {"a \"abc\" is not a number: 0 is used"}},
+        WarningCase{"NNotANumber", kFivePoints, {"--n", "x"}, {"the division count \"x\" is not a number: 7 is used"}},
+        WarningCase{"TooFewForKind7", ExchangeFile({{1, 0, 0}, {2, 10, 10}, {3, 20, 0}}), {"--kind", "7"},
+                    {"kind 7 needs at least 4 points, the exchange file has 3: nothing is drawn"}},
+        WarningCase{"TooFewForKind13", ExchangeFile({{1, 0, 0}, {2, 10, 10}}), {"--kind", "13"},
+                    {"kind 13 needs at least 3 points, the exchange file has 2: nothing is drawn"}},
+        WarningCase{"TooFewClosedForKind9", ExchangeFile({{1, 5, 5}, {2, 5, 5}}), {"--kind", "9"},
+                    {"kind 9 needs at least 3 points for a closed figure, the exchange file has 2: nothing is drawn"}},
+        WarningCase{"OnePointForKind1", ExchangeFile({{1, 5, 5}}), {"--kind", "1"},
+                    {"kind 1 needs at least 2 points, the exchange file has 1: nothing is drawn"}},
+        WarningCase{"Kind3LeavesOutOne", ExchangeFile({{1, 0, 0}, {2, 10, 10}, {3, 20, 0}, {4, 30, 10}}), {"--kind", "3"},
+                    {"kind 3 draws pieces of 3 points (2N+1 in all): the last 1 of the 4 points is left out"}},
+        WarningCase{"Kind4LeavesOutTwo",
+                    ExchangeFile({{1, 0, 0}, {2, 10, 10}, {3, 20, 0}, {4, 30, 10}, {5, 40, 0}, {6, 50, 10}}),
+                    {"--kind", "4"},
+                    {"kind 4 draws pieces of 4 points (3N+1 in all): the last 2 of the 6 points are left out"}},
+        WarningCase{"Kind4LeavesOutNone", ExchangeFile({{1, 0, 0}, {2, 10, 10}, {3, 20, 0}, {4, 30, 10}}), {"--kind", "4"}, {}},
+        WarningCase{"AllPointsEqual", ExchangeFile({{1, 7, 7}, {2, 7, 7}, {3, 7, 7}}), {"--kind", "1"},
+                    {"all 3 points are the same point: the curve has no length"}},
+        WarningCase{"KnotsDecrease", kFivePoints, {"--kind", "13", "--knot", "3=1"},
+                    {"knot t3 is smaller than knot t2: the knots decrease there"}},
+        WarningCase{"WeightZero", kFivePoints, {"--kind", "13", "--weight", "1=0"}, {"weight w1 is 0 or less"}},
+        WarningCase{"GridsOfAnotherKindSayNothing", kFivePoints, {"--kind", "1", "--weight", "1=0"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A settings file that cannot be written is reported after the run (here a folder stands
+// where the file would be).
+TEST_F(Batch, UnwritableSettingsFileIsReported) {
+  WriteExchange(kFivePoints);
+  std::filesystem::create_directory(dir.File("kq73.dat"));
+  for (const char* press : {"--kind=1", "--cancel"}) {
+    SCOPED_TRACE(press);
+    const Result r = Run({press, Dir()});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.errLines, std::vector<std::string>{"kq73-batch: warning: could not write the settings file " + Dir() +
+                                                   "/kq73.dat: the next run starts from the defaults"});
+  }
+}
+
+// The edit boxes hold what the dialog puts in them whole: a stored a of more than 8
+// characters is the a that both the dialog and kq73-batch draw with.
+TEST_F(Batch, StoredLongAIsUsedAsTheDialogUsesIt) {
+  const std::string settings = "\xEF\xBB\xBF" "10\r\n20\r\n1\r\n1.2345678E-5\r\n7\r\n";
+  TempDir dialogDir;
+  WriteBytes(dialogDir.File("JWC_TEMP.TXT"), kFivePoints);
+  WriteBytes(dialogDir.File("kq73.dat"), settings);
+  {
+    FakeView view;
+    TForm1 form(view, dialogDir.U16("kq73.exe"));
+    view.form = &form;
+    form.FormShow();
+    EXPECT_EQ(U16ToUtf8(view.edits[0]).size(), 12u);
+    form.Button1Click();
+    ExeDir.clear();
+  }
+  WriteExchange(kFivePoints);
+  WriteSettings(settings);
+  const Result r = Run({Dir()});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.errLines.empty());
+  EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), ReadBytes(dialogDir.File("JWC_TEMP.TXT")));
+  EXPECT_EQ(Lines("kq73.dat"), CrLfLines(ReadBytes(dialogDir.File("kq73.dat"))));
+  ASSERT_EQ(Lines("kq73.dat").size(), 7u);
+  EXPECT_NE(Lines("kq73.dat")[3], "0.5") << "the stored a was replaced";
+  EXPECT_NEAR(TxtToFlt(Utf8ToU16(Lines("kq73.dat")[3])), 1.2345678E-5, 1e-20);
+}
+
+// --curve-attribute writes the curve as one "pl" ... "#" block and is remembered; without
+// the option the stored choice stays.
+TEST_F(Batch, CurveAttributeWritesOnePolylineBlock) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool block;
+  } runs[] = {
+      {"on", {"--kind", "1", "--curve-attribute"}, true},
+      {"stored", {"--kind", "1"}, true},
+      {"off", {"--kind", "1", "--no-curve-attribute"}, false},
+      {"stored off", {"--kind", "1"}, false},
+  };
+  for (const auto& c : runs) {
+    SCOPED_TRACE(c.name);
+    WriteExchange(kFivePoints);
+    std::vector<std::string> args = c.args;
+    args.push_back(Dir());
+    EXPECT_EQ(Run(args).code, 0);
+    const auto lines = Lines("JWC_TEMP.TXT");
+    const auto pl = std::find(lines.begin(), lines.end(), "pl");
+    EXPECT_EQ(pl != lines.end(), c.block);
+    if (c.block) {
+      EXPECT_EQ(lines.back(), "#");
+      EXPECT_EQ(lines.end() - pl, 2 + 4 * 7) << "the block holds the curve's points";
+    }
+    EXPECT_EQ(Lines("kq73.dat").at(6), c.block ? "1" : "0");
+  }
+}
+
+// --preview draws the preview and presses nothing: neither file is written.
+TEST_F(Batch, PreviewWritesNoExchangeOrSettingsFile) {
+  for (const bool withSettings : {false, true}) {
+    SCOPED_TRACE(withSettings ? "with settings" : "without settings");
+    WriteExchange(FixtureBytes("points-cp932.txt"));
+    std::filesystem::remove(dir.File("kq73.dat"));
+    if (withSettings) WriteSettings("10\r\n20\r\n3\r\n0.25\r\n12\r\n0\r\n");  // preview hidden
+    const auto before = Snapshot(dir.Path());
+    const Result r = Run(Expand({"--kind", "1", "--a", "0.75", "--preview", "AUX/p.svg", "DIR"}));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.errLines.empty());
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+    const std::string doc = ReadBytes(aux.File("p.svg"));
+    EXPECT_EQ(doc.rfind("<?xml", 0), 0u);
+    EXPECT_NE(doc.find("<polyline"), std::string::npos) << "the curve OK would write";
+    EXPECT_NE(doc.find("指示点 5 点"), std::string::npos) << "the status line is the caption";
   }
 }
 

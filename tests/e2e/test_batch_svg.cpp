@@ -1,0 +1,117 @@
+// The pictures of kq73-batch: the caption line, and point labels that share a spot and keep
+// off the curve and off each other.
+#include <cstdlib>
+#include <regex>
+
+#include "app/dispatch.hpp"
+#include "e2e/test_batch_support.hpp"
+#include "tools/svg.hpp"
+
+namespace kq73::test {
+namespace {
+
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+struct Drawing {
+  std::vector<std::string> labels;
+  std::vector<Box> boxes;                      // of the point labels (not the caption)
+  std::vector<std::pair<double, double>> path;  // the curve's vertices; NaN x starts a new run
+};
+
+// The labels and the curve of a document as SvgDocument writes them.
+Drawing Parse(const std::string& doc) {
+  Drawing d;
+  const std::regex text(R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" font-family="sans-serif" font-size="14.00"[^>]*>([^<]*)</text>)re");
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), text); it != std::sregex_iterator(); ++it) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    const std::string label = (*it)[3];
+    d.labels.push_back(label);
+    d.boxes.push_back({x, y - 11, x + 8.0 * static_cast<double>(label.size()), y + 3});
+  }
+  const std::size_t p = doc.find(" d=\"");
+  if (p != std::string::npos) {
+    const std::regex step(R"re(([ML])([-0-9.]+) ([-0-9.]+))re");
+    const std::string data = doc.substr(p + 4, doc.find('"', p + 4) - p - 4);
+    for (auto it = std::sregex_iterator(data.begin(), data.end(), step); it != std::sregex_iterator(); ++it) {
+      if ((*it)[1] == "M") d.path.push_back({NAN, NAN});
+      d.path.push_back({std::stod((*it)[2]), std::stod((*it)[3])});
+    }
+  }
+  return d;
+}
+
+bool Inside(const Box& b, double x, double y) { return x > b.x0 && x < b.x1 && y > b.y0 && y < b.y1; }
+
+// The first segment of the path that passes through the box, sampled every half pixel.
+int SegmentThrough(const Drawing& d, const Box& b) {
+  for (std::size_t k = 1; k < d.path.size(); ++k) {
+    const auto [x1, y1] = d.path[k - 1];
+    const auto [x2, y2] = d.path[k];
+    if (std::isnan(x1) || std::isnan(x2)) continue;
+    const int steps = 1 + static_cast<int>(2 * std::hypot(x2 - x1, y2 - y1));
+    for (int s = 0; s <= steps; ++s) {
+      const double t = static_cast<double>(s) / steps;
+      if (Inside(b, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t)) return static_cast<int>(k);
+    }
+  }
+  return -1;
+}
+
+TEST(BatchSvg, PointsOnOneSpotShareOneLabel) {
+  TSvgPicture pic;
+  pic.points = {{1, 0, 0}, {2, 100, 0}, {3, 100, 80}, {4, 0, 80}, {5, 0, 0}};
+  pic.segments = {{0, 0, 100, 0}, {100, 0, 100, 80}, {100, 80, 0, 80}, {0, 80, 0, 0}};
+  const Drawing d = Parse(SvgDocument(pic));
+  EXPECT_EQ(d.labels, (std::vector<std::string>{"1=5", "2", "3", "4"}));
+  // Three points on one spot, one of them not next to the others.
+  pic.points = {{1, 0, 0}, {2, 100, 0}, {3, 0, 0}, {4, 50, 50}, {5, 0, 0}};
+  EXPECT_EQ(Parse(SvgDocument(pic)).labels, (std::vector<std::string>{"1=3=5", "2", "4"}));
+}
+
+TEST(BatchSvg, CaptionNamesTheKindAAndDivisions) {
+  const std::string line = CurveCaptionLine(1, 0.25, 12);
+  EXPECT_EQ(line.rfind("1 " + U16ToUtf8(CurveCaption(1)), 0), 0u) << line;
+  EXPECT_NE(line.find("a = 0.25"), std::string::npos) << line;
+  EXPECT_NE(line.find("divisions = 12"), std::string::npos) << line;
+  TSvgPicture pic;
+  pic.caption = "a <b> & \"c\"";
+  const std::string doc = SvgDocument(pic);
+  EXPECT_NE(doc.find(">a &lt;b&gt; &amp; &quot;c&quot;</text>"), std::string::npos) << doc;
+  pic.caption.clear();
+  EXPECT_EQ(SvgDocument(pic).find("<text"), std::string::npos);
+}
+
+// Every kind on the open and the closed figure of the README's pictures: no label lies on
+// the curve or on another label, and the closed figure's first point is labelled "1=N".
+class BatchSvgKinds : public Batch {};
+
+TEST_F(BatchSvgKinds, LabelsKeepOffTheCurveAndEachOther) {
+  for (const char* figure : {"JWC_TEMP.TXT", "closed.txt"}) {
+    for (int kind = 0; kind < kCurveKindCount; ++kind) {
+      SCOPED_TRACE(std::string(figure) + " kind " + std::to_string(kind));
+      WriteExchange(ReadBytes(std::filesystem::path(KQ73_EXAMPLES) / "pictures" / figure));
+      ASSERT_EQ(Run({"--kind", std::to_string(kind), "--svg", Aux("p.svg"), Dir()}).code, 0);
+      const std::string doc = ReadBytes(aux.File("p.svg"));
+      EXPECT_NE(doc.find(">" + std::to_string(kind) + " " + U16ToUtf8(CurveCaption(kind))), std::string::npos);
+      const Drawing d = Parse(doc);
+      ASSERT_FALSE(d.path.empty());
+      if (std::string(figure) == "closed.txt") {
+        ASSERT_FALSE(d.labels.empty());
+        EXPECT_EQ(d.labels[0].rfind("1=", 0), 0u) << d.labels[0];
+      }
+      for (std::size_t i = 0; i < d.boxes.size(); ++i) {
+        EXPECT_EQ(SegmentThrough(d, d.boxes[i]), -1) << "label " << d.labels[i] << " lies on the curve";
+        for (std::size_t j = 0; j < i; ++j) {
+          const Box &a = d.boxes[i], &b = d.boxes[j];
+          EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+              << "labels " << d.labels[i] << " and " << d.labels[j] << " overlap";
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kq73::test
