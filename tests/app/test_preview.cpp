@@ -334,6 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"horizontalLine", {{5, 7}, {10, 7}, {20, 7}}, 2},
                       FrameCase{"farFromOrigin", {{1e12, 1e12}, {1e12 + 1, 1e12 + 3}, {1e12 + 4, 1e12}}, 9},
                       FrameCase{"huge", {{-1e150, 0}, {0, 1e150}, {1e150, 0}, {0, -1e150}}, 12},
+                      FrameCase{"nearTheLimit", {{-1.5e308, 0}, {0, 1.5e308}, {1.5e308, 0}, {0, -1.5e308}}, 8},
                       FrameCase{"noPoints", {}, 7},
                       FrameCase{"onePoint", {{123.5, -4}}, 1},
                       FrameCase{"allEqual", {{3, 3}, {3, 3}, {3, 3}, {3, 3}}, 10},
