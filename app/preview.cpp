@@ -287,6 +287,8 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
       }
     }
 
+    // The polylines' vertices are points of the curve; the points merged away lie within half
+    // a pixel of them, well inside the margin.
     TBox box = pointBox;
     for (const auto& line : out.polylines)
       for (const TPoint& p : line) box.Add(p);
