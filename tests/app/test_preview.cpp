@@ -474,7 +474,8 @@ TEST(PreviewSvg, HoldsTheStatusLinePointsAndCurveWithFiniteNumbers) {
     TPreview p;
     BuildPreview(in, kPaneW, kPaneH, p);
     const std::string svg = PreviewSvgDocument(p, p.status);
-    EXPECT_EQ(svg.rfind("<svg", 0) == 0 || svg.rfind("<?xml", 0) == 0, true);
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
     EXPECT_NE(svg.find(U16ToUtf8(p.status)), std::string::npos) << svg;
     EXPECT_NE(svg.find(">4<"), std::string::npos) << "point numbers";
     EXPECT_NE(svg.find(kind == 0 ? " A" : "<polyline"), std::string::npos) << "the curve";
