@@ -195,12 +195,11 @@ class TBox {
     if (hy <= kEqTol / 2) hy = 0;
     const double aw = std::max(cw - 2 * kPreviewMarginPx, 1.0), ah = std::max(ch - 2 * kPreviewMarginPx, 1.0);
     double k = std::numeric_limits<double>::infinity();
-    if (hx > 0) k = std::min(k, aw / (2 * hx));
-    if (hy > 0) k = std::min(k, ah / (2 * hy));
+    if (hx > 0) k = std::min(k, (aw / 2) / hx);
+    if (hy > 0) k = std::min(k, (ah / 2) / hy);
     f.scale = std::isfinite(k) && k > 0 ? k : kPreviewDegenerateScale;
-    f.x0 = x0_, f.y1 = y1_;
-    f.left = cw / 2 - (x1_ / 2 - x0_ / 2) * f.scale;
-    f.top = ch / 2 - (y1_ / 2 - y0_ / 2) * f.scale;
+    f.x0 = x0_ / 2 + x1_ / 2, f.y1 = y0_ / 2 + y1_ / 2;
+    f.left = cw / 2, f.top = ch / 2;
     return f;
   }
 
@@ -288,6 +287,8 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
       }
     }
 
+    // The polylines' vertices are points of the curve; the points merged away lie within half
+    // a pixel of them, well inside the margin.
     TBox box = pointBox;
     for (const auto& line : out.polylines)
       for (const TPoint& p : line) box.Add(p);

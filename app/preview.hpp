@@ -32,8 +32,11 @@ struct TPreviewArc {
 };
 
 // Maps drawing coordinates to pane pixels: px = left + (x - x0) * scale, py = top + (y1 - y) * scale.
+// (x0, y1) is the centre of the fitted box, drawn at the pane's centre (left, top): measured from
+// the centre, no distance within the box can overflow, even for coordinates near the limit of
+// a double.
 struct TPreviewFrame {
-  double x0 = 0, y1 = 0;  // drawing coordinates of the pane's top-left corner of the fitted box
+  double x0 = 0, y1 = 0;  // the drawing point shown at pixel (left, top)
   double scale = 1;       // pixels per drawing unit
   double left = 0, top = 0;
   TPoint ToPixel(TPoint p) const { return {left + (p.x - x0) * scale, top + (y1 - p.y) * scale}; }

@@ -24,16 +24,16 @@ constexpr std::u16string_view kArcsAndLines = u"指示点 {} 点・{}：円弧 {
 constexpr std::u16string_view kOpen = u"開図形";
 constexpr std::u16string_view kClosed = u"閉図形";
 // Values OK replaces.
-constexpr std::u16string_view kAOutOfRange = u"a={} は範囲外：0.5 を使います";
-constexpr std::u16string_view kAUnreadable = u"a を数値として読めません：0 を使います";
-constexpr std::u16string_view kNOutOfRange = u"分割数 {} は範囲外：7 を使います";
-constexpr std::u16string_view kNUnreadable = u"分割数を整数として読めません：7 を使います";
+constexpr std::u16string_view kAOutOfRange = u"a={} は範囲外：{} を使います";
+constexpr std::u16string_view kAUnreadable = u"a を数値として読めません：{} を使います";
+constexpr std::u16string_view kNOutOfRange = u"分割数 {} は範囲外：{} を使います";
+constexpr std::u16string_view kNUnreadable = u"分割数を整数として読めません：{} を使います";
 // NURBS grids.
 constexpr std::u16string_view kKnotDecreasing = u"ノット t{} が t{} より小さくなっています";
 constexpr std::u16string_view kWeightNotPositive = u"重み w{} が 0 以下です";
 constexpr std::u16string_view kClosingWeight = u"閉図形のため OK で w{} を w0 と同じ値にします";
 // Points and figure.
-constexpr std::u16string_view kLeftOut = u"最後の {} 点は曲線になりません";
+constexpr std::u16string_view kLeftOut = u"最後の {} 点は使われません";
 constexpr std::u16string_view kHowToClose = u"点1を最後にもう一度指示すると閉図形になります";
 // The preview could not be computed.
 constexpr std::u16string_view kCannotCompute = u"メモリが足りずプレビューを表示できません（OK は使えます）";
@@ -85,12 +85,14 @@ std::u16string MainSentence(const TRunCheck& c, std::int64_t segments, std::int6
 std::vector<std::u16string> Notes(const TRunInput& in, const TRunCheck& c, bool drawn) {
   std::vector<std::u16string> out;
   if (c.kindReadsA) {
-    if (c.aFix == TValueFix::OutOfRange) out.push_back(Format(msg::kAOutOfRange, {Typed(in.aText)}));
-    if (c.aFix == TValueFix::Unreadable) out.emplace_back(msg::kAUnreadable);
+    const std::u16string used = FltToTxt(c.aUsed);
+    if (c.aFix == TValueFix::OutOfRange) out.push_back(Format(msg::kAOutOfRange, {Typed(in.aText), used}));
+    if (c.aFix == TValueFix::Unreadable) out.push_back(Format(msg::kAUnreadable, {used}));
   }
   if (c.kindReadsN) {
-    if (c.nFix == TValueFix::OutOfRange) out.push_back(Format(msg::kNOutOfRange, {Typed(in.nText)}));
-    if (c.nFix == TValueFix::Unreadable) out.emplace_back(msg::kNUnreadable);
+    const std::u16string used = Num(c.nUsed);
+    if (c.nFix == TValueFix::OutOfRange) out.push_back(Format(msg::kNOutOfRange, {Typed(in.nText), used}));
+    if (c.nFix == TValueFix::Unreadable) out.push_back(Format(msg::kNUnreadable, {used}));
   }
   if (c.kindReadsGrids) {
     if (c.decreasingKnotAt > 0)

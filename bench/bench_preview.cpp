@@ -4,10 +4,14 @@
 // writes, the polyline points the pane draws, and the median times of computing the preview
 // (BuildPreview) and of the whole paint, approximated by BuildPreview plus mapping every
 // polyline point to pane pixels.
-// Goals: preview under 100 ms, whole paint under 150 ms per kind.
+// Beside them, routine_cpu: the curve routine alone into a sink that only counts, the part of
+// the preview no collector can save.
+// Goals: preview under 100 ms, whole paint under 150 ms per kind (wall time). The CPU time of
+// the process is printed beside it: on a shared machine it shows what the code itself costs.
 // Usage: bench_preview [--repeat R] [--n N]
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dispatch.hpp"
 #include "app/preview.hpp"
 #include "util/numfmt.hpp"
 
@@ -48,6 +53,18 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Counts what a routine draws and keeps nothing.
+class TCountingSink final : public kq73::TCurveSink {
+ public:
+  long long shapes = 0;
+
+ protected:
+  void OnLine(double, double, double, double) override { ++shapes; }
+  void OnArc(double, double, double, double, double) override { ++shapes; }
+};
+
+double CpuMs(std::clock_t c) { return 1000.0 * static_cast<double>(c) / CLOCKS_PER_SEC; }
+
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 }  // namespace
@@ -62,7 +79,8 @@ int main(int argc, char** argv) {
   SetRoadPoints(JG);
   std::printf("preview of 99 points, %d divisions per span, pane %d x %d, median of %d\n", n, kPaneWidth,
               kPaneHeight, repeat);
-  std::printf("%-5s %10s %9s %12s %10s %6s\n", "kind", "segments", "points", "preview_ms", "paint_ms", "goal");
+  std::printf("%-5s %10s %9s %12s %10s %12s %10s %12s %6s\n", "kind", "segments", "points", "preview_ms", "paint_ms",
+              "preview_cpu", "paint_cpu", "routine_cpu", "goal");
   bool allMet = true;
   for (int kind : kKinds) {
     kq73::TRunInput in;
@@ -71,13 +89,15 @@ int main(int argc, char** argv) {
     in.aText = u"0.5";
     in.nText = kq73::IntToTxt(n);
     SetDefaultGrids(in, 99);
-    std::vector<double> previewMs, paintMs;
+    std::vector<double> previewMs, paintMs, previewCpu, paintCpu, routineCpu;
     kq73::TPreview p;
     double sink = 0;
     for (int r = 0; r < repeat; ++r) {
+      const std::clock_t c0 = std::clock();
       const auto t0 = std::chrono::steady_clock::now();
       kq73::BuildPreview(in, kPaneWidth, kPaneHeight, p);
       const auto t1 = std::chrono::steady_clock::now();
+      const std::clock_t c1 = std::clock();
       // What the pane does with it: every polyline point to pixels.
       for (const auto& line : p.polylines)
         for (const kq73::TPoint& q : line) {
@@ -85,16 +105,27 @@ int main(int argc, char** argv) {
           sink += px.x + px.y;
         }
       const auto t2 = std::chrono::steady_clock::now();
+      const std::clock_t c2 = std::clock();
       previewMs.push_back(Ms(t1 - t0));
       paintMs.push_back(Ms(t2 - t0));
+      previewCpu.push_back(CpuMs(c1 - c0));
+      paintCpu.push_back(CpuMs(c2 - c0));
+      kq73::TGridSnapshot grids(in);
+      TCountingSink counter;
+      const std::clock_t c3 = std::clock();
+      kq73::CurveRoutine(kind)(JG, kq73::TCurveParams{p.check.nUsed, p.check.aUsed, &grids}, counter);
+      routineCpu.push_back(CpuMs(std::clock() - c3));
+      sink += static_cast<double>(counter.shapes);
     }
     std::size_t points = 0;
     for (const auto& line : p.polylines) points += line.size();
     const double pm = Median(previewMs), am = Median(paintMs);
     const bool met = pm < kPreviewGoalMs && am < kPaintGoalMs;
     allMet = allMet && met;
-    std::printf("%-5d %10lld %9zu %12.1f %10.1f %6s%s\n", kind, static_cast<long long>(p.segmentCount), points, pm,
-                am, met ? "met" : "MISSED", std::isfinite(sink) ? "" : " (non-finite pixel)");
+    std::printf("%-5d %10lld %9zu %12.1f %10.1f %12.1f %10.1f %12.1f %6s%s\n", kind,
+                static_cast<long long>(p.segmentCount), points, pm, am, Median(previewCpu), Median(paintCpu),
+                Median(routineCpu), met ? "met" : "MISSED",
+                std::isfinite(sink) ? "" : " (non-finite pixel)");
   }
   std::printf("goals: preview < %.0f ms, whole paint < %.0f ms: %s\n", kPreviewGoalMs, kPaintGoalMs,
               allMet ? "met" : "missed");

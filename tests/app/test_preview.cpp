@@ -40,10 +40,11 @@ class TLineRecorder final : public TCurveSink {
  public:
   std::vector<std::string> lines;
   std::vector<TPoint> ends;  // both ends of every segment, in order
+  bool format = true;        // false: only the ends are kept
 
  protected:
   void OnLine(double x1, double y1, double x2, double y2) override {
-    lines.emplace_back(writer::AsciiLine().Flt(x1).SpFlt(y1).SpFlt(x2).SpFlt(y2).View());
+    if (format) lines.emplace_back(writer::AsciiLine().Flt(x1).SpFlt(y1).SpFlt(x2).SpFlt(y2).View());
     ends.push_back({x1, y1});
     ends.push_back({x2, y2});
   }
@@ -186,32 +187,28 @@ double DistToSegment(TPoint q, TPoint a, TPoint b) {
 }
 
 // Largest pixel distance from any of the points to the nearest drawn polyline segment, found
-// through a grid of cells one pixel wide holding the segments that pass near each cell.
+// through a grid of square cells over the pane, each holding the segments that pass within a
+// pixel of it.
 double MaxPixelDistance(const TPreview& p, const std::vector<TPoint>& pts) {
-  constexpr double kCell = 2;  // pixels
-  std::map<std::pair<int, int>, std::vector<std::pair<TPoint, TPoint>>> grid;
+  constexpr double kCell = 4;  // pixels
+  const int cols = static_cast<int>(p.width / kCell) + 1, rows = static_cast<int>(p.height / kCell) + 1;
+  auto cellOf = [&](double v, int n) { return std::clamp(static_cast<int>(std::floor(v / kCell)), 0, n - 1); };
+  std::vector<std::vector<std::pair<TPoint, TPoint>>> grid(static_cast<std::size_t>(cols) * rows);
   for (const auto& line : p.polylines) {
-    if (line.size() == 1) {
-      const TPoint a = p.frame.ToPixel(line[0]);
-      grid[{static_cast<int>(std::floor(a.x / kCell)), static_cast<int>(std::floor(a.y / kCell))}].push_back({a, a});
-    }
-    for (std::size_t i = 1; i < line.size(); ++i) {
-      const TPoint a = p.frame.ToPixel(line[i - 1]), b = p.frame.ToPixel(line[i]);
-      const int x0 = static_cast<int>(std::floor((std::min(a.x, b.x) - 1) / kCell));
-      const int x1 = static_cast<int>(std::floor((std::max(a.x, b.x) + 1) / kCell));
-      const int y0 = static_cast<int>(std::floor((std::min(a.y, b.y) - 1) / kCell));
-      const int y1 = static_cast<int>(std::floor((std::max(a.y, b.y) + 1) / kCell));
-      for (int gx = x0; gx <= x1; ++gx)
-        for (int gy = y0; gy <= y1; ++gy) grid[{gx, gy}].push_back({a, b});
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const TPoint a = p.frame.ToPixel(line[i == 0 ? 0 : i - 1]), b = p.frame.ToPixel(line[i]);
+      if (i == 0 && line.size() > 1) continue;
+      for (int gx = cellOf(std::min(a.x, b.x) - 1, cols); gx <= cellOf(std::max(a.x, b.x) + 1, cols); ++gx)
+        for (int gy = cellOf(std::min(a.y, b.y) - 1, rows); gy <= cellOf(std::max(a.y, b.y) + 1, rows); ++gy)
+          grid[static_cast<std::size_t>(gy) * cols + gx].push_back({a, b});
     }
   }
   double worst = 0;
   for (const TPoint& q0 : pts) {
     const TPoint q = p.frame.ToPixel(q0);
-    const auto it = grid.find({static_cast<int>(std::floor(q.x / kCell)), static_cast<int>(std::floor(q.y / kCell))});
     double best = INFINITY;
-    if (it != grid.end())
-      for (const auto& [a, b] : it->second) best = std::min(best, DistToSegment(q, a, b));
+    for (const auto& [a, b] : grid[static_cast<std::size_t>(cellOf(q.y, rows)) * cols + cellOf(q.x, cols)])
+      best = std::min(best, DistToSegment(q, a, b));
     worst = std::max(worst, best);
   }
   return worst;
@@ -243,12 +240,13 @@ TEST_P(PreviewMerging, FewPointsAllWithinOnePixel) {
   for (const auto& [col, text] : c.weights) in.weights.at(col) = text;
 
   TLineRecorder rec;
+  rec.format = false;
   TPreview p;
   BuildPreview(in, kPaneW, kPaneH, p, &rec);
   std::size_t points = 0;
   for (const auto& line : p.polylines) points += line.size();
   EXPECT_LE(points, c.maxPoints);
-  EXPECT_EQ(p.segmentCount, static_cast<std::int64_t>(rec.lines.size()));
+  EXPECT_EQ(p.segmentCount, static_cast<std::int64_t>(rec.ends.size() / 2));
   EXPECT_LE(MaxPixelDistance(p, rec.ends), 1 + kPixelSlack);
   ExpectAllFinite(p);
 }
@@ -336,6 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"horizontalLine", {{5, 7}, {10, 7}, {20, 7}}, 2},
                       FrameCase{"farFromOrigin", {{1e12, 1e12}, {1e12 + 1, 1e12 + 3}, {1e12 + 4, 1e12}}, 9},
                       FrameCase{"huge", {{-1e150, 0}, {0, 1e150}, {1e150, 0}, {0, -1e150}}, 12},
+                      FrameCase{"nearTheLimit", {{-1.5e308, 0}, {0, 1.5e308}, {1.5e308, 0}, {0, -1.5e308}}, 8},
                       FrameCase{"noPoints", {}, 7},
                       FrameCase{"onePoint", {{123.5, -4}}, 1},
                       FrameCase{"allEqual", {{3, 3}, {3, 3}, {3, 3}, {3, 3}}, 10},
@@ -475,7 +474,8 @@ TEST(PreviewSvg, HoldsTheStatusLinePointsAndCurveWithFiniteNumbers) {
     TPreview p;
     BuildPreview(in, kPaneW, kPaneH, p);
     const std::string svg = PreviewSvgDocument(p, p.status);
-    EXPECT_EQ(svg.rfind("<svg", 0) == 0 || svg.rfind("<?xml", 0) == 0, true);
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
     EXPECT_NE(svg.find(U16ToUtf8(p.status)), std::string::npos) << svg;
     EXPECT_NE(svg.find(">4<"), std::string::npos) << "point numbers";
     EXPECT_NE(svg.find(kind == 0 ? " A" : "<polyline"), std::string::npos) << "the curve";

@@ -220,7 +220,7 @@ TEST(StatusLine, TellsWhatOkWritesOrWhyNothing) {
       {"openWithHint", Wave(3, false), 1, u"0.5", u"7", {}, {},
        u"指示点 3 点・開図形：線分 14 本　点1を最後にもう一度指示すると閉図形になります"},
       // The Bezier pieces and the arcs make no closed curve of their own: no hint.
-      {"bezierLeftOut", Wave(4, false), 3, u"0.5", u"7", {}, {}, u"指示点 4 点・開図形：線分 7 本　最後の 1 点は曲線になりません"},
+      {"bezierLeftOut", Wave(4, false), 3, u"0.5", u"7", {}, {}, u"指示点 4 点・開図形：線分 7 本　最後の 1 点は使われません"},
       {"arcs", {{0, 0}, {100, 100}, {200, 0}, {300, -50}}, 0, u"0.5", u"7", {}, {}, u"指示点 4 点・開図形：円弧 2 個"},
       // A straight triple is written as a segment.
       {"arcAndSegment", {{0, 0}, {100, 100}, {200, 0}, {300, -100}}, 0, u"0.5", u"7", {}, {},
