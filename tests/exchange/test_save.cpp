@@ -122,7 +122,8 @@ TEST_F(Save, BufferThatLostLinesIsNotSaved) {
   g.S_Line(0, 0, 1, 1);
   EXPECT_TRUE(g.OutputBytes().empty());
   EXPECT_FALSE(g.SaveTempFile(fn));
-  EXPECT_FALSE(fs::exists(fs::path(U16ToUtf8(fn))));
+  EXPECT_EQ(g.SaveStatus, platform::FileStatus::OutOfMemory);
+  EXPECT_EQ(ReadAll(fn), "hq\r\n");  // Jw_cad's own file stays: it draws nothing
 }
 
 // A save that fails half-way (here: the file size limit is reached) deletes what it wrote.

@@ -76,7 +76,8 @@ TEST_F(Platform, WriteReportsFailures) {
 }
 
 // Past the file size limit a write is cut short and then fails with EFBIG. The write must
-// report that, and the process must not be ended by SIGXFSZ. Runs in a child process.
+// report that, the process must not be ended by SIGXFSZ, and the old file stays as it was.
+// Runs in a child process.
 TEST_F(Platform, WritePastTheFileSizeLimitIsReportedNotFatal) {
   struct Case {
     const char* name;
@@ -88,6 +89,7 @@ TEST_F(Platform, WritePastTheFileSizeLimitIsReportedNotFatal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::u16string path = Path("limited.txt");
+    ASSERT_TRUE(platform::WriteFileBytes(path, {"old"}));
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -95,14 +97,17 @@ TEST_F(Platform, WritePastTheFileSizeLimitIsReportedNotFatal) {
       lim.rlim_cur = lim.rlim_max = 1000;
       ::setrlimit(RLIMIT_FSIZE, &lim);
       ::signal(SIGXFSZ, SIG_DFL);
-      const bool ok = platform::WriteFileBytes(path, {c.first, c.second});
-      ::_exit(ok ? 1 : 0);
+      const platform::FileStatus s = platform::WriteFileAtomic(path, {c.first, c.second});
+      ::_exit(s == platform::FileStatus::WriteFailed ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a write cut short by the size limit was reported as done";
-    EXPECT_EQ(fs::file_size(dir_ / "limited.txt"), 1000u);  // nothing is deleted by the write itself
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a write cut short by the size limit was not reported as a write error";
+    std::string read;
+    ASSERT_TRUE(platform::ReadFileBytes(path, read));
+    EXPECT_EQ(read, "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temporary left
   }
 }
 
