@@ -14,7 +14,8 @@
 namespace kq73::test {
 
 // Runs kq73-batch with the arguments (output thrown away); its exit code, -1 after a signal.
-inline int RunBatch(const std::vector<std::string>& args) {
+// beforeExec runs in the child just before (to set a resource limit, say, or another stderr).
+inline int RunBatch(const std::vector<std::string>& args, const std::function<void()>& beforeExec = {}) {
   const pid_t pid = ::fork();
   if (pid < 0) return -2;
   if (pid == 0) {
@@ -26,6 +27,7 @@ inline int RunBatch(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     if (FILE* null = std::freopen("/dev/null", "w", stdout)) (void)null;
     if (FILE* null = std::freopen("/dev/null", "w", stderr)) (void)null;
+    if (beforeExec) beforeExec();
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }

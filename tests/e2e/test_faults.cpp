@@ -50,6 +50,55 @@ TEST_F(Faults, ReadErrorWritesNothingAndKeepsTheFile) {
   EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
 }
 
+// kq73-batch on the same file: the run fails and the file stays.
+TEST_F(Faults, KqBatchFailsOnAReadErrorAndKeepsTheFile) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+  fs::create_symlink("/proc/self/mem", dir.File("JWC_TEMP.TXT"));
+  EXPECT_EQ(RunBatch({"--kind", "1", dir.Path().string()}), 1);
+  EXPECT_EQ(fs::read_symlink(dir.File("JWC_TEMP.TXT")), "/proc/self/mem");
+  EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+}
+
+// With a file size limit smaller than the result, kq73-batch is not ended by the signal: the
+// save fails, the run exits 1 and Jw_cad's file stays as it was. Its message goes to a log
+// already past the limit, so that printing it fails too instead of ending the program.
+TEST_F(Faults, KqBatchUnderAFileSizeLimitFailsAndKeepsTheFile) {
+  constexpr std::size_t kLimit = 64 * 1024;
+  WriteExchange(ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}, {4, 30, 5}, {5, 40, 0}}));
+  const std::string before = ReadBytes(dir.File("JWC_TEMP.TXT"));
+  TempDir aux;
+  const std::string log = aux.File("stderr.txt").string();
+  WriteBytes(log, std::string(kLimit + 1, '.'));
+  const int code = RunBatch({"--kind", "1", "--n", "10000", dir.Path().string()}, [&log] {
+    struct rlimit lim {};
+    lim.rlim_cur = lim.rlim_max = kLimit;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    if (FILE* f = std::freopen(log.c_str(), "a", stderr)) (void)f;
+  });
+  EXPECT_EQ(code, 1) << "-1: ended by a signal";
+  EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), before);
+  EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+}
+
+// A settings save that fails at any step leaves the settings of the last run.
+TEST_F(Faults, FailedSettingsSaveKeepsTheOldSettings) {
+  WriteSettings("\xEF\xBB\xBF" "33\r\n44\r\n9\r\n0.25\r\n12\r\n1\r\n0\r\n");
+  const std::string before = ReadBytes(dir.File("kq73.dat"));
+  Show();
+  view.left = 77;
+  for (const platform::SaveStep step : {platform::SaveStep::Allocate, platform::SaveStep::CreateTemp,
+                                        platform::SaveStep::Write, platform::SaveStep::Flush, platform::SaveStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    platform::SetSaveFaultHook([step](platform::SaveStep s) { return s == step; });
+    form.SaveDatFile();
+    platform::SetSaveFaultHook({});
+    EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), before);
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"kq73.dat"});
+  }
+  form.SaveDatFile();
+  EXPECT_EQ(SettingsLines()[0], "77");
+}
+
 // A missing exchange file keeps its behaviour: OK writes the leading lines.
 TEST_F(Faults, MissingFileIsNoFailedReading) {
   Show();
