@@ -121,6 +121,7 @@ TEST_F(Faults, OutOfMemoryWhileDrawingIsReportedAsSuch) {
   EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), before);
 }
 
+#ifndef KQ73_ASAN
 // The current size of this process's address space, in bytes.
 std::size_t AddressSpace() {
   std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -130,6 +131,7 @@ std::size_t AddressSpace() {
   std::fclose(f);
   return got == 1 ? pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
 }
+#endif
 
 // With little memory left, reading a large exchange file either succeeds whole or fails: a
 // file read in part is never taken for the whole and never written back. Each run is a child
