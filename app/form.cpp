@@ -85,6 +85,7 @@ TForm1::TForm1(TFormView& view, std::u16string programPath)
 TForm1::~TForm1() = default;
 
 void TForm1::FormShow() {
+  bool loaded = false;  // the exchange file's reading was tried to its end
   try {
     ExeDir = FolderOf(programPath_);
     DatFile = ChangeExtension(programPath_, u".dat");
@@ -92,9 +93,13 @@ void TForm1::FormShow() {
     view_.SetStatus(u"", false);
     OKflag = false;
     TempFileRead = false;
+    TempFileReadFailed = false;
     TempFileSaved = false;
+    TempFileSaveStatus = platform::FileStatus::Ok;
     JG = std::make_unique<TJGdata>();
     TempFileRead = JG->OpenTempFile(ExeDir + kTempFileName);
+    TempFileReadFailed = JG->ReadFailed;
+    loaded = true;
     JG->S_Init();
 
     view_.SelectRadio(CrvMode >= 0 && CrvMode < kCurveKindCount ? CrvMode : -1);
@@ -120,7 +125,9 @@ void TForm1::FormShow() {
     view_.SetCheckBox(TCheckBox::CurveAttribute, CurveAttribute);
     InputChanged();
   } catch (...) {
-    // Out of memory while filling the dialog: it opens with whatever was set.
+    // Out of memory while filling the dialog: it opens with whatever was set. Out of memory
+    // before the exchange file was read counts as a failed reading: OK writes nothing.
+    if (!loaded) TempFileReadFailed = true;
   }
 }
 
@@ -149,7 +156,8 @@ void TForm1::Button2Click() {
 void TForm1::FormClose() {
   // Whether the preview is shown is remembered like the window's place, on every close.
   PreviewShown = view_.CheckBoxChecked(TCheckBox::Preview);
-  if (OKflag && JG) {
+  // A file that was read in part is not written back: the drawing would lose what was not read.
+  if (OKflag && JG && !TempFileReadFailed) {
     try {
       view_.SetStatus(u"処理中です", true);
       JG->SendMem(u"hd");
@@ -161,9 +169,11 @@ void TForm1::FormClose() {
       JG->S_Wid(JG->CurWid);
       DrawKind(CrvMode);
       TempFileSaved = JG->SaveTempFile(ExeDir + kTempFileName);
+      TempFileSaveStatus = JG->SaveStatus;
     } catch (...) {
       // A curve that could not be completed is not saved: Jw_cad finds its own file unchanged.
       TempFileSaved = false;
+      TempFileSaveStatus = platform::FileStatus::OutOfMemory;
     }
   }
   view_.ShowPreview(nullptr);

@@ -66,7 +66,12 @@ class TForm1 {
 
   // What the last run did, for front-ends that report it (the dialog stays silent):
   bool TempFileRead = false;   // the exchange file existed and was read
+  // The exchange file is there but could not be read whole (out of memory or an I/O error):
+  // OK writes nothing, and the file stays as Jw_cad wrote it.
+  bool TempFileReadFailed = false;
   bool TempFileSaved = false;  // OK was pressed and the exchange file was written whole
+  // Why OK's save failed (Ok when it did not fail); the file then stays as it was.
+  platform::FileStatus TempFileSaveStatus = platform::FileStatus::Ok;
 
  private:
   // Runs the routine of kind mode (0..13) on JG into JG's writer; nothing for any other kind

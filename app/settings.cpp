@@ -43,6 +43,8 @@ void TForm1::OpenDatFile() {
   CurveAttribute = false;
   try {
     std::string bytes;
+    // Only a regular file is read (a folder, FIFO or device there is refused without waiting);
+    // a file that cannot be read leaves the defaults.
     if (platform::FileExists(DatFile) && platform::ReadFileBytes(DatFile, bytes)) {
       std::vector<std::u16string> lines;
       ForEachLine(DecodeTextFile(bytes), [&](std::u16string_view line) { lines.emplace_back(line); });
@@ -71,11 +73,11 @@ void TForm1::SaveDatFile() {
       text += U16ToUtf8(line);
       text += "\r\n";
     }
-    if (platform::WriteFileBytes(DatFile, {text})) return;
+    // The file is replaced whole or not at all: a failed save leaves the previous settings.
+    platform::WriteFileAtomic(DatFile, {text});
   } catch (...) {
+    // Out of memory: the previous settings stay.
   }
-  // No half-written settings file may remain: the next run starts from the defaults instead.
-  if (FileExist(DatFile)) FileDelete(DatFile);
 }
 
 }  // namespace kq73

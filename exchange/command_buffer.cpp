@@ -119,7 +119,7 @@ void TMemLines::Append(std::u16string_view line) noexcept {
   const std::size_t n = line.size();
   for (std::size_t i = 0; i < n; ++i) {
     char32_t c = line[i];
-    if (c == u'\r' || c == u'\n') {
+    if (c == u'\r' || c == u'\n' || c == u'\0') {
       c = u' ';
     } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && line[i + 1] >= 0xDC00 &&
                line[i + 1] <= 0xDFFF) {

@@ -19,8 +19,9 @@ class TMemLines {
   TMemLines& operator=(TMemLines&& other) noexcept;
   ~TMemLines();
 
-  // Appends one line given as UTF-16 text. CR and LF inside the text are written as spaces
-  // so that a line can never split into two; unpaired surrogates become U+FFFD.
+  // Appends one line given as UTF-16 text. CR, LF and NUL inside the text are written as
+  // spaces, so that a line can never split into two and the file is never cut short where a
+  // reader stops at NUL; unpaired surrogates become U+FFFD.
   void Append(std::u16string_view line) noexcept;
   // Appends one line the caller guarantees to be plain ASCII without CR or LF (numbers).
   void AppendAscii(std::string_view line) noexcept;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/command_buffer.hpp"
+#include "platform/platform.hpp"
 
 namespace kq73 {
 
@@ -164,7 +165,8 @@ class TJGdata {
   static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
 
   // ---- Reader ----
-  // Loads and parses the file; true when it was read.
+  // Loads and parses the file; true when it was read. False when there is no regular file at
+  // fn, and also when there is one that could not be read whole (ReadFailed tells).
   bool OpenTempFile(const std::u16string& fn);
   // Decodes the bytes of a whole exchange file (byte-order mark, else code page 932),
   // sets MojiCode and passes every line to ParseLine. OpenTempFile's work after reading.
@@ -174,8 +176,8 @@ class TJGdata {
   // ---- Writer core ----
   void S_Init();
   void SendMem(std::u16string_view s);
-  // Writes the buffer over fn ("hq" when empty). True only when the whole file was written;
-  // on failure the partly written file is deleted.
+  // Replaces fn by the buffer ("hq" when empty), atomically: true only when the whole file was
+  // written; on failure fn is left exactly as it was and SaveStatus says why.
   bool SaveTempFile(const std::u16string& fn);
   // The exact bytes SaveTempFile writes.
   std::string OutputBytes() const;
@@ -356,6 +358,13 @@ class TJGdata {
 
   int t_MemN = 0;     // kept equal to t_Mem.Count()
   TMemLines t_Mem;    // the command buffer
+
+  // How the last reading and saving went (beside the model, for the front-ends).
+  // Reading stopped short, out of memory or on an I/O error: the model lacks part of the file
+  // and must not be written back as if it were whole.
+  bool ReadFailed = false;
+  // Why the last SaveTempFile failed (Ok after a save that worked).
+  platform::FileStatus SaveStatus = platform::FileStatus::Ok;
   int t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;
 

@@ -151,22 +151,32 @@ void Increment(int& n) {
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
-  if (!FileExist(fn)) return false;
+  ReadFailed = false;
+  if (!FileExist(fn)) return false;  // no file, or a folder, FIFO or device: nothing to read
   std::string bytes;
-  if (!platform::ReadFileBytes(fn, bytes)) return false;
+  const platform::FileStatus status = platform::ReadWholeFile(fn, bytes);
+  if (status != platform::FileStatus::Ok) {
+    // Gone between the test and the reading counts as missing; anything else is a failure.
+    ReadFailed = status != platform::FileStatus::Missing && status != platform::FileStatus::NotRegular;
+    return false;
+  }
   LoadBytes(bytes);
-  return true;
+  return !ReadFailed;
 }
 
 void TJGdata::LoadBytes(std::string_view bytes) {
+  ReadFailed = false;
   MojiCode = HasUtf8Mark(bytes);
   std::u16string text;
   try {
     text = DecodeTextFile(bytes);
   } catch (...) {
-    return;  // out of memory: nothing is read
+    ReadFailed = true;  // out of memory: nothing is read
+    return;
   }
-  ForEachLine(text, [this](std::u16string_view line) { ParseLine(line); });
+  ForEachLine(text, [this](std::u16string_view line) {
+    if (!ReadFailed) ParseLine(line);  // after a line that failed, the rest is not read
+  });
 }
 
 // ---- One line ---------------------------------------------------------------------------
@@ -536,7 +546,9 @@ void TJGdata::ParseLine(std::u16string_view line) {
     }
     // Anything else is not a line the reader knows and is ignored.
   } catch (...) {
-    // Out of memory: the rest of this line is skipped; every count still matches its array.
+    // Out of memory: the rest of this line is skipped; every count still matches its array,
+    // and the model is marked as read in part.
+    ReadFailed = true;
   }
 }
 

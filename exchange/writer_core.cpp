@@ -93,24 +93,18 @@ std::string TJGdata::OutputBytes() const {
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-  bool ok = false;
+  // A buffer that lost lines (out of memory) would write a drawing that is silently incomplete.
+  SaveStatus = platform::FileStatus::OutOfMemory;
+  if (t_Mem.Failed()) return false;
   try {
-    // A buffer that lost lines would write a drawing that is silently incomplete.
-    if (!t_Mem.Failed()) {
-      std::string storage;
-      const std::string_view body = FileBody(t_Mem, MojiCode, storage);
-      ok = platform::WriteFileBytes(fn, {MojiCode ? kUtf8Bom : std::string_view(), body});
-    }
+    std::string storage;
+    const std::string_view body = FileBody(t_Mem, MojiCode, storage);
+    SaveStatus = platform::WriteFileAtomic(fn, {MojiCode ? kUtf8Bom : std::string_view(), body});
   } catch (...) {
-    ok = false;
+    SaveStatus = platform::FileStatus::OutOfMemory;  // the code page 932 copy could not be made
   }
-  if (!ok) {
-    try {
-      if (FileExist(fn)) FileDelete(fn);  // a failed deletion is ignored
-    } catch (...) {
-    }
-  }
-  return ok;
+  // A failed save leaves fn as it was: Jw_cad then finds its own file, as after Cancel.
+  return SaveStatus == platform::FileStatus::Ok;
 }
 
 int TJGdata::ColCode(int col) const {

@@ -1,5 +1,6 @@
-// The platform layer on POSIX systems: files through open/read/write, paths in UTF-8,
-// code page 932 through glibc's iconv, no keyboard state.
+// The platform layer on POSIX systems: files through open/read/write (a save through a
+// temporary file, fsync and rename), paths as bytes shown as UTF-8, code page 932 through
+// glibc's iconv, no keyboard state.
 #include <errno.h>
 #include <fcntl.h>
 #include <iconv.h>
@@ -8,13 +9,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/file_common.hpp"
 #include "platform/platform.hpp"
 #include "platform/utf8.hpp"
 
@@ -26,18 +31,26 @@ constexpr char kAnsiCharset[] = "CP932";
 constexpr const char* kUtf16Charset = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 constexpr char16_t kReplacement = 0xFFFD;
 
-std::string NativePath(const std::u16string& path) { return EncodeUtf8(path); }
+// Paths are bytes: lone surrogates U+DC80..U+DCFF stand for bytes that were not UTF-8.
+std::string NativePath(const std::u16string& path) { return EncodePathUtf8(path); }
 
-// Closes a descriptor when it goes out of scope unless released.
+// Symbolic links followed at most this often when resolving a save's target (as the kernel).
+constexpr int kMaxLinkHops = 40;
+
+// Closes a descriptor when it goes out of scope unless closed before.
 class Fd {
  public:
-  explicit Fd(int fd) : fd_(fd) {}
+  explicit Fd(int fd = -1) : fd_(fd) {}
   ~Fd() {
     if (fd_ >= 0) ::close(fd_);
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
   // Closes now and reports whether the close succeeded.
   bool Close() {
     const int fd = fd_;
@@ -47,6 +60,23 @@ class Fd {
 
  private:
   int fd_;
+};
+
+// A temporary file that is deleted when it goes out of scope unless kept.
+class TempPath {
+ public:
+  TempPath() = default;
+  ~TempPath() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  TempPath(const TempPath&) = delete;
+  TempPath& operator=(const TempPath&) = delete;
+  void Set(std::string path) { path_ = std::move(path); }
+  const std::string& get() const { return path_; }
+  void Keep() { path_.clear(); }
+
+ private:
+  std::string path_;
 };
 
 // An iconv conversion that is closed when it goes out of scope.
@@ -67,84 +97,278 @@ class Converter {
 
 // Sets SIGXFSZ to "ignore" while alive, so that passing the file size limit makes write() fail
 // with EFBIG (reported to the caller) instead of ending the process with a half-written file.
-class IgnoreFileSizeSignal {
+// Programs ignore the signal for the whole run (IgnoreFileSizeSignal); this covers callers
+// that did not.
+class IgnoreFileSizeSignalHere {
  public:
-  IgnoreFileSizeSignal() {
+  IgnoreFileSizeSignalHere() {
     struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
     saved_ = ::sigaction(SIGXFSZ, &ign, &old_) == 0;
   }
-  ~IgnoreFileSizeSignal() {
+  ~IgnoreFileSizeSignalHere() {
     if (saved_) ::sigaction(SIGXFSZ, &old_, nullptr);
   }
-  IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-  IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
+  IgnoreFileSizeSignalHere(const IgnoreFileSizeSignalHere&) = delete;
+  IgnoreFileSizeSignalHere& operator=(const IgnoreFileSizeSignalHere&) = delete;
 
  private:
   struct sigaction old_ {};
   bool saved_ = false;
 };
 
-bool WriteAll(int fd, std::string_view data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    const ssize_t w = ::write(fd, p, left);
+// The status a failed system call on the way to writing a file stands for.
+FileStatus WriteErrorStatus(int err, FileStatus otherwise) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+      return FileStatus::NoSpace;
+    case ENOMEM:
+      return FileStatus::OutOfMemory;
+    default:
+      return otherwise;
+  }
+}
+
+// Writes data at offset (pwrite) in calls of at most kSaveWriteChunk bytes.
+FileStatus WriteAllAt(int fd, std::string_view data, off_t& offset) {
+  while (!data.empty()) {
+    const std::size_t call = std::min(data.size(), kSaveWriteChunk);
+    if (detail::SaveFault(SaveStep::Write)) {
+      // As a disk that fails part-way: half of this call's bytes arrive, then an error.
+      if (::pwrite(fd, data.data(), call / 2, offset) < 0) return FileStatus::WriteFailed;
+      return FileStatus::WriteFailed;
+    }
+    const ssize_t w = ::pwrite(fd, data.data(), call, offset);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return WriteErrorStatus(errno, FileStatus::WriteFailed);
     }
-    if (w == 0) return false;  // no progress: treat as a failure rather than loop forever
-    p += w;
-    left -= static_cast<std::size_t>(w);
+    if (w == 0) return FileStatus::WriteFailed;  // no progress: a failure rather than a loop forever
+    data.remove_prefix(static_cast<std::size_t>(w));
+    offset += w;
+  }
+  return FileStatus::Ok;
+}
+
+FileStatus WritePieces(int fd, std::initializer_list<std::string_view> pieces) {
+  off_t offset = 0;
+  for (const std::string_view piece : pieces) {
+    const FileStatus s = WriteAllAt(fd, piece, offset);
+    if (s != FileStatus::Ok) return s;
+  }
+  return FileStatus::Ok;
+}
+
+// Flushes the file's data to the disk. A file system that cannot flush (EINVAL) is no error.
+FileStatus Flush(int fd) {
+  if (detail::SaveFault(SaveStep::Flush)) return FileStatus::FlushFailed;
+  if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS) return FileStatus::Ok;
+  return WriteErrorStatus(errno, FileStatus::FlushFailed);
+}
+
+// The target of link (read with readlink), relative to the folder of linkPath.
+bool FollowLink(const std::string& linkPath, std::string& target) {
+  std::vector<char> buf(256);
+  for (;;) {
+    const ssize_t n = ::readlink(linkPath.c_str(), buf.data(), buf.size());
+    if (n <= 0) return false;
+    if (static_cast<std::size_t>(n) < buf.size()) {
+      target.assign(buf.data(), static_cast<std::size_t>(n));
+      break;
+    }
+    if (buf.size() >= (1u << 16)) return false;
+    buf.resize(buf.size() * 2);
+  }
+  if (target[0] != '/') {
+    const std::size_t slash = linkPath.rfind('/');
+    if (slash != std::string::npos) target.insert(0, linkPath, 0, slash + 1);
   }
   return true;
 }
 
+// Follows symbolic links from path to the file a save replaces. exists tells whether anything
+// is there (st describes it then); a dangling link gives the path the link names.
+FileStatus ResolveTarget(std::string path, std::string& target, struct stat& st, bool& exists) {
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) {
+        exists = false;
+        target = std::move(path);
+        return FileStatus::Ok;
+      }
+      if (errno == ENOTDIR) return FileStatus::Missing;
+      return WriteErrorStatus(errno, FileStatus::OpenFailed);
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      exists = true;
+      target = std::move(path);
+      return FileStatus::Ok;
+    }
+    std::string next;
+    if (!FollowLink(path, next)) return FileStatus::OpenFailed;
+    path = std::move(next);
+  }
+  return FileStatus::OpenFailed;  // a loop of links
+}
+
+// Rewrites the regular file at target in place, for a folder where no file can be created.
+// The old bytes are read first and put back when writing the new ones fails.
+FileStatus WriteInPlace(const std::string& target, std::initializer_list<std::string_view> pieces) {
+  Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return WriteErrorStatus(errno, FileStatus::OpenFailed);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return FileStatus::OpenFailed;
+  if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
+  std::string old;
+  old.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (off_t at = 0;;) {
+    const ssize_t r = ::pread(fd.get(), buf, sizeof buf, at);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return FileStatus::ReadFailed;
+    }
+    if (r == 0) break;
+    old.append(buf, static_cast<std::size_t>(r));
+    at += r;
+  }
+  std::size_t total = 0;
+  for (const std::string_view piece : pieces) total += piece.size();
+  FileStatus s = WritePieces(fd.get(), pieces);
+  if (s == FileStatus::Ok && ::ftruncate(fd.get(), static_cast<off_t>(total)) != 0)
+    s = WriteErrorStatus(errno, FileStatus::WriteFailed);
+  if (s == FileStatus::Ok) s = Flush(fd.get());
+  if (s != FileStatus::Ok) {
+    // Shrinking first frees whatever the new bytes took beyond the old length, so the old
+    // bytes fit again even on a full disk.
+    off_t at = 0;
+    if (::ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0 && WriteAllAt(fd.get(), old, at) == FileStatus::Ok)
+      ::fsync(fd.get());
+    return s;
+  }
+  return fd.Close() ? FileStatus::Ok : FileStatus::FlushFailed;
+}
+
+// Makes a finished rename last: the folder's entry is flushed too (a failure changes nothing).
+void FlushFolder(const std::string& folder) {
+  Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
 }  // namespace
 
-bool ReadFileBytes(const std::u16string& path, std::string& out) {
+FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
   out.clear();
+  FileStatus status = FileStatus::ReadFailed;
   try {
+    if (path.empty()) return FileStatus::Missing;
     const std::string native = NativePath(path);
-    // Only regular files: opening without blocking and checking first keeps a FIFO or a device
-    // at the path from hanging the program or feeding it endless bytes.
-    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) return false;
+    // Only regular files: checking first, opening without blocking and checking the open file
+    // again keeps a FIFO or a device at the path from hanging the program or feeding it
+    // endless bytes.
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::stat(native.c_str(), &st) != 0)
+      return errno == ENOENT || errno == ENOTDIR ? FileStatus::Missing : WriteErrorStatus(errno, FileStatus::OpenFailed);
+    if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
+    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) return errno == ENOENT ? FileStatus::Missing : WriteErrorStatus(errno, FileStatus::OpenFailed);
+    if (::fstat(fd.get(), &st) != 0) return FileStatus::ReadFailed;
+    if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
     if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
       const ssize_t r = ::read(fd.get(), buf, sizeof buf);
       if (r < 0) {
         if (errno == EINTR) continue;
-        out.clear();
-        return false;
+        status = errno == ENOMEM ? FileStatus::OutOfMemory : FileStatus::ReadFailed;
+        break;
       }
-      if (r == 0) break;
+      if (r == 0) return FileStatus::Ok;
       out.append(buf, static_cast<std::size_t>(r));
     }
-    return true;
+  } catch (const std::bad_alloc&) {
+    status = FileStatus::OutOfMemory;
+  } catch (const std::length_error&) {
+    status = FileStatus::OutOfMemory;
   } catch (...) {
-    out.clear();
-    return false;
+    status = FileStatus::ReadFailed;
   }
+  std::string().swap(out);  // gives the memory back at once
+  return status;
 }
 
-bool WriteFileBytes(const std::u16string& path, std::initializer_list<std::string_view> pieces) {
+FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces) {
+  IgnoreFileSizeSignalHere guard;
+  TempPath temp;  // removed on every way out but success
   try {
-    const std::string native = NativePath(path);
-    IgnoreFileSizeSignal guard;
-    Fd fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return false;
-    for (const std::string_view piece : pieces) {
-      if (!WriteAll(fd.get(), piece)) return false;
+    if (detail::SaveFault(SaveStep::Allocate)) throw std::bad_alloc();
+    if (path.empty()) return FileStatus::Missing;
+    std::string target;
+    struct stat st {};
+    bool exists = false;
+    if (const FileStatus s = ResolveTarget(NativePath(path), target, st, exists); s != FileStatus::Ok) return s;
+    if (exists && !S_ISREG(st.st_mode)) return FileStatus::NotRegular;
+    // A file the user may not write (a read-only file) is not replaced, though the folder
+    // would allow it.
+    if (exists && ::access(target.c_str(), W_OK) != 0) return FileStatus::OpenFailed;
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = target.substr(folder.size());
+    if (name.empty()) return FileStatus::NotRegular;  // the path names a folder
+
+    Fd fd;
+    int createError = 0;
+    bool clearedLeftOver = false;
+    for (unsigned attempt = 0; attempt < detail::kTempNameAttempts && fd.get() < 0;) {
+      const std::string candidate = folder + detail::TempFileName(name, attempt);
+      if (detail::SaveFault(SaveStep::CreateTemp)) {
+        createError = EMFILE;
+        break;
+      }
+      fd.reset(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666));
+      if (fd.get() >= 0) {
+        temp.Set(candidate);
+        break;
+      }
+      createError = errno;
+      if (createError != EEXIST) break;
+      // The plain name left over by a killed save (a file or a link, never anything else) is
+      // replaced; otherwise the next numbered name is tried.
+      struct stat left {};
+      if (attempt == 0 && !clearedLeftOver && ::lstat(candidate.c_str(), &left) == 0 &&
+          (S_ISREG(left.st_mode) || S_ISLNK(left.st_mode)) && ::unlink(candidate.c_str()) == 0) {
+        clearedLeftOver = true;
+        continue;
+      }
+      ++attempt;
     }
-    return fd.Close();  // a failed close can mean data that never reached the file
+    if (fd.get() < 0) {
+      // No file can be created in the folder, but the target may be written: in place.
+      if (exists && (createError == EACCES || createError == EPERM)) return WriteInPlace(target, pieces);
+      if (createError == ENOENT || createError == ENOTDIR) return FileStatus::Missing;
+      return WriteErrorStatus(createError, FileStatus::OpenFailed);
+    }
+    if (exists) {
+      // The new file takes the old one's owner (where allowed) and permission bits.
+      if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+        // Only an administrator may give a file away; the file stays the user's own.
+      }
+      ::fchmod(fd.get(), st.st_mode & 07777);
+    }
+    if (const FileStatus s = WritePieces(fd.get(), pieces); s != FileStatus::Ok) return s;
+    if (const FileStatus s = Flush(fd.get()); s != FileStatus::Ok) return s;
+    if (!fd.Close()) return WriteErrorStatus(errno, FileStatus::FlushFailed);
+    if (detail::SaveFault(SaveStep::Rename)) return FileStatus::RenameFailed;
+    if (::rename(temp.get().c_str(), target.c_str()) != 0) return FileStatus::RenameFailed;
+    temp.Keep();
+    FlushFolder(folder);
+    return FileStatus::Ok;
+  } catch (const std::bad_alloc&) {
+    return FileStatus::OutOfMemory;
   } catch (...) {
-    return false;
+    return FileStatus::WriteFailed;
   }
 }
 
@@ -168,6 +392,21 @@ bool RemoveFile(const std::u16string& path) {
   }
 }
 
+std::u16string PathFromNative(std::string_view bytes) {
+  try {
+    return DecodePathUtf8(bytes);
+  } catch (...) {
+    return {};
+  }
+}
+
+void IgnoreFileSizeSignal() {
+  struct sigaction ign {};
+  ign.sa_handler = SIG_IGN;
+  sigemptyset(&ign.sa_mask);
+  ::sigaction(SIGXFSZ, &ign, nullptr);
+}
+
 std::u16string ProgramPath() {
   try {
     std::vector<char> buf(256);
@@ -175,7 +414,7 @@ std::u16string ProgramPath() {
       const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
       if (n < 0) return {};
       if (static_cast<std::size_t>(n) < buf.size()) {
-        return DecodeUtf8(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+        return DecodePathUtf8(std::string_view(buf.data(), static_cast<std::size_t>(n)));
       }
       if (buf.size() >= (1u << 20)) return {};
       buf.resize(buf.size() * 2);

@@ -7,6 +7,8 @@ namespace kq73::platform {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+// A byte that is not UTF-8, in a path, is this plus the byte (0x80..0xFF give U+DC80..U+DCFF).
+constexpr char16_t kByteEscape = 0xDC00;
 
 void PutUtf16(std::u16string& out, std::uint32_t cp) {
   if (cp < 0x10000) {
@@ -18,11 +20,10 @@ void PutUtf16(std::u16string& out, std::uint32_t cp) {
   }
 }
 
-}  // namespace
-
 // Follows the well-formed byte table of Unicode (no overlong forms, no surrogates, nothing above
-// U+10FFFF); a sequence that breaks off is replaced as a whole and the offending byte is read anew.
-std::u16string DecodeUtf8(std::string_view bytes) {
+// U+10FFFF); a sequence that breaks off is replaced as a whole (or, escaping, byte by byte)
+// and the offending byte is read anew.
+std::u16string Decode(std::string_view bytes, bool escapeBytes) {
   std::u16string out;
   out.reserve(bytes.size());
   const std::size_t n = bytes.size();
@@ -51,7 +52,7 @@ std::u16string DecodeUtf8(std::string_view bytes) {
       if (b0 == 0xF0) lo = 0x90;
       if (b0 == 0xF4) hi = 0x8F;
     } else {
-      out.push_back(kReplacement);
+      out.push_back(escapeBytes ? static_cast<char16_t>(kByteEscape + b0) : kReplacement);
       ++i;
       continue;
     }
@@ -73,6 +74,8 @@ std::u16string DecodeUtf8(std::string_view bytes) {
     }
     if (ok) {
       PutUtf16(out, cp);
+    } else if (escapeBytes) {
+      for (std::size_t k = i; k < j; ++k) out.push_back(static_cast<char16_t>(kByteEscape + static_cast<unsigned char>(bytes[k])));
     } else {
       out.push_back(kReplacement);
     }
@@ -81,7 +84,7 @@ std::u16string DecodeUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string EncodeUtf8(std::u16string_view text) {
+std::string Encode(std::u16string_view text, bool escapedBytes) {
   std::string out;
   out.reserve(text.size());
   const std::size_t n = text.size();
@@ -90,6 +93,9 @@ std::string EncodeUtf8(std::u16string_view text) {
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
+    } else if (escapedBytes && cp >= kByteEscape + 0x80 && cp <= kByteEscape + 0xFF) {
+      out.push_back(static_cast<char>(cp - kByteEscape));
+      continue;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = kReplacement;
     }
@@ -111,5 +117,12 @@ std::string EncodeUtf8(std::u16string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::u16string DecodeUtf8(std::string_view bytes) { return Decode(bytes, false); }
+std::string EncodeUtf8(std::u16string_view text) { return Encode(text, false); }
+std::u16string DecodePathUtf8(std::string_view bytes) { return Decode(bytes, true); }
+std::string EncodePathUtf8(std::u16string_view text) { return Encode(text, true); }
 
 }  // namespace kq73::platform

@@ -1,5 +1,6 @@
-// The platform layer on Windows: files through the wide-character Win32 calls, the active
-// ANSI code page through MultiByteToWideChar / WideCharToMultiByte, the asynchronous key state.
+// The platform layer on Windows: files through the wide-character Win32 calls (a save through
+// a temporary file, FlushFileBuffers and MoveFileExW), the active ANSI code page through
+// MultiByteToWideChar / WideCharToMultiByte, the asynchronous key state.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -8,9 +9,13 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/file_common.hpp"
 #include "platform/platform.hpp"
 #include "platform/utf8.hpp"
 
@@ -33,6 +38,10 @@ class Handle {
   Handle& operator=(const Handle&) = delete;
   bool ok() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
   HANDLE get() const { return h_; }
+  void Reset(HANDLE h) {
+    if (ok()) ::CloseHandle(h_);
+    h_ = h;
+  }
   bool Close() {
     const HANDLE h = h_;
     h_ = INVALID_HANDLE_VALUE;
@@ -43,17 +52,136 @@ class Handle {
   HANDLE h_;
 };
 
-bool WriteAll(HANDLE h, std::string_view data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
-    DWORD written = 0;
-    if (!::WriteFile(h, p, chunk, &written, nullptr) || written == 0) return false;
-    p += written;
-    left -= written;
+// The status a failed call on the way to writing a file stands for.
+FileStatus WriteErrorStatus(DWORD err, FileStatus otherwise) {
+  switch (err) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return FileStatus::NoSpace;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return FileStatus::OutOfMemory;
+    default:
+      return otherwise;
   }
-  return true;
+}
+
+// Writes data at the handle's position in calls of at most kSaveWriteChunk bytes.
+FileStatus WriteAll(HANDLE h, std::string_view data) {
+  while (!data.empty()) {
+    const DWORD call = static_cast<DWORD>(std::min<std::size_t>(data.size(), kSaveWriteChunk));
+    DWORD written = 0;
+    if (detail::SaveFault(SaveStep::Write)) {
+      // As a disk that fails part-way: half of this call's bytes arrive, then an error.
+      ::WriteFile(h, data.data(), call / 2, &written, nullptr);
+      return FileStatus::WriteFailed;
+    }
+    if (!::WriteFile(h, data.data(), call, &written, nullptr)) return WriteErrorStatus(::GetLastError(), FileStatus::WriteFailed);
+    if (written == 0) return FileStatus::WriteFailed;
+    data.remove_prefix(written);
+  }
+  return FileStatus::Ok;
+}
+
+FileStatus WritePieces(HANDLE h, std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) {
+    const FileStatus s = WriteAll(h, piece);
+    if (s != FileStatus::Ok) return s;
+  }
+  return FileStatus::Ok;
+}
+
+FileStatus Flush(HANDLE h) {
+  if (detail::SaveFault(SaveStep::Flush)) return FileStatus::FlushFailed;
+  if (::FlushFileBuffers(h)) return FileStatus::Ok;
+  return WriteErrorStatus(::GetLastError(), FileStatus::FlushFailed);
+}
+
+bool Rewind(HANDLE h) {
+  LARGE_INTEGER zero{};
+  return ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) != 0;
+}
+
+// A temporary file that is deleted when it goes out of scope unless kept.
+class TempPath {
+ public:
+  TempPath() = default;
+  ~TempPath() {
+    if (!path_.empty()) ::DeleteFileW(Wide(path_));
+  }
+  TempPath(const TempPath&) = delete;
+  TempPath& operator=(const TempPath&) = delete;
+  void Set(std::u16string path) { path_ = std::move(path); }
+  const std::u16string& get() const { return path_; }
+  void Keep() { path_.clear(); }
+
+ private:
+  std::u16string path_;
+};
+
+// Rewrites the regular file at target in place, for a folder where no file can be created.
+// The old bytes are read first and put back when writing the new ones fails.
+FileStatus WriteInPlace(const std::u16string& target, std::initializer_list<std::string_view> pieces) {
+  Handle h(::CreateFileW(Wide(target), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.ok()) return WriteErrorStatus(::GetLastError(), FileStatus::OpenFailed);
+  if (::GetFileType(h.get()) != FILE_TYPE_DISK) return FileStatus::NotRegular;
+  std::string old;
+  char buf[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) return FileStatus::ReadFailed;
+    if (got == 0) break;
+    old.append(buf, got);
+  }
+  FileStatus s = Rewind(h.get()) ? WritePieces(h.get(), pieces) : FileStatus::WriteFailed;
+  if (s == FileStatus::Ok && !::SetEndOfFile(h.get())) s = WriteErrorStatus(::GetLastError(), FileStatus::WriteFailed);
+  if (s == FileStatus::Ok) s = Flush(h.get());
+  if (s != FileStatus::Ok) {
+    LARGE_INTEGER size{};
+    size.QuadPart = static_cast<LONGLONG>(old.size());
+    if (::SetFilePointerEx(h.get(), size, nullptr, FILE_BEGIN) && ::SetEndOfFile(h.get()) && Rewind(h.get()) &&
+        WriteAll(h.get(), old) == FileStatus::Ok)
+      ::FlushFileBuffers(h.get());
+    return s;
+  }
+  return h.Close() ? FileStatus::Ok : FileStatus::FlushFailed;
+}
+
+// The file a save replaces: a symbolic link is followed to its final path. exists tells whether
+// anything is there; a folder, pipe or device there is NotRegular.
+FileStatus ResolveTarget(const std::u16string& path, std::u16string& target, bool& exists) {
+  Handle h(::CreateFileW(Wide(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.ok()) {
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_FILE_NOT_FOUND) {
+      exists = false;
+      target = path;
+      return FileStatus::Ok;
+    }
+    if (err == ERROR_PATH_NOT_FOUND) return FileStatus::Missing;
+    return WriteErrorStatus(err, FileStatus::OpenFailed);
+  }
+  exists = true;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(h.get()) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h.get(), &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return FileStatus::NotRegular;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) return FileStatus::OpenFailed;  // not to be replaced
+  std::vector<wchar_t> buf(MAX_PATH);
+  for (;;) {
+    const DWORD n = ::GetFinalPathNameByHandleW(h.get(), buf.data(), static_cast<DWORD>(buf.size()), VOLUME_NAME_DOS);
+    if (n == 0) {
+      target = path;  // no final name to be had: the path as given
+      return FileStatus::Ok;
+    }
+    if (n < buf.size()) {
+      target.assign(reinterpret_cast<const char16_t*>(buf.data()), n);
+      return FileStatus::Ok;
+    }
+    buf.resize(n + 1);
+  }
 }
 
 // Decodes one character of a double-byte code page at a time, so that each invalid byte
@@ -80,41 +208,105 @@ void DecodeSlowly(std::string_view bytes, UINT cp, std::u16string& out) {
 
 }  // namespace
 
-bool ReadFileBytes(const std::u16string& path, std::string& out) {
+FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
   out.clear();
+  FileStatus status = FileStatus::ReadFailed;
   try {
+    if (path.empty()) return FileStatus::Missing;
+    const DWORD attr = ::GetFileAttributesW(Wide(path));
+    if (attr == INVALID_FILE_ATTRIBUTES) {
+      const DWORD err = ::GetLastError();
+      return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? FileStatus::Missing : FileStatus::OpenFailed;
+    }
+    if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileStatus::NotRegular;
     Handle h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.ok() || ::GetFileType(h.get()) != FILE_TYPE_DISK) return false;  // no pipes or devices
+    if (!h.ok()) {
+      const DWORD err = ::GetLastError();
+      return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? FileStatus::Missing : FileStatus::OpenFailed;
+    }
+    if (::GetFileType(h.get()) != FILE_TYPE_DISK) return FileStatus::NotRegular;  // no pipes or devices
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) out.reserve(static_cast<std::size_t>(size.QuadPart));
     char buf[65536];
     for (;;) {
       DWORD got = 0;
       if (!::ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) {
-        out.clear();
-        return false;
+        status = WriteErrorStatus(::GetLastError(), FileStatus::ReadFailed);
+        break;
       }
-      if (got == 0) break;
+      if (got == 0) return FileStatus::Ok;
       out.append(buf, got);
     }
-    return true;
+  } catch (const std::bad_alloc&) {
+    status = FileStatus::OutOfMemory;
+  } catch (const std::length_error&) {
+    status = FileStatus::OutOfMemory;
   } catch (...) {
-    out.clear();
-    return false;
+    status = FileStatus::ReadFailed;
   }
+  std::string().swap(out);  // gives the memory back at once
+  return status;
 }
 
-bool WriteFileBytes(const std::u16string& path, std::initializer_list<std::string_view> pieces) {
+FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces) {
+  TempPath temp;  // removed on every way out but success
   try {
-    Handle h(::CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.ok()) return false;
-    for (const std::string_view piece : pieces) {
-      if (!WriteAll(h.get(), piece)) return false;
+    if (detail::SaveFault(SaveStep::Allocate)) throw std::bad_alloc();
+    if (path.empty()) return FileStatus::Missing;
+    std::u16string target;
+    bool exists = false;
+    if (const FileStatus s = ResolveTarget(path, target, exists); s != FileStatus::Ok) return s;
+    std::size_t nameStart = target.size();
+    while (nameStart > 0 && target[nameStart - 1] != u'\\' && target[nameStart - 1] != u'/' &&
+           target[nameStart - 1] != u':')
+      --nameStart;
+    const std::u16string folder = target.substr(0, nameStart);
+    const std::u16string name = target.substr(nameStart);
+    if (name.empty()) return FileStatus::NotRegular;
+
+    Handle h(INVALID_HANDLE_VALUE);
+    DWORD createError = 0;
+    bool clearedLeftOver = false;
+    for (unsigned attempt = 0; attempt < detail::kTempNameAttempts;) {
+      const std::u16string candidate = folder + detail::TempFileName(name, attempt);
+      if (detail::SaveFault(SaveStep::CreateTemp)) {
+        createError = ERROR_TOO_MANY_OPEN_FILES;
+        break;
+      }
+      const HANDLE created = ::CreateFileW(Wide(candidate), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (created != INVALID_HANDLE_VALUE) {
+        h.Reset(created);
+        temp.Set(candidate);
+        break;
+      }
+      createError = ::GetLastError();
+      if (createError != ERROR_FILE_EXISTS && createError != ERROR_ALREADY_EXISTS) break;
+      // The plain name left over by a killed save is replaced; otherwise the next numbered name.
+      if (attempt == 0 && !clearedLeftOver && ::DeleteFileW(Wide(candidate))) {
+        clearedLeftOver = true;
+        continue;
+      }
+      ++attempt;
     }
-    return h.Close();
+    if (!h.ok()) {
+      // No file can be created in the folder, but the target may be written: in place.
+      if (exists && createError == ERROR_ACCESS_DENIED) return WriteInPlace(target, pieces);
+      if (createError == ERROR_PATH_NOT_FOUND) return FileStatus::Missing;
+      return WriteErrorStatus(createError, FileStatus::OpenFailed);
+    }
+    if (const FileStatus s = WritePieces(h.get(), pieces); s != FileStatus::Ok) return s;
+    if (const FileStatus s = Flush(h.get()); s != FileStatus::Ok) return s;
+    if (!h.Close()) return FileStatus::FlushFailed;
+    if (detail::SaveFault(SaveStep::Rename)) return FileStatus::RenameFailed;
+    if (!::MoveFileExW(Wide(temp.get()), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return FileStatus::RenameFailed;
+    temp.Keep();
+    return FileStatus::Ok;
+  } catch (const std::bad_alloc&) {
+    return FileStatus::OutOfMemory;
   } catch (...) {
-    return false;
+    return FileStatus::WriteFailed;
   }
 }
 
@@ -129,6 +321,17 @@ bool RemoveFile(const std::u16string& path) {
   if (path.empty()) return false;
   return ::DeleteFileW(Wide(path)) != 0;
 }
+
+std::u16string PathFromNative(std::string_view bytes) {
+  try {
+    return DecodeUtf8(bytes);
+  } catch (...) {
+    return {};
+  }
+}
+
+// Windows has no file size signal: a write past a quota simply fails.
+void IgnoreFileSizeSignal() {}
 
 std::u16string ProgramPath() {
   try {

@@ -187,6 +187,7 @@ int Run(int argc, char** argv) {
 }  // namespace kq73
 
 int main(int argc, char** argv) {
+  kq73::platform::IgnoreFileSizeSignal();
   try {
     return kq73::Run(argc, argv);
   } catch (...) {

@@ -1,6 +1,7 @@
 #include "util/text_file.hpp"
 
 #include <cstdint>
+#include <new>
 
 #include "platform/platform.hpp"
 #include "platform/utf8.hpp"
@@ -60,7 +61,12 @@ std::u16string DecodeTextFile(std::string_view bytes) {
   const std::string_view mark = bytes.substr(0, 2);
   if (mark == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
   if (mark == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);
-  return platform::DecodeAnsi(UpToNul(bytes));
+  // The code page decoder answers out of memory with an empty text; a text that lost its lines
+  // must not pass for a short file.
+  const std::string_view ansi = UpToNul(bytes);
+  std::u16string text = platform::DecodeAnsi(ansi);
+  if (text.empty() && !ansi.empty()) throw std::bad_alloc();
+  return text;
 }
 
 }  // namespace kq73

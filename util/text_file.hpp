@@ -13,7 +13,8 @@ bool HasUtf8Mark(std::string_view bytes);
 
 // The text of a whole file: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE and is
 // dropped; without one the bytes are code page 932. Whatever is not well formed becomes
-// U+FFFD (an odd last byte of UTF-16 is dropped); a NUL ends the text.
+// U+FFFD (an odd last byte of UTF-16 is dropped); a NUL ends the text. Throws std::bad_alloc
+// when out of memory, never returning a text cut short.
 std::u16string DecodeTextFile(std::string_view bytes);
 
 // Calls f(line) for every line of text, in order: lines end at CR, LF or CR LF, and a final

@@ -8,6 +8,7 @@
 #include "platform/platform.hpp"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  kq73::platform::IgnoreFileSizeSignal();
   try {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;

@@ -1,5 +1,5 @@
-// Saving the command buffer: file layout and encodings, failures that leave no file behind,
-// and the round trip of every entity kind through the reader.
+// Saving the command buffer: file layout and encodings, failures that leave the old file as it
+// was, and the round trip of every entity kind through the reader.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "exchange/jgdata.hpp"
+#include "platform/platform.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {
@@ -63,6 +64,8 @@ TEST_F(Save, FileLayoutAndEncodings) {
       {"a character code page 932 lacks becomes ?", false, {u"h#a한b", u"hd"}, "h#a?b\r\nhd\r\n"},
       {"a line break inside a text stays inside its line", false, {u"h#a\nb", u"hd"},
        "h#a b\r\nhd\r\n"},
+      {"a NUL inside a text is written as a space", false, {std::u16string(u"h#a\0b", 5), u"hd"},
+       "h#a b\r\nhd\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,15 +92,16 @@ TEST_F(Save, ReplacesAnOlderLongerFileAndCanSaveTwice) {
   EXPECT_EQ(g.t_MemN, 2);  // the buffer stays as it was
 }
 
-TEST_F(Save, FailedSavesReportFalseAndLeaveNoFile) {
+TEST_F(Save, FailedSavesReportWhyAndTouchNothing) {
   fs::create_directory(dir_ / "folder");
   struct Case {
     const char* name;
     std::u16string path;
+    platform::FileStatus status;
   } cases[] = {
-      {"the path is a folder", Path("folder")},
-      {"the folder does not exist", Path("missing/JWC_TEMP.TXT")},
-      {"an empty path", u""},
+      {"the path is a folder", Path("folder"), platform::FileStatus::NotRegular},
+      {"the folder does not exist", Path("missing/JWC_TEMP.TXT"), platform::FileStatus::Missing},
+      {"an empty path", u"", platform::FileStatus::Missing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,10 +110,78 @@ TEST_F(Save, FailedSavesReportFalseAndLeaveNoFile) {
     bool ok = true;
     EXPECT_NO_THROW(ok = g.SaveTempFile(c.path));
     EXPECT_FALSE(ok);
+    EXPECT_EQ(g.SaveStatus, c.status);
     EXPECT_EQ(g.t_MemN, 1);
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "folder"));  // never deletes a folder
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+// Each step of the save failing, in both encodings: the exchange file Jw_cad wrote stays byte
+// for byte, nothing else is left in the folder, and the status names the step.
+TEST_F(Save, FailedStepKeepsJwcadsFileByteForByte) {
+  struct Case {
+    const char* name;
+    platform::SaveStep step;
+    int at;
+    platform::FileStatus status;
+  } const cases[] = {
+      {"out of memory before the write", platform::SaveStep::Allocate, 1, platform::FileStatus::OutOfMemory},
+      {"the temporary file cannot be opened", platform::SaveStep::CreateTemp, 1, platform::FileStatus::OpenFailed},
+      {"a write fails part-way", platform::SaveStep::Write, 2, platform::FileStatus::WriteFailed},
+      {"the flush fails", platform::SaveStep::Flush, 1, platform::FileStatus::FlushFailed},
+      {"the rename fails", platform::SaveStep::Rename, 1, platform::FileStatus::RenameFailed},
+  };
+  const std::string jwcad = "hq\r\nhzs 420 297\r\nhp1 0 0\r\nhp2- 10 0\r\n";
+  const std::u16string fn = Path("JWC_TEMP.TXT");
+  for (const bool utf8 : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (utf8 ? ", UTF-8" : ", code page 932"));
+      std::ofstream(U16ToUtf8(fn), std::ios::binary) << jwcad;
+      TJGdata g;
+      g.MojiCode = utf8;
+      g.SendMem(u"h#曲線");
+      for (int i = 0; i < 60000; ++i) g.S_Line(i, 0.5, i + 1, 0.25);  // more than one write call
+      platform::SetSaveFaultHook([&c, seen = 0](platform::SaveStep s) mutable { return s == c.step && ++seen == c.at; });
+      const bool ok = g.SaveTempFile(fn);
+      platform::SetSaveFaultHook({});
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(g.SaveStatus, c.status);
+      EXPECT_EQ(ReadAll(fn), jwcad);
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+      EXPECT_EQ(names, std::vector<std::string>{"JWC_TEMP.TXT"});
+      // The same buffer saves once nothing fails.
+      ASSERT_TRUE(g.SaveTempFile(fn));
+      EXPECT_EQ(g.SaveStatus, platform::FileStatus::Ok);
+      EXPECT_EQ(ReadAll(fn), g.OutputBytes());
+    }
+  }
+}
+
+// A text with NUL in it is written and read back with every line: the file is not cut at the NUL.
+TEST_F(Save, TextWithNulIsReadBackWithAllItsLines) {
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page 932");
+    const std::u16string fn = Path("JWC_TEMP.TXT");
+    TJGdata w;
+    w.MojiCode = utf8;
+    w.S_Init();
+    w.SendMem(u"hd");
+    w.S_Text(1, 5, 6, 0.5, 0.75, std::u16string(u"ab\0cd\0", 6));
+    w.S_Line(0, 0, 1, 1);
+    ASSERT_TRUE(w.SaveTempFile(fn));
+    EXPECT_EQ(ReadAll(fn).find('\0'), std::string::npos);
+    TJGdata r;
+    ASSERT_TRUE(r.OpenTempFile(fn));
+    EXPECT_FALSE(r.ReadFailed);
+    ASSERT_EQ(r.EntN, 2);
+    EXPECT_EQ(r.EntNo[0].yn, kEntText);
+    EXPECT_EQ(r.EntText[0].st, u"ab cd ");
+    EXPECT_EQ(r.EntNo[1].yn, kEntLine);
+    EXPECT_EQ(r.EntLine[0].x2, 1);
+  }
 }
 
 // A buffer that could not store a line (out of memory) would save an incomplete drawing.
@@ -122,15 +194,17 @@ TEST_F(Save, BufferThatLostLinesIsNotSaved) {
   g.S_Line(0, 0, 1, 1);
   EXPECT_TRUE(g.OutputBytes().empty());
   EXPECT_FALSE(g.SaveTempFile(fn));
-  EXPECT_FALSE(fs::exists(fs::path(U16ToUtf8(fn))));
+  EXPECT_EQ(g.SaveStatus, platform::FileStatus::OutOfMemory);
+  EXPECT_EQ(ReadAll(fn), "hq\r\n");  // Jw_cad's own file stays: it draws nothing
 }
 
-// A save that fails half-way (here: the file size limit is reached) deletes what it wrote.
-// Runs in a child process so that the limit does not touch the test program.
-TEST_F(Save, SaveFailingHalfWayDeletesThePartlyWrittenFile) {
+// A save that fails half-way (here: the file size limit is reached) leaves the old file and
+// no temporary file. Runs in a child process so that the limit does not touch the test program.
+TEST_F(Save, SaveFailingHalfWayLeavesTheOldFile) {
   for (bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8 ? "UTF-8" : "code page 932");
     const std::u16string fn = Path("JWC_TEMP.TXT");
+    std::ofstream(U16ToUtf8(fn), std::ios::binary) << "hq\r\nhp1 0 0\r\n";
     const pid_t pid = fork();
     ASSERT_NE(pid, -1);
     if (pid == 0) {
@@ -148,14 +222,15 @@ TEST_F(Save, SaveFailingHalfWayDeletesThePartlyWrittenFile) {
         _exit(11);  // an exception left the save
       }
       if (ok) _exit(12);  // reported success for a truncated file
-      std::error_code ec;
-      if (fs::exists(fs::path(U16ToUtf8(fn)), ec)) _exit(13);  // the partial file was left
+      if (g.SaveStatus != platform::FileStatus::WriteFailed) _exit(13);
       _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "11: threw, 12: reported success, 13: left the file";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "11: threw, 12: reported success, 13: another status";
+    EXPECT_EQ(ReadAll(fn), "hq\r\nhp1 0 0\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
   }
 }
 

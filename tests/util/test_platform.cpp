@@ -1,16 +1,24 @@
-// The platform layer on this system: whole-file bytes, failures of a write, file tests, the
-// program path, code page 932 and the Escape key.
+// The platform layer on this system: whole-file bytes, the atomic save and its failures,
+// special files, paths that are not UTF-8, file tests, the program path, code page 932 and
+// the Escape key.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "platform/utf8.hpp"
@@ -29,7 +37,43 @@ class Platform : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::u16string Path(const std::string& name) const { return platform::DecodeUtf8((dir_ / name).string()); }
+  // The names in the test's folder, sorted.
+  std::set<std::string> Names() const { return NamesIn(dir_); }
+  static std::set<std::string> NamesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+  }
   fs::path dir_;
+};
+
+// Runs f in a child process and returns its exit code (-1 when it ended by a signal).
+int InChild(const std::function<int()>& f) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -2;
+  if (pid == 0) ::_exit(f());
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// In a child: gives up the administrator's rights (when held), so that permissions apply.
+bool DropRights() {
+  if (::geteuid() != 0) return true;
+  return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+// Makes the step of the save whose turn is number `at` (counting from 1) fail; clears on exit.
+class FaultAt {
+ public:
+  FaultAt(platform::SaveStep step, int at) {
+    platform::SetSaveFaultHook([step, at, seen = 0](platform::SaveStep s) mutable { return s == step && ++seen == at; });
+  }
+  ~FaultAt() { platform::SetSaveFaultHook({}); }
+  FaultAt(const FaultAt&) = delete;
+  FaultAt& operator=(const FaultAt&) = delete;
 };
 
 TEST_F(Platform, WritesPiecesAndReadsThemBackByteForByte) {
@@ -76,7 +120,8 @@ TEST_F(Platform, WriteReportsFailures) {
 }
 
 // Past the file size limit a write is cut short and then fails with EFBIG. The write must
-// report that, and the process must not be ended by SIGXFSZ. Runs in a child process.
+// report that, the process must not be ended by SIGXFSZ, and the old file stays as it was.
+// Runs in a child process.
 TEST_F(Platform, WritePastTheFileSizeLimitIsReportedNotFatal) {
   struct Case {
     const char* name;
@@ -88,6 +133,7 @@ TEST_F(Platform, WritePastTheFileSizeLimitIsReportedNotFatal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::u16string path = Path("limited.txt");
+    ASSERT_TRUE(platform::WriteFileBytes(path, {"old"}));
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -95,15 +141,287 @@ TEST_F(Platform, WritePastTheFileSizeLimitIsReportedNotFatal) {
       lim.rlim_cur = lim.rlim_max = 1000;
       ::setrlimit(RLIMIT_FSIZE, &lim);
       ::signal(SIGXFSZ, SIG_DFL);
-      const bool ok = platform::WriteFileBytes(path, {c.first, c.second});
-      ::_exit(ok ? 1 : 0);
+      const platform::FileStatus s = platform::WriteFileAtomic(path, {c.first, c.second});
+      ::_exit(s == platform::FileStatus::WriteFailed ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a write cut short by the size limit was reported as done";
-    EXPECT_EQ(fs::file_size(dir_ / "limited.txt"), 1000u);  // nothing is deleted by the write itself
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a write cut short by the size limit was not reported as a write error";
+    std::string read;
+    ASSERT_TRUE(platform::ReadFileBytes(path, read));
+    EXPECT_EQ(read, "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temporary left
   }
+}
+
+// Every step of a save that fails leaves the old file byte for byte (or no file where there was
+// none), removes the temporary file and says which step failed.
+TEST_F(Platform, FailedSaveStepLeavesTheTargetAndNoTemporaryFile) {
+  using platform::FileStatus;
+  using platform::SaveStep;
+  struct Case {
+    const char* name;
+    SaveStep step;
+    int at;
+    FileStatus status;
+  } const cases[] = {
+      {"out of memory before anything is written", SaveStep::Allocate, 1, FileStatus::OutOfMemory},
+      {"the temporary file cannot be created", SaveStep::CreateTemp, 1, FileStatus::OpenFailed},
+      {"the first write fails", SaveStep::Write, 1, FileStatus::WriteFailed},
+      {"a write fails part-way through the file", SaveStep::Write, 3, FileStatus::WriteFailed},
+      {"the flush fails", SaveStep::Flush, 1, FileStatus::FlushFailed},
+      {"the rename fails", SaveStep::Rename, 1, FileStatus::RenameFailed},
+  };
+  const std::string head = "hd\r\n";
+  const std::string body(2 * platform::kSaveWriteChunk + 99, 'n');  // three write calls
+  for (const bool existed : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (existed ? ", over an old file" : ", no old file"));
+      const std::string old = "hq\r\nhp1 0 0\r\n";
+      fs::remove(dir_ / "JWC_TEMP.TXT");
+      if (existed) {
+        ASSERT_TRUE(platform::WriteFileBytes(Path("JWC_TEMP.TXT"), {old}));
+      }
+      FileStatus s = FileStatus::Ok;
+      {
+        FaultAt fault(c.step, c.at);
+        s = platform::WriteFileAtomic(Path("JWC_TEMP.TXT"), {head, body});
+      }
+      EXPECT_EQ(s, c.status);
+      if (existed) {
+        std::string read;
+        ASSERT_TRUE(platform::ReadFileBytes(Path("JWC_TEMP.TXT"), read));
+        EXPECT_TRUE(read == old) << "the old file was changed to " << read.size() << " bytes";
+        EXPECT_EQ(Names(), std::set<std::string>{"JWC_TEMP.TXT"});
+      } else {
+        EXPECT_EQ(Names(), std::set<std::string>{});
+      }
+    }
+  }
+  // Without a fault the same save works and leaves only the file.
+  ASSERT_EQ(platform::WriteFileAtomic(Path("JWC_TEMP.TXT"), {head, body}), FileStatus::Ok);
+  std::string read;
+  ASSERT_TRUE(platform::ReadFileBytes(Path("JWC_TEMP.TXT"), read));
+  EXPECT_TRUE(read == head + body);
+  EXPECT_EQ(Names(), std::set<std::string>{"JWC_TEMP.TXT"});
+}
+
+// A save through a symbolic link replaces the file the link points to and keeps the link; the
+// new file keeps the old one's permission bits; a new file gets the usual ones.
+TEST_F(Platform, SaveFollowsLinksAndKeepsTheMode) {
+  fs::create_directory(dir_ / "real");
+  ASSERT_TRUE(platform::WriteFileBytes(Path("real/target.txt"), {"old"}));
+  ASSERT_EQ(::chmod((dir_ / "real/target.txt").c_str(), 0640), 0);
+  fs::create_symlink("real/target.txt", dir_ / "link.txt");  // relative, as users make them
+  ASSERT_TRUE(platform::WriteFileBytes(Path("link.txt"), {"new"}));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+  std::string read;
+  ASSERT_TRUE(platform::ReadFileBytes(Path("real/target.txt"), read));
+  EXPECT_EQ(read, "new");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ / "real/target.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(NamesIn(dir_ / "real"), std::set<std::string>{"target.txt"});
+
+  // A dangling link: the file it names is created.
+  fs::create_symlink(dir_ / "real/later.txt", dir_ / "dangling.txt");
+  ASSERT_TRUE(platform::WriteFileBytes(Path("dangling.txt"), {"born"}));
+  ASSERT_TRUE(platform::ReadFileBytes(Path("real/later.txt"), read));
+  EXPECT_EQ(read, "born");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.txt"));
+
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ASSERT_TRUE(platform::WriteFileBytes(Path("fresh.txt"), {"x"}));
+  ASSERT_EQ(::stat((dir_ / "fresh.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+
+  // A loop of links is refused.
+  fs::create_symlink(dir_ / "loop-b", dir_ / "loop-a");
+  fs::create_symlink(dir_ / "loop-a", dir_ / "loop-b");
+  EXPECT_EQ(platform::WriteFileAtomic(Path("loop-a"), {"x"}), platform::FileStatus::OpenFailed);
+}
+
+// A temporary file left by a killed save is never mistaken for the file and the next save
+// replaces it; something else with its name is left alone.
+TEST_F(Platform, SaveReplacesATemporaryFileLeftByAKilledRun) {
+  ASSERT_TRUE(platform::WriteFileBytes(Path(".JWC_TEMP.TXT.kq73-save"), {"hd\r\n0 0 1"}));
+  ASSERT_TRUE(platform::WriteFileBytes(Path("JWC_TEMP.TXT"), {"new"}));
+  EXPECT_EQ(Names(), std::set<std::string>{"JWC_TEMP.TXT"});
+
+  fs::create_directory(dir_ / ".JWC_TEMP.TXT.kq73-save");
+  ASSERT_TRUE(platform::WriteFileBytes(Path("JWC_TEMP.TXT"), {"newer"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{".JWC_TEMP.TXT.kq73-save", "JWC_TEMP.TXT"}));
+  std::string read;
+  ASSERT_TRUE(platform::ReadFileBytes(Path("JWC_TEMP.TXT"), read));
+  EXPECT_EQ(read, "newer");
+}
+
+// A folder, FIFO or device at the path is refused at once, for reading and writing, and stays
+// what it was. A hang here is caught by the test's time limit.
+TEST_F(Platform, SpecialFilesAreRefusedWithoutWaiting) {
+  fs::create_directory(dir_ / "folder");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir_ / "device");
+  fs::create_symlink(dir_ / "fifo", dir_ / "link-to-fifo");
+  for (const char* name : {"folder", "fifo", "device", "link-to-fifo"}) {
+    SCOPED_TRACE(name);
+    std::string read = "left over";
+    EXPECT_EQ(platform::ReadWholeFile(Path(name), read), platform::FileStatus::NotRegular);
+    EXPECT_EQ(read, "");
+    EXPECT_EQ(platform::WriteFileAtomic(Path(name), {"x"}), platform::FileStatus::NotRegular);
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(Names(), (std::set<std::string>{"device", "fifo", "folder", "link-to-fifo"}));
+}
+
+// Reading tells "no file" from "a file that could not be read".
+TEST_F(Platform, ReadTellsAMissingFileFromAFailedReading) {
+  std::string read;
+  EXPECT_EQ(platform::ReadWholeFile(Path("missing.txt"), read), platform::FileStatus::Missing);
+  EXPECT_EQ(platform::ReadWholeFile(Path("missing/x.txt"), read), platform::FileStatus::Missing);
+  EXPECT_EQ(platform::ReadWholeFile(u"", read), platform::FileStatus::Missing);
+  // The memory of this process seen as a file: a regular file whose first page cannot be read.
+  if (fs::exists("/proc/self/mem")) {
+    read = "left over";
+    EXPECT_EQ(platform::ReadWholeFile(u"/proc/self/mem", read), platform::FileStatus::ReadFailed);
+    EXPECT_EQ(read, "");
+  }
+}
+
+// A real full disk: a small file system where the new file does not fit. Needs the right to
+// mount (an administrator); otherwise the file size limit above stands for it.
+TEST_F(Platform, FullDiskLeavesTheOldFile) {
+  const fs::path mnt = dir_ / "small";
+  fs::create_directory(mnt);
+  if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small file system here";
+  struct Unmount {
+    fs::path p;
+    ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+  } unmount{mnt};
+  const std::u16string path = platform::DecodeUtf8((mnt / "JWC_TEMP.TXT").string());
+  const std::string old(20000, 'o');
+  ASSERT_EQ(platform::WriteFileAtomic(path, {old}), platform::FileStatus::Ok);
+  EXPECT_EQ(platform::WriteFileAtomic(path, {std::string(200000, 'n')}), platform::FileStatus::NoSpace);
+  std::string read;
+  ASSERT_TRUE(platform::ReadFileBytes(path, read));
+  EXPECT_TRUE(read == old);
+  EXPECT_EQ(NamesIn(mnt), std::set<std::string>{"JWC_TEMP.TXT"});
+  // A file that fits beside the old one still replaces it.
+  EXPECT_EQ(platform::WriteFileAtomic(path, {"small"}), platform::FileStatus::Ok);
+}
+
+// Permissions, seen by a user without an administrator's rights (a child process that gives
+// them up): a read-only file is not replaced; in a folder where no file may be created a
+// writable file is rewritten in place, and put back when that fails.
+TEST_F(Platform, PermissionsDecideBetweenRefusalAndWritingInPlace) {
+  const fs::path ro = dir_ / "ro", locked = dir_ / "locked";
+  fs::create_directory(ro);
+  fs::create_directory(locked);
+  ASSERT_TRUE(platform::WriteFileBytes(platform::DecodeUtf8((ro / "f.txt").string()), {"old"}));
+  ASSERT_TRUE(platform::WriteFileBytes(platform::DecodeUtf8((locked / "f.txt").string()), {"old old old"}));
+  ASSERT_EQ(::chmod((ro / "f.txt").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(ro.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown((ro / "f.txt").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown((locked / "f.txt").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  }
+  struct Case {
+    const char* name;
+    fs::path file;
+    std::function<void()> fault;
+    std::string first;  // the first piece written; "ew" follows
+    platform::FileStatus status;
+    std::string after;
+  } const cases[] = {
+      {"read-only file in a writable folder", ro / "f.txt", [] {}, "n", platform::FileStatus::OpenFailed, "old"},
+      {"writable file in a locked folder", locked / "f.txt", [] {}, "n", platform::FileStatus::Ok, "new"},
+      {"writing in place fails part-way: the bytes before are put back", locked / "f.txt",
+       [] { platform::SetSaveFaultHook([n = 0](platform::SaveStep s) mutable { return s == platform::SaveStep::Write && ++n == 2; }); },
+       "f", platform::FileStatus::WriteFailed, "new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int code = InChild([&] {
+      if (!DropRights()) return 90;
+      c.fault();
+      return static_cast<int>(platform::WriteFileAtomic(platform::DecodeUtf8(c.file.string()), {c.first, "ew"}));
+    });
+    ASSERT_NE(code, 90) << "could not give up the rights";
+    EXPECT_EQ(code, static_cast<int>(c.status));
+    std::string read;
+    ASSERT_TRUE(platform::ReadFileBytes(platform::DecodeUtf8(c.file.string()), read));
+    EXPECT_EQ(read, c.after);
+    EXPECT_EQ(NamesIn(c.file.parent_path()), std::set<std::string>{"f.txt"});
+  }
+  ::chmod(locked.c_str(), 0755);
+}
+
+// The file size signal is ignored for the whole run once the program asked for it: a write past
+// the limit anywhere (here a plain write, as when a message is printed) fails instead.
+TEST_F(Platform, FileSizeSignalIsIgnoredForTheWholeRun) {
+  const std::string file = (dir_ / "big.txt").string();
+  const int code = InChild([&] {
+    ::signal(SIGXFSZ, SIG_DFL);
+    platform::IgnoreFileSizeSignal();
+    struct rlimit lim {};
+    lim.rlim_cur = lim.rlim_max = 100;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::string data(1000, 'x');
+    if (::write(fd, data.data(), 100) != 100) return 2;
+    return ::write(fd, data.data(), data.size()) < 0 ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0) << "-1: ended by the signal";
+}
+
+// A path is bytes: a folder whose name is not UTF-8 is reached unchanged, and text made from
+// any bytes turns back into the same bytes, while valid UTF-8 reads as before.
+TEST_F(Platform, PathBytesThatAreNotUtf8SurviveTheRoundTrip) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+  } const cases[] = {
+      {"ascii", "dir/a.txt", u"dir/a.txt"},
+      {"valid UTF-8", "\xE6\x9B\xB2\xE7\xB7\x9A/\xF0\x9F\x98\x80", u"曲線/\U0001F600"},
+      {"Latin-1 byte", "caf\xE9", std::u16string(u"caf") + char16_t(0xDCE9)},
+      {"code page 932 name", "\x82\xA0\x82\xA2", std::u16string{char16_t(0xDC82), char16_t(0xDCA0), char16_t(0xDC82), char16_t(0xDCA2)}},
+      {"valid UTF-8 between bytes that are not", "\x8B\xC8\x90\xFC", std::u16string{char16_t(0xDC8B), u'\u0210', char16_t(0xDCFC)}},
+      {"sequence cut off before ascii", "\xE3\x81z", std::u16string{char16_t(0xDCE3), char16_t(0xDC81), u'z'}},
+      {"encoded surrogate", "\xED\xA0\x80", std::u16string{char16_t(0xDCED), char16_t(0xDCA0), char16_t(0xDC80)}},
+      {"overlong form", "\xC0\xAF", std::u16string{char16_t(0xDCC0), char16_t(0xDCAF)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::PathFromNative(c.bytes), c.text);
+    EXPECT_EQ(platform::EncodePathUtf8(c.text), c.bytes);
+  }
+  std::mt19937 rng(17);
+  for (int i = 0; i < 2000; ++i) {
+    std::string bytes(static_cast<std::size_t>(rng() % 12), '\0');
+    for (char& b : bytes) b = static_cast<char>(rng() % 256);
+    ASSERT_EQ(platform::EncodePathUtf8(platform::DecodePathUtf8(bytes)), bytes) << i;
+  }
+  // Texts keep their replacement character.
+  EXPECT_EQ(platform::DecodeUtf8("caf\xE9"), u"caf\uFFFD");
+  EXPECT_EQ(platform::EncodeUtf8(std::u16string(u"a") + char16_t(0xDCE9)), "a\xEF\xBF\xBD");
+
+  const std::string folder = "Zeichnung-\xE9-\x8B\xC8";
+  fs::create_directory(dir_ / folder);
+  const std::u16string file = platform::PathFromNative((dir_ / folder / "JWC_TEMP.TXT").string());
+  ASSERT_EQ(platform::WriteFileAtomic(file, {"hq\r\n"}), platform::FileStatus::Ok);
+  EXPECT_TRUE(fs::exists(dir_ / folder / "JWC_TEMP.TXT"));
+  EXPECT_TRUE(platform::FileExists(file));
+  std::string read;
+  ASSERT_EQ(platform::ReadWholeFile(file, read), platform::FileStatus::Ok);
+  EXPECT_EQ(read, "hq\r\n");
+  EXPECT_EQ(Names(), std::set<std::string>{folder});  // no folder with U+FFFD in its name
 }
 
 TEST_F(Platform, FileExistsFollowsLinksToFilesOnly) {

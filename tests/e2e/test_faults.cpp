@@ -1,0 +1,207 @@
+// Faults around the exchange file seen from the dialog's logic: a reading that fails (an I/O
+// error, or out of memory in a child process with a small address space) writes nothing and
+// leaves Jw_cad's file as it was; a program folder whose name is not UTF-8 is the one used.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/form_fixture.hpp"
+#include "e2e/file_support.hpp"
+#include "platform/platform.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KQ73_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KQ73_ASAN 1
+#endif
+#endif
+
+namespace kq73::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Faults : public FormTest {
+ protected:
+  void Ok(int kind) {
+    view.radio = kind;
+    form.Button1Click();
+  }
+};
+
+// The exchange file is a regular file whose bytes cannot be read (the process's own memory,
+// where the first page is not mapped): not "no file", but a failure that writes nothing.
+TEST_F(Faults, ReadErrorWritesNothingAndKeepsTheFile) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+  fs::create_symlink("/proc/self/mem", dir.File("JWC_TEMP.TXT"));
+  Show();
+  EXPECT_FALSE(form.TempFileRead);
+  EXPECT_TRUE(form.TempFileReadFailed);
+  Ok(1);
+  EXPECT_FALSE(form.TempFileSaved);
+  EXPECT_TRUE(fs::is_symlink(dir.File("JWC_TEMP.TXT")));
+  EXPECT_EQ(fs::read_symlink(dir.File("JWC_TEMP.TXT")), "/proc/self/mem");
+  EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+}
+
+// kq73-batch on the same file: the run fails and the file stays.
+TEST_F(Faults, KqBatchFailsOnAReadErrorAndKeepsTheFile) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+  fs::create_symlink("/proc/self/mem", dir.File("JWC_TEMP.TXT"));
+  EXPECT_EQ(RunBatch({"--kind", "1", dir.Path().string()}), 1);
+  EXPECT_EQ(fs::read_symlink(dir.File("JWC_TEMP.TXT")), "/proc/self/mem");
+  EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+}
+
+// With a file size limit smaller than the result, kq73-batch is not ended by the signal: the
+// save fails, the run exits 1 and Jw_cad's file stays as it was. Its message goes to a log
+// already past the limit, so that printing it fails too instead of ending the program.
+TEST_F(Faults, KqBatchUnderAFileSizeLimitFailsAndKeepsTheFile) {
+  constexpr std::size_t kLimit = 64 * 1024;
+  WriteExchange(ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}, {4, 30, 5}, {5, 40, 0}}));
+  const std::string before = ReadBytes(dir.File("JWC_TEMP.TXT"));
+  TempDir aux;
+  const std::string log = aux.File("stderr.txt").string();
+  WriteBytes(log, std::string(kLimit + 1, '.'));
+  const int code = RunBatch({"--kind", "1", "--n", "10000", dir.Path().string()}, [&log] {
+    struct rlimit lim {};
+    lim.rlim_cur = lim.rlim_max = kLimit;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    if (FILE* f = std::freopen(log.c_str(), "a", stderr)) (void)f;
+  });
+  EXPECT_EQ(code, 1) << "-1: ended by a signal";
+  EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), before);
+  EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+}
+
+// A settings save that fails at any step leaves the settings of the last run.
+TEST_F(Faults, FailedSettingsSaveKeepsTheOldSettings) {
+  WriteSettings("\xEF\xBB\xBF" "33\r\n44\r\n9\r\n0.25\r\n12\r\n1\r\n0\r\n");
+  const std::string before = ReadBytes(dir.File("kq73.dat"));
+  Show();
+  view.left = 77;
+  for (const platform::SaveStep step : {platform::SaveStep::Allocate, platform::SaveStep::CreateTemp,
+                                        platform::SaveStep::Write, platform::SaveStep::Flush, platform::SaveStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    platform::SetSaveFaultHook([step](platform::SaveStep s) { return s == step; });
+    form.SaveDatFile();
+    platform::SetSaveFaultHook({});
+    EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), before);
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"kq73.dat"});
+  }
+  form.SaveDatFile();
+  EXPECT_EQ(SettingsLines()[0], "77");
+}
+
+// A missing exchange file keeps its behaviour: OK writes the leading lines.
+TEST_F(Faults, MissingFileIsNoFailedReading) {
+  Show();
+  EXPECT_FALSE(form.TempFileRead);
+  EXPECT_FALSE(form.TempFileReadFailed);
+  Ok(1);
+  EXPECT_TRUE(form.TempFileSaved);
+  EXPECT_EQ(ExchangeLines()[0], "hd");
+}
+
+// Out of memory while building the curve: nothing is written, and the status says so.
+TEST_F(Faults, OutOfMemoryWhileDrawingIsReportedAsSuch) {
+  WriteExchange(ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}}));
+  const std::string before = ReadBytes(dir.File("JWC_TEMP.TXT"));
+  Show();
+  form.JG->t_Mem.NoteFailure();  // a line that could not be stored
+  Ok(1);
+  EXPECT_FALSE(form.TempFileSaved);
+  EXPECT_EQ(form.TempFileSaveStatus, platform::FileStatus::OutOfMemory);
+  EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), before);
+}
+
+#ifndef KQ73_ASAN
+// The current size of this process's address space, in bytes.
+std::size_t AddressSpace() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long pages = 0;
+  const int got = std::fscanf(f, "%lu", &pages);
+  std::fclose(f);
+  return got == 1 ? pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+#endif
+
+// With little memory left, reading a large exchange file either succeeds whole or fails: a
+// file read in part is never taken for the whole and never written back. Each run is a child
+// process whose address space is limited to what it uses plus a headroom.
+TEST(FaultsMemory, ReaderOutOfMemoryWritesNothing) {
+#ifdef KQ73_ASAN
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#else
+  constexpr int kLines = 300000;
+  std::string file = "hq\r\nhzs 420 297\r\nlg1\r\nly2\r\nlc3\r\nhp1 0 0\r\nhp2- 10 5\r\nhp3- 20 0\r\n";
+  for (int i = 0; i < kLines; ++i) file += std::to_string(i) + " 0.5 " + std::to_string(i + 1) + " 0.25\r\n";
+  enum Outcome { kWholeAndSaved = 10, kWholeNotSaved = 11, kFailedNothingSaved = 12, kPartTakenForWhole = 20, kFailedButSaved = 21, kNoLimit = 22 };
+  bool sawFailure = false, sawWhole = false;
+  for (const std::size_t headroomMiB : {1, 24, 56, 64, 72, 80, 88, 400}) {
+    SCOPED_TRACE(testing::Message() << headroomMiB << " MiB of headroom");
+    TempDir d;
+    WriteBytes(d.File("JWC_TEMP.TXT"), file);
+    const int code = InChild([&] {
+      FakeView v;
+      TForm1 f(v, d.U16("kq73.exe"));
+      v.form = &f;
+      struct rlimit lim {};
+      lim.rlim_cur = lim.rlim_max = AddressSpace() + headroomMiB * 1024 * 1024;
+      if (::setrlimit(RLIMIT_AS, &lim) != 0) return static_cast<int>(kNoLimit);
+      f.FormShow();
+      const bool whole = f.TempFileRead && !f.TempFileReadFailed;
+      if (whole && (!f.JG || f.JG->EntN != kLines)) return static_cast<int>(kPartTakenForWhole);
+      v.radio = 1;
+      f.Button1Click();
+      if (!whole) return static_cast<int>(f.TempFileSaved ? kFailedButSaved : kFailedNothingSaved);
+      return static_cast<int>(f.TempFileSaved ? kWholeAndSaved : kWholeNotSaved);
+    });
+    ASSERT_NE(code, kNoLimit);
+    ASSERT_TRUE(code == kWholeAndSaved || code == kWholeNotSaved || code == kFailedNothingSaved)
+        << "outcome " << code << " (20: a part taken for the whole, 21: saved after a failed reading, -1: a signal)";
+    if (code == kWholeAndSaved) {
+      EXPECT_EQ(CrLfLines(ReadBytes(d.File("JWC_TEMP.TXT")))[0], "hd");
+      sawWhole = true;
+    } else {
+      EXPECT_TRUE(ReadBytes(d.File("JWC_TEMP.TXT")) == file) << "Jw_cad's file was changed";
+      sawFailure = sawFailure || code == kFailedNothingSaved;
+    }
+    EXPECT_EQ(NamesIn(d.Path()).count(".JWC_TEMP.TXT.kq73-save"), 0u);
+  }
+  EXPECT_TRUE(sawFailure) << "no headroom was small enough to make the reading fail";
+  EXPECT_TRUE(sawWhole) << "no headroom was large enough to read the file";
+#endif
+}
+
+// The program's folder has a name that is not UTF-8 (Latin-1 and code page 932 bytes): the
+// form reads and writes the files in that very folder.
+TEST(FaultsPath, FolderNameThatIsNotUtf8IsUsedAsItIs) {
+  TempDir d;
+  const std::string folder = "zeichnung-\xE9-\x82\xA0";
+  fs::create_directory(d.Path() / folder);
+  const fs::path real = d.Path() / folder;
+  WriteBytes(real / "JWC_TEMP.TXT", ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}}));
+  FakeView v;
+  TForm1 f(v, platform::PathFromNative((real / "kq73").string()));
+  v.form = &f;
+  f.FormShow();
+  EXPECT_TRUE(f.TempFileRead);
+  v.radio = 1;
+  f.Button1Click();
+  EXPECT_TRUE(f.TempFileSaved);
+  EXPECT_EQ(CrLfLines(ReadBytes(real / "JWC_TEMP.TXT"))[0], "hd");
+  EXPECT_EQ(CrLfLines(ReadBytes(real / "kq73.dat")).size(), 7u);
+  EXPECT_EQ(NamesIn(d.Path()), std::set<std::string>{folder});  // no look-alike folder was made
+  ExeDir.clear();
+}
+
+}  // namespace
+}  // namespace kq73::test
