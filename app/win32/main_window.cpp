@@ -266,8 +266,15 @@ void MainWindow::OnInputChanged() {
 // The thick edge of the default button follows what Enter presses (see DM_GETDEFID).
 void MainWindow::UpdateDefaultButton() {
   const bool onCancel = GetFocus() == Control(IDC_BUTTON2);
-  SendMessageW(Control(IDC_BUTTON1), BM_SETSTYLE, onCancel ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON, TRUE);
-  SendMessageW(Control(IDC_BUTTON2), BM_SETSTYLE, onCancel ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  for (const int id : {IDC_BUTTON1, IDC_BUTTON2}) {
+    const HWND button = Control(id);
+    const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
+    const LONG_PTR type = (id == IDC_BUTTON2) == onCancel ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    // The other style bits of the low word (BS_NOTIFY) stay as they are.
+    if ((style & BS_TYPEMASK) != type) {
+      SendMessageW(button, BM_SETSTYLE, static_cast<WPARAM>((style & 0xFFFF & ~BS_TYPEMASK) | type), TRUE);
+    }
+  }
 }
 
 // The selected kind is the one Tab stops at, as in a dialog box.

@@ -22,7 +22,7 @@ constexpr COLORREF kFirstPointColour = RGB(208, 0, 0);
 constexpr COLORREF kNumberColour = RGB(64, 64, 64);
 constexpr int kMarkHalf = 2;       // half the side of a point's square mark, 96-dpi pixels
 constexpr int kFirstMarkHalf = 4;  // point 1: a larger filled square
-constexpr int kLabelOffset = 4;    // a number stands this far right of and above its mark
+constexpr int kLabelGap = 2;       // a number stands this far right of and above its mark
 constexpr int kStatusInset = 2;
 // Pixel coordinates beyond this are clipped before they reach GDI, whose coordinates are
 // 32-bit on Windows NT but far smaller inside some drivers.
@@ -147,8 +147,8 @@ void PreviewPane::Show(const TPreview* preview) {
       const TPoint start{a.cx + a.r * std::cos(a.sa * kDegToRad), a.cy + a.r * std::sin(a.sa * kDegToRad)};
       const TPoint end{a.cx + a.r * std::cos(a.ea * kDegToRad), a.cy + a.r * std::sin(a.ea * kDegToRad)};
       PixelArc arc{};
-      // The drawing's y axis points up, so its counter-clockwise arc from sa to ea runs clockwise on
-      // the screen; GDI draws counter-clockwise, hence from the end's direction to the start's.
+      // GDI's default direction is counter-clockwise in its y-down coordinates, which is the
+      // drawing's counter-clockwise once y is turned up: from the start's direction to the end's.
       arc.asLine = !(r >= kMinArcRadiusPx && r <= kMaxArcRadiusPx);
       if (arc.asLine) {
         arc.from = ToPoint(frame, start);
@@ -158,10 +158,10 @@ void PreviewPane::Show(const TPreview* preview) {
         arc.box = RECT{ToPixelCoordinate(c.x - r), ToPixelCoordinate(c.y - r), ToPixelCoordinate(c.x + r),
                        ToPixelCoordinate(c.y + r)};
         const double radial = std::max(r, kRadialLengthPx);
-        arc.from = POINT{ToPixelCoordinate(c.x + radial * std::cos(a.ea * kDegToRad)),
-                         ToPixelCoordinate(c.y - radial * std::sin(a.ea * kDegToRad))};
-        arc.to = POINT{ToPixelCoordinate(c.x + radial * std::cos(a.sa * kDegToRad)),
-                       ToPixelCoordinate(c.y - radial * std::sin(a.sa * kDegToRad))};
+        arc.from = POINT{ToPixelCoordinate(c.x + radial * std::cos(a.sa * kDegToRad)),
+                         ToPixelCoordinate(c.y - radial * std::sin(a.sa * kDegToRad))};
+        arc.to = POINT{ToPixelCoordinate(c.x + radial * std::cos(a.ea * kDegToRad)),
+                       ToPixelCoordinate(c.y - radial * std::sin(a.ea * kDegToRad))};
       }
       arcs_.push_back(arc);
     }
@@ -235,11 +235,11 @@ void PreviewPane::Draw(HDC dc, const RECT& client) const {
     GetTextMetricsW(dc, &tm);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kNumberColour);
-    const int offset = Scale(kLabelOffset, dpi_);
     for (std::size_t i = 0; i < marks_.size(); ++i) {
       const Mark& m = marks_[i];
       const bool first = i == 0;
       const int half = Scale(first ? kFirstMarkHalf : kMarkHalf, dpi_);
+      const int offset = half + Scale(kLabelGap, dpi_);
       const RECT box{m.at.x - half, m.at.y - half, m.at.x + half + 1, m.at.y + half + 1};
       const HBRUSH brush = CreateSolidBrush(first ? kFirstPointColour : kPointColour);
       if (first) {
@@ -248,8 +248,9 @@ void PreviewPane::Draw(HDC dc, const RECT& client) const {
         FrameRect(dc, &box, brush);
       }
       DeleteObject(brush);
-      TextOutW(dc, m.at.x + offset, m.at.y - offset - tm.tmHeight + m.labelLine * tm.tmHeight, m.label.c_str(),
-               static_cast<int>(m.label.size()));
+      // The first number above the mark, those of later points on the same place below it.
+      const int y = m.labelLine == 0 ? m.at.y - offset - tm.tmHeight : m.at.y + offset + (m.labelLine - 1) * tm.tmHeight;
+      TextOutW(dc, m.at.x + offset, y, m.label.c_str(), static_cast<int>(m.label.size()));
     }
     if (oldFont) SelectObject(dc, oldFont);
   }
