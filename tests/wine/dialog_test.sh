@@ -16,6 +16,8 @@
 #                       picture (the two screenshots differ there); then Escape.
 #   preview-off         the settings turn the preview off: the client area is 465 x 427.
 #   cancel-enter        Tab to the Cancel button, then Enter: the exchange file is unchanged.
+#   cancel-enter-mouse  the mouse presses Cancel and is released off it (the button keeps the
+#                       focus without being clicked), then Enter: the file is unchanged.
 #   titlebar            the settings place the dialog at (-400, -30), its title bar partly off
 #                       the screen: it opens at (0, 0), moved just enough, and records that.
 #   layout              kq73.exe --layout-report: at 100, 150 and 200 % every caption fits
@@ -85,6 +87,7 @@ case $mode in
   grid-edit) keys=(Tab 1 2 Tab End Tab Right 2 Return Return) batch_args=(--n 12 --weight 1=2) ;;
   # From the selected kind (4: Edit1 and the grids greyed) Tab goes to Edit2, OK, Cancel.
   cancel-enter) keys=(Tab Tab Tab Return) batch_args=() ;;
+  cancel-enter-mouse) keys=(Return) batch_args=() ;;
   *) keys=(Escape) batch_args=() ;;
 esac
 if [[ $mode == ok-* || $mode == grid-edit ]]; then
@@ -118,13 +121,14 @@ if [[ ! -f $WINEPREFIX/.kq73-ready ]]; then
   timeout 240 "$wine" wineboot.exe -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -3 "$work/wineboot.log")"
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 ||
     fail "could not configure the Wine prefix"
-  # Wine looks for its own TrueType fonts in a folder the Debian package does not fill; the
-  # title bar's buttons need Marlett from fonts-wine.
-  for font in /usr/share/wine/fonts/marlett.ttf; do
-    [[ -f $font ]] && cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
-  done
   "$wineserver" -w
   touch "$WINEPREFIX/.kq73-ready"
+fi
+# Wine 8 as Debian packages it does not look for its own TrueType fonts where fonts-wine puts
+# them; the title bar's buttons need Marlett, so the prefix gets a copy.
+marlett=/usr/share/wine/fonts/marlett.ttf
+if [[ -f $marlett && ! -f $WINEPREFIX/drive_c/windows/Fonts/marlett.ttf ]]; then
+  cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
 
 if [[ $mode == layout ]]; then
@@ -190,6 +194,10 @@ sleep 2  # let the window paint before the picture is taken
 geometry=$("$xdotool" getwindowgeometry --shell "$window")
 x=$(sed -n 's/^X=//p' <<<"$geometry") y=$(sed -n 's/^Y=//p' <<<"$geometry")
 width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+# Where the client area starts in the window Wine draws with its frame (the preview shown: the
+# client area is 825 x 427).
+border=$(((width - 825) / 2))
+caption=$(($(sed -n 's/^HEIGHT=//p' <<<"$geometry") - 427 - border))
 case $mode in
   offscreen)
     ((x >= 0 && x < 1024 && y >= 0 && y < 768)) || fail "the dialog opened at $x,$y, off the screen"
@@ -208,9 +216,7 @@ case $mode in
     ((gw + 2 == 465 && gh + 2 == 427)) || fail "the client area without preview is $((gw + 2)) x $((gh + 2)), not 465 x 427"
     ;;
   preview)
-    # The pane's drawing area in the window's picture: client origin inside Wine's frame.
-    border=$(((width - 825) / 2))
-    caption=$(($(sed -n 's/^HEIGHT=//p' <<<"$geometry") - 427 - border))
+    # The pane's drawing area in the window's picture.
     crop="352x326+$((border + 469))+$((caption + 4))"
     "$convert" "$shots/dialog-$mode.png" -crop "$crop" +repage "$work/pane-before.png"
     "$xdotool" key --window "$window" Down
@@ -219,6 +225,12 @@ case $mode in
     "$convert" "$shots/dialog-$mode-next.png" -crop "$crop" +repage "$work/pane-after.png"
     changed=$("$compare" -metric AE "$work/pane-before.png" "$work/pane-after.png" null: 2>&1 || true)
     ((${changed%% *} > 50)) || fail "the preview did not change with the curve kind ($changed pixels differ)"
+    ;;
+  cancel-enter-mouse)
+    # Cancel spans client (100, 390) to (230, 425).
+    "$xdotool" mousemove --window "$window" $((border + 165)) $((caption + 407)) mousedown 1 \
+      mousemove --window "$window" $((border + 165)) $((caption + 300)) mouseup 1
+    sleep 1
     ;;
 esac
 
@@ -245,7 +257,7 @@ case $mode in
     cmp "$work/win/kq73.dat" "$work/settings.dat" ||
       fail "the settings after Cancel differ from those the dialog opened with"
     ;;
-  cancel-enter | preview | preview-off)
+  cancel-enter | cancel-enter-mouse | preview | preview-off)
     cmp "$work/win/JWC_TEMP.TXT" "$work/input.txt" || fail "the exchange file changed without OK"
     ;;
   titlebar)
