@@ -102,7 +102,6 @@ void MainWindow::Show(int showCommand) {
     form_->FormShow();
     quiet_ = false;
   }
-  KeepTitleBarReachable();
   // The settings may have placed the window on a monitor of another scale.
   if (const int dpi = DpiOf(hwnd_); dpi != dpi_) {
     const auto old = fonts_;
@@ -112,6 +111,7 @@ void MainWindow::Show(int showCommand) {
     for (HFONT font : old) DeleteObject(font);
     OnInputChanged();  // the pane has another size in pixels
   }
+  KeepTitleBarReachable();
   ShowWindow(hwnd_, showCommand);
   ComeToForeground();
   UpdateWindow(hwnd_);
