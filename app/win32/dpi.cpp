@@ -14,6 +14,7 @@ Fn User32Function(const char* name) {
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 
 }  // namespace
 
@@ -33,6 +34,16 @@ void AdjustForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi) {
   static const auto adjustForDpi = User32Function<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
   if (adjustForDpi && adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi))) return;
   AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+}
+
+int ScrollBarHeight(int dpi) {
+  static const auto metricsForDpi = User32Function<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
+  if (metricsForDpi) {
+    const int height = metricsForDpi(SM_CYHSCROLL, static_cast<UINT>(dpi));
+    if (height > 0) return height;
+  }
+  // Without per-monitor metrics the system's height is at the system's DPI.
+  return MulDiv(GetSystemMetrics(SM_CYHSCROLL), dpi, DpiOf(nullptr));
 }
 
 }  // namespace kq73::win32

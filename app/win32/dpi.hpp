@@ -14,6 +14,9 @@ int DpiOf(HWND hwnd);
 // The outer window rectangle for a client rectangle at the given DPI.
 void AdjustForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 
+// The height of a horizontal scroll bar at the given DPI.
+int ScrollBarHeight(int dpi);
+
 // A length of the 96-dpi layout at another DPI.
 inline int Scale(int pixels, int dpi) { return MulDiv(pixels, dpi, kBaseDpi); }
 

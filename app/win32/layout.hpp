@@ -1,5 +1,6 @@
 // The dialog's layout: every control with its id, kind, caption, place and size in pixels at
-// 96 dots per inch (the window multiplies them by the monitor's scale), and its colours.
+// 96 dots per inch (the window multiplies them by the monitor's scale), the preview pane to
+// the right of the controls, and the colours.
 #pragma once
 
 #include <windows.h>
@@ -9,16 +10,32 @@
 namespace kq73::win32 {
 
 inline constexpr wchar_t kTitle[] = L"kq73－曲線の作図";
+// The client area without the preview; the preview pane widens it to the right.
 inline constexpr int kClientWidth = 465;
 inline constexpr int kClientHeight = 427;
+inline constexpr int kPaneWidth = 360;
 inline constexpr COLORREF kBackColour = RGB(192, 220, 192);
 
-// The two panels only draw a raised edge; their controls sit on the window itself, at
-// window coordinates (Panel1 starts at the window's origin, Panel2 below it).
+// The panels only draw a raised edge; their controls sit on the window itself, at window
+// coordinates (Panel1 starts at the window's origin, the preview's panel right of it, the
+// bottom panel below both and as wide as the client area).
 inline constexpr RECT kPanel1 = {0, 0, 465, 386};
-inline constexpr RECT kPanel2 = {0, 386, 465, 427};
+inline constexpr RECT kPreviewPanel = {465, 0, 465 + kPaneWidth, 386};
+inline constexpr int kBottomPanelTop = 386;
 
-enum class Kind { Radio, Edit, Label, Grid, Button };
+// The preview pane's window inside its panel: the drawing area on top, a gap, then the status
+// line (three lines of text, word-wrapped).
+inline constexpr int kPreviewX = 469, kPreviewY = 4;
+inline constexpr int kPreviewW = 352, kPreviewH = 378;
+inline constexpr int kPreviewStatusH = 48;
+inline constexpr int kPreviewGap = 4;
+inline constexpr int kPreviewDrawH = kPreviewH - kPreviewStatusH - kPreviewGap;
+
+// The grids' height leaves room, above their horizontal scroll bar, for the header row (12),
+// row 1 (24) and the two grid lines: the client height minus the scroll bar must hold this.
+inline constexpr int kGridRowsHeight = 12 + 1 + 24 + 1;
+
+enum class Kind { Radio, Edit, Label, Grid, Button, Check };
 enum class FontKind { Form, Gothic12, Gothic11 };
 
 struct ControlSpec {
@@ -46,18 +63,24 @@ inline constexpr ControlSpec kControls[] = {
     {IDC_RADIO1 + 11, Kind::Radio, L"３次パラメトリックスプライン", 8, 271, 241, 17, 0, FontKind::Form},
     {IDC_RADIO1 + 12, Kind::Radio, L"３次リーゼンフェルトスプライン（制御点）", 8, 295, 289, 17, 0, FontKind::Form},
     {IDC_RADIO1 + 13, Kind::Radio, L"３次ＮＵＲＢＳ", 8, 319, 121, 17, 0, FontKind::Form},
-    {IDC_LABEL1, Kind::Label, L"定数ａ", 192, 32, 39, 16, SS_LEFT, FontKind::Form},
+    // 定数ａ stands right-aligned against Edit1, clear of RadioButton2's caption.
+    {IDC_LABEL1, Kind::Label, L"定数ａ", 192, 32, 46, 16, SS_RIGHT, FontKind::Form},
     {IDC_EDIT1, Kind::Edit, L"0.5", 240, 28, 49, 24, WS_GROUP, FontKind::Form},
     {IDC_LABEL2, Kind::Label, L"分割数", 340, 135, 45, 16, SS_LEFT, FontKind::Form},
     {IDC_EDIT2, Kind::Edit, L"7", 400, 132, 57, 24, WS_GROUP, FontKind::Form},
-    {IDC_LABEL3, Kind::Label, L"閉図形でw0≠wn時、w0優先", 313, 303, 144, 12, SS_RIGHT, FontKind::Gothic12},
-    {IDC_LABEL4, Kind::Label, L"（制御点）", 56, 335, 61, 16, SS_LEFT, FontKind::Form},
-    {IDC_SG1, Kind::Grid, L"", 128, 319, 169, 49, WS_GROUP, FontKind::Gothic11},
-    {IDC_SG2, Kind::Grid, L"", 304, 319, 153, 49, WS_GROUP, FontKind::Gothic11},
-    // LabelM fills the bottom of Panel1 inside its one-pixel edge.
-    {IDC_LABELM, Kind::Label, L"LabelM", 1, 369, 463, 16, SS_CENTER, FontKind::Form},
-    {IDC_BUTTON1, Kind::Button, L"ＯＫ (&Y)", 4, 390, 85, 35, WS_GROUP | BS_DEFPUSHBUTTON, FontKind::Form},
-    {IDC_BUTTON2, Kind::Button, L"キャンセル (&N)", 100, 390, 130, 35, WS_GROUP, FontKind::Form},
+    {IDC_LABEL3, Kind::Label, L"閉図形でw0≠wn時、w0優先", 313, 303, 144, 14, SS_RIGHT, FontKind::Gothic12},
+    // One pixel lower than RadioButton14's bottom, which it would otherwise overlap.
+    {IDC_LABEL4, Kind::Label, L"（制御点）", 56, 336, 61, 16, SS_LEFT, FontKind::Form},
+    // The grids reach down to Panel1's edge, so that row 1 stays whole above the scroll bar.
+    {IDC_SG1, Kind::Grid, L"", 128, 319, 169, 64, WS_GROUP, FontKind::Gothic11},
+    {IDC_SG2, Kind::Grid, L"", 304, 319, 153, 64, WS_GROUP, FontKind::Gothic11},
+    // LabelM ("処理中です" while OK works) sits at the bottom of Panel1, left of the grids.
+    {IDC_LABELM, Kind::Label, L"", 1, 369, 126, 16, SS_CENTER, FontKind::Form},
+    {IDC_BUTTON1, Kind::Button, L"ＯＫ (&Y)", 4, 390, 85, 35, WS_GROUP | BS_DEFPUSHBUTTON | BS_NOTIFY, FontKind::Form},
+    {IDC_BUTTON2, Kind::Button, L"キャンセル (&N)", 100, 390, 130, 35, WS_GROUP | BS_NOTIFY, FontKind::Form},
+    // The check boxes right of the buttons, within the width the dialog has without preview.
+    {IDC_CHECK_PREVIEW, Kind::Check, L"プレビュー", 244, 399, 92, 17, WS_GROUP, FontKind::Form},
+    {IDC_CHECK_CURVE, Kind::Check, L"曲線属性", 344, 399, 84, 17, WS_GROUP, FontKind::Form},
 };
 
 inline constexpr int kRadioCount = 14;

@@ -6,11 +6,13 @@
 #include <windows.h>
 
 #include <array>
+#include <string>
 
 #include "app/form.hpp"
 #include "app/form_view.hpp"
 #include "app/win32/dpi.hpp"
 #include "app/win32/layout.hpp"
+#include "app/win32/preview_pane.hpp"
 #include "app/win32/text_grid.hpp"
 
 namespace kq73::win32 {
@@ -27,6 +29,10 @@ class MainWindow final : public TFormView {
   // Runs FormShow, brings the window onto a monitor and shows it.
   void Show(int showCommand);
   HWND Handle() const { return hwnd_; }
+  // Lays the hidden window out at 100, 150 and 200 % with the preview on and off and writes,
+  // per control, its rectangle and the size its caption needs in its font at that scale; used
+  // by the tests to find clipped or overlapping captions. False when the file cannot be written.
+  bool WriteLayoutReport(const std::u16string& path);
 
   // TFormView
   bool RadioChecked(int index) const override;
@@ -60,20 +66,26 @@ class MainWindow final : public TFormView {
   void OnOk();
   void OnCancel();
   void OnRadioClicked(int index);
+  void OnCheckClicked(int id);
+  void OnInputChanged();
+  void UpdateDefaultButton();
   void MoveTabStopTo(int index);
   void OnClose();
   void OnPaint();
-  LRESULT OnCtlColor(HDC dc);
+  LRESULT OnCtlColor(HDC dc, HWND control);
   void OnActivate(bool active);
   void OnDpiChanged(int dpi, const RECT& suggested);
 
   void CreateControls();
   void MakeFonts();
   void ApplyLayout();
-  void KeepOnAMonitor();
+  void ApplyWindowSize();
+  void ComeToForeground();
+  void KeepTitleBarReachable();
   RECT RestoredRect() const;
   HFONT FontFor(FontKind kind) const;
-  int CaptionWidth(const ControlSpec& spec) const;
+  SIZE CaptionNeed(const ControlSpec& spec) const;
+  RECT ControlRect(const ControlSpec& spec) const;
   HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
   TextGrid* Grid(int grid) const;
 
@@ -83,8 +95,11 @@ class MainWindow final : public TFormView {
   HBRUSH background_ = nullptr;
   std::array<HFONT, 3> fonts_{};  // by FontKind
   std::array<TextGrid*, 2> grids_{};
+  PreviewPane* pane_ = nullptr;
   HWND focusBeforeDeactivation_ = nullptr;
   int dpi_ = kBaseDpi;
+  bool previewOn_ = true;  // the pane is shown and the window wide enough for it
+  bool quiet_ = false;     // the form is filling the controls: their changes are not input
   bool closing_ = false;
 };
 

@@ -7,10 +7,23 @@
 #                       rewritten with the values it was opened with.
 #   offscreen           the settings place the dialog off every monitor: it opens on the screen
 #                       and the settings record where it really stood.
-#   grid-edit           typed into the window: Tab to Edit2 and "12", Tab into the knot grid,
+#   grid-edit           typed into the window (the NURBS selected, Edit1 greyed): Tab to
+#                       Edit2 and "12", Tab into the knot grid,
 #                       End and Tab on to the weight grid, Right and "2" into cell w1, Enter to
 #                       end the cell, Enter for OK: the file equals kq73-batch's with the same
 #                       division count and weight.
+#   preview             Down selects the next curve kind: the preview pane shows another
+#                       picture (the two screenshots differ there); then Escape.
+#   preview-off         the settings turn the preview off: the client area is 465 x 427.
+#   cancel-enter        Tab to the Cancel button, then Enter: the exchange file is unchanged.
+#   cancel-enter-mouse  the mouse presses Cancel and is released off it (the button keeps the
+#                       focus without being clicked), then Enter: the file is unchanged.
+#   titlebar            the settings place the dialog at (-400, -30), its title bar partly off
+#                       the screen: it opens at (0, 0), moved just enough, and records that.
+#   layout              kq73.exe --layout-report: at 100, 150 and 200 % every caption fits
+#                       its control, no two controls overlap, all lie inside the client area
+#                       (465 x 427, or 825 x 427 with the preview pane) and the grids keep room
+#                       for both rows above their scroll bar.
 # A screenshot of the dialog goes to BUILD/wine-shots/dialog-MODE.png.
 # Exit 77 (skipped) when kq73.exe or the ja_JP.UTF-8 locale is missing, unless
 # KQ73_WINE_REQUIRED=1, which turns that into a failure.
@@ -22,6 +35,8 @@ mode=$1 kind=$2 exe=$3 batch=$4 fixture=$5 build=$6
 wine=$7 wineserver=$8 xvfb=$9 xdotool=${10} import=${11}
 
 fail() { echo "FAIL ($mode): $*" >&2; exit 1; }
+# ImageMagick's other tools stand beside import.
+convert=$(dirname "$import")/convert compare=$(dirname "$import")/compare
 skip() {
   if [[ ${KQ73_WINE_REQUIRED:-0} == 1 ]]; then fail "$*"; fi
   echo "SKIP ($mode): $*"
@@ -53,17 +68,26 @@ cp "$work/input.txt" "$work/scratch/JWC_TEMP.TXT"
 cp "$work/scratch/kq73.dat" "$work/settings.dat"
 cp "$work/settings.dat" "$work/batch/kq73.dat"
 [[ $(sed -n 3p "$work/settings.dat" | tr -d '\r') == "$kind" ]] || fail "the settings do not select kind $kind"
-if [[ $mode == offscreen ]]; then
-  # Left and top far beyond the one 1024 x 768 screen, the rest as written.
-  { printf '\xef\xbb\xbf5000\r\n4000\r\n'; tail -n +3 "$work/settings.dat"; } >"$work/settings-off.dat"
-  mv "$work/settings-off.dat" "$work/settings.dat"
-fi
+# The settings file with line NUMBER replaced by TEXT.
+set_setting() {
+  awk -v n="$1" -v t="$2" 'NR == n { sub(/^\xef\xbb\xbf/, ""); print (n == 1 ? "\xef\xbb\xbf" : "") t "\r"; next } { print }' \
+    "$work/settings.dat" >"$work/settings-new.dat"
+  mv "$work/settings-new.dat" "$work/settings.dat"
+}
+case $mode in
+  offscreen) set_setting 1 5000; set_setting 2 4000 ;;  # far beyond the one 1024 x 768 screen
+  titlebar) set_setting 1 -400; set_setting 2 -30 ;;
+  preview-off) set_setting 6 0 ;;
+esac
 cp "$work/settings.dat" "$work/win/kq73.dat"
 touch -d '2001-01-01 00:00:00' "$work/win/kq73.dat"
 # What is pressed in the dialog, and the same input for kq73-batch.
 case $mode in
   ok-*) keys=(Return) batch_args=() ;;
-  grid-edit) keys=(Tab Tab 1 2 Tab End Tab Right 2 Return Return) batch_args=(--n 12 --weight 1=2) ;;
+  grid-edit) keys=(Tab 1 2 Tab End Tab Right 2 Return Return) batch_args=(--n 12 --weight 1=2) ;;
+  # From the selected kind (4: Edit1 and the grids greyed) Tab goes to Edit2, OK, Cancel.
+  cancel-enter) keys=(Tab Tab Tab Return) batch_args=() ;;
+  cancel-enter-mouse) keys=(Return) batch_args=() ;;
   *) keys=(Escape) batch_args=() ;;
 esac
 if [[ $mode == ok-* || $mode == grid-edit ]]; then
@@ -100,6 +124,56 @@ if [[ ! -f $WINEPREFIX/.kq73-ready ]]; then
   "$wineserver" -w
   touch "$WINEPREFIX/.kq73-ready"
 fi
+# Wine 8 as Debian packages it does not look for its own TrueType fonts where fonts-wine puts
+# them; the title bar's buttons need Marlett, so the prefix gets a copy.
+marlett=/usr/share/wine/fonts/marlett.ttf
+if [[ -f $marlett && ! -f $WINEPREFIX/drive_c/windows/Fonts/marlett.ttf ]]; then
+  cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+
+if [[ $mode == layout ]]; then
+  (cd "$work/win" && exec "$wine" kq73.exe --layout-report layout.txt) >"$work/wine.log" 2>&1 ||
+    fail "kq73.exe --layout-report failed: $(cat "$work/wine.log")"
+  [[ -s $work/win/layout.txt ]] || fail "no layout report"
+  tr -d '\r' <"$work/win/layout.txt" >"$work/layout.txt"
+  # Lines: client DPI PREVIEW W H | control DPI ID X Y W H NEEDW NEEDH CAPTION |
+  #        grid DPI ID CLIENTH SCROLLH NEEDROWS | pane DPI X Y W H DRAWW DRAWH
+  problems=$(awk '
+    function scaled(v, dpi) { return int(v * dpi / 96 + 0.5) }
+    $1 == "client" && $2 == 96 {
+      want = $3 ? "825 427" : "465 427"
+      if ($4 " " $5 != want) print "client area at 96 dpi, preview " $3 ": " $4 " x " $5 ", not " want
+    }
+    $1 == "control" {
+      dpi = $2; n = ++count[dpi]
+      x[dpi, n] = $4; y[dpi, n] = $5; w[dpi, n] = $6; h[dpi, n] = $7; name[dpi, n] = $10 " (" $3 ")"
+      if ($8 > $6) print dpi " dpi: " $10 " (" $3 ") needs " $8 " pixels of width, has " $6
+      if ($9 > $7) print dpi " dpi: " $10 " (" $3 ") needs " $9 " pixels of height, has " $7
+      if ($4 < 0 || $5 < 0 || $4 + $6 > scaled(465, dpi) || $5 + $7 > scaled(427, dpi))
+        print dpi " dpi: " $10 " (" $3 ") lies outside the client area without the preview"
+    }
+    $1 == "pane" {
+      dpi = $2; n = ++count[dpi]
+      x[dpi, n] = $3; y[dpi, n] = $4; w[dpi, n] = $5; h[dpi, n] = $6; name[dpi, n] = "the preview pane"
+      if ($3 < scaled(465, dpi) || $3 + $5 > scaled(825, dpi) || $4 + $6 > scaled(386, dpi))
+        print dpi " dpi: the preview pane lies outside its panel"
+      if ($7 > $5 || $8 > $6) print dpi " dpi: the drawing area is larger than the pane"
+    }
+    $1 == "grid" && $4 - $5 < $6 {
+      print $2 " dpi: grid " $3 " has " $4 - $5 " pixels above its scroll bar, its rows need " $6
+    }
+    END {
+      for (dpi in count) for (i = 1; i <= count[dpi]; ++i) for (j = i + 1; j <= count[dpi]; ++j)
+        if (x[dpi, i] < x[dpi, j] + w[dpi, j] && x[dpi, j] < x[dpi, i] + w[dpi, i] &&
+            y[dpi, i] < y[dpi, j] + h[dpi, j] && y[dpi, j] < y[dpi, i] + h[dpi, i])
+          print dpi " dpi: " name[dpi, i] " overlaps " name[dpi, j]
+    }' "$work/layout.txt")
+  [[ $(grep -c '^control 96 ' "$work/layout.txt") -ge 27 ]] || fail "the report lacks controls"
+  for dpi in 96 144 192; do grep -q "^pane $dpi " "$work/layout.txt" || fail "no layout at $dpi dpi"; done
+  [[ -z $problems ]] || fail "$(printf 'captions or places wrong:\n%s' "$problems")"
+  echo "PASS ($mode): $work/layout.txt"
+  exit 0
+fi
 
 (cd "$work/win" && exec "$wine" kq73.exe) >"$work/wine.log" 2>&1 &
 wine_pid=$!
@@ -117,11 +191,48 @@ title=$("$xdotool" getwindowname "$window")
 sleep 2  # let the window paint before the picture is taken
 "$import" -window "$window" "$shots/dialog-$mode.png" || fail "screenshot failed"
 
-if [[ $mode == offscreen ]]; then
-  geometry=$("$xdotool" getwindowgeometry --shell "$window")
-  x=$(sed -n 's/^X=//p' <<<"$geometry") y=$(sed -n 's/^Y=//p' <<<"$geometry")
-  ((x >= 0 && x < 1024 && y >= 0 && y < 768)) || fail "the dialog opened at $x,$y, off the screen"
-fi
+geometry=$("$xdotool" getwindowgeometry --shell "$window")
+x=$(sed -n 's/^X=//p' <<<"$geometry") y=$(sed -n 's/^Y=//p' <<<"$geometry")
+width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+# Where the client area starts in the window Wine draws with its frame (the preview shown: the
+# client area is 825 x 427).
+border=$(((width - 825) / 2))
+caption=$(($(sed -n 's/^HEIGHT=//p' <<<"$geometry") - 427 - border))
+case $mode in
+  offscreen)
+    ((x >= 0 && x < 1024 && y >= 0 && y < 768)) || fail "the dialog opened at $x,$y, off the screen"
+    ;;
+  titlebar)
+    ((x == 0 && y == 0)) || fail "the dialog opened at $x,$y, not moved just onto the screen at 0,0"
+    ;;
+  preview-off)
+    # The geometry is the outer window with the frame Wine draws; the client area is what the
+    # dialog paints in its green, inside the panels' one-pixel edges. The height is taken in
+    # one column (client x 235, between the buttons and the check boxes), away from the icon.
+    box=$("$convert" "$shots/dialog-$mode.png" -fill black +opaque 'rgb(192,220,192)' -format '%@' info:)
+    gw=${box%%x*} left=$(cut -d+ -f2 <<<"$box")
+    gh=$("$convert" "$shots/dialog-$mode.png" -crop "1x10000+$((left + 234))+0" +repage txt:- |
+      awk -F'[ ,:]+' '/#C0DCC0/ { if (first == "") first = $2; last = $2 } END { print last - first + 1 }')
+    ((gw + 2 == 465 && gh + 2 == 427)) || fail "the client area without preview is $((gw + 2)) x $((gh + 2)), not 465 x 427"
+    ;;
+  preview)
+    # The pane's drawing area in the window's picture.
+    crop="352x326+$((border + 469))+$((caption + 4))"
+    "$convert" "$shots/dialog-$mode.png" -crop "$crop" +repage "$work/pane-before.png"
+    "$xdotool" key --window "$window" Down
+    sleep 2
+    "$import" -window "$window" "$shots/dialog-$mode-next.png" || fail "screenshot failed"
+    "$convert" "$shots/dialog-$mode-next.png" -crop "$crop" +repage "$work/pane-after.png"
+    changed=$("$compare" -metric AE "$work/pane-before.png" "$work/pane-after.png" null: 2>&1 || true)
+    ((${changed%% *} > 50)) || fail "the preview did not change with the curve kind ($changed pixels differ)"
+    ;;
+  cancel-enter-mouse)
+    # Cancel spans client (100, 390) to (230, 425).
+    "$xdotool" mousemove --window "$window" $((border + 165)) $((caption + 407)) mousedown 1 \
+      mousemove --window "$window" $((border + 165)) $((caption + 300)) mouseup 1
+    sleep 1
+    ;;
+esac
 
 "$xdotool" key --window "$window" --delay 150 "${keys[@]}" 2>/dev/null
 
@@ -145,6 +256,15 @@ case $mode in
     cmp "$work/win/JWC_TEMP.TXT" "$work/input.txt" || fail "Cancel changed the exchange file"
     cmp "$work/win/kq73.dat" "$work/settings.dat" ||
       fail "the settings after Cancel differ from those the dialog opened with"
+    ;;
+  cancel-enter | cancel-enter-mouse | preview | preview-off)
+    cmp "$work/win/JWC_TEMP.TXT" "$work/input.txt" || fail "the exchange file changed without OK"
+    ;;
+  titlebar)
+    cmp "$work/win/JWC_TEMP.TXT" "$work/input.txt" || fail "Cancel changed the exchange file"
+    left=$(head -1 "$work/win/kq73.dat" | tr -d '\r\357\273\277')
+    top=$(sed -n 2p "$work/win/kq73.dat" | tr -d '\r')
+    [[ $left == 0 && $top == 0 ]] || fail "the settings record $left,$top, not 0,0"
     ;;
   offscreen)
     cmp "$work/win/JWC_TEMP.TXT" "$work/input.txt" || fail "Cancel changed the exchange file"
