@@ -313,7 +313,10 @@ void TextGrid::OnPaint() {
   const HPEN pen = CreatePen(PS_SOLID, 1, kLineColour);
   const HGDIOBJ oldPen = SelectObject(dc, pen);
   const int bottom = RowTop(1) + RowHeight(1);
-  for (int col = leftCol_; col < ColCount(); ++col) {
+  // While the columns scroll, only whole ones are drawn (not the sliver the division leaves).
+  const int shown = FullyVisibleCols();
+  const int end = shown < ColCount() ? std::min(ColCount(), leftCol_ + shown) : ColCount();
+  for (int col = leftCol_; col < end; ++col) {
     const RECT first = CellRect(col, 0);
     if (first.left >= client.right) break;
     for (int row = 0; row < kRows; ++row) {
@@ -339,7 +342,7 @@ void TextGrid::OnPaint() {
     MoveToEx(dc, first.right, 0, nullptr);
     LineTo(dc, first.right, bottom + 1);
   }
-  const LONG right = std::min(client.right, CellRect(ColCount(), 0).left);
+  const LONG right = std::min(client.right, CellRect(end, 0).left);
   for (const int y : {RowTop(1) - 1, bottom}) {
     MoveToEx(dc, 0, y, nullptr);
     LineTo(dc, right, y);
