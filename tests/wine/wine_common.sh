@@ -6,9 +6,10 @@
 # and then calls, in this order: wine_require EXE BATCH, wine_start_x WORK [SCREEN],
 # wine_prefix [DPI], wine_launch FOLDER, and after its keys wine_wait_exit.
 #
-# The Wine prefix is made once and kept in ${KQ73_WINE_CACHE:-${XDG_CACHE_HOME:-~/.cache}/kq73-wine}
-# so that it survives a removed build folder; a lock file beside it keeps two test runs (two
-# build folders, two ctest processes) from using it at the same time.
+# The Wine prefix is made once and kept in ${XDG_CACHE_HOME:-~/.cache}/kq73-wine (or
+# KQ73_WINEPREFIX) so that it survives a removed build folder; the lock file beside it,
+# kq73-wine.lock, keeps two test runs (two build folders, two ctest processes) from using it at
+# the same time. Removing the folder makes a fresh prefix on the next run.
 #
 # A test that cannot run prints "SKIP (MODE): REASON" and exits 77, unless
 # KQ73_WINE_REQUIRED=1, which turns that into a failure. The reasons are the fixed texts of
@@ -21,7 +22,7 @@ skip() {
   exit 77
 }
 
-wine_cache=${KQ73_WINE_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/kq73-wine}
+wine_prefix_dir=${KQ73_WINEPREFIX:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/kq73-wine}
 
 # Checks the tools, the exe and the locale; skips with the reason when one is missing.
 wine_require() {
@@ -70,17 +71,17 @@ wine_start_x() {
 # a wineserver that outlives the script would hold it.
 wine_prefix() {
   local dpi=${1:-96}
-  mkdir -p "$wine_cache"
-  exec 9>"$wine_cache/lock"
-  flock -w 600 9 || fail "the Wine prefix $wine_cache stayed locked by another run for 10 minutes"
-  export WINEPREFIX=$wine_cache/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$(dirname "$wine_prefix_dir")"
+  exec 9>"$wine_prefix_dir.lock"
+  flock -w 600 9 || fail "the Wine prefix $wine_prefix_dir stayed locked by another run for 10 minutes"
+  export WINEPREFIX=$wine_prefix_dir WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   wine_in_prefix=1
   export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
   # Wine then draws the window's own caption, so the screenshots show the whole window.
   if [[ ! -f $WINEPREFIX/.kq73-ready ]]; then
-    rm -rf "$WINEPREFIX"
-    timeout 240 "$wine" wineboot.exe -i >"$wine_cache/wineboot.log" 2>&1 9>&- ||
-      fail "wineboot failed: $(tail -3 "$wine_cache/wineboot.log")"
+    local log=$build/wine-run/wineboot.log
+    mkdir -p "$build/wine-run"
+    timeout 240 "$wine" wineboot.exe -i >"$log" 2>&1 9>&- || fail "wineboot failed: $(tail -3 "$log")"
     "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 9>&- ||
       fail "could not configure the Wine prefix"
     "$wineserver" -w 9>&-
