@@ -9,7 +9,7 @@ set -euo pipefail
 
 (($# == 5)) || { echo "usage: $0 WIN_BUILD SOURCE BUILD CMAKE WINE" >&2; exit 2; }
 win_build=$1 source_dir=$2 build=$3 cmake=$4 wine=$5
-mode=build-exe
+mode="build-exe"
 
 source "$(dirname "$0")/wine_common.sh"
 stamp=$build/wine-run/kq73-exe.sha256

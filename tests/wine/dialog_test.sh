@@ -64,7 +64,7 @@ if [[ $mode == ok-* || $mode == grid-edit ]]; then
 fi
 
 wine_start_x "$work"
-wine_prefix
+wine_prefix 96
 wine_launch "$work/win"
 "$import" -window "$window" "$shots/dialog-$mode.png" || fail "screenshot failed"
 

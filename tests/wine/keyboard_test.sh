@@ -36,16 +36,16 @@ to_knot=(Tab Tab Tab)
 to_weight=(Tab Tab Tab Tab)
 first=() open_keys=() typed="" last=() batch_args=() dpi=96 screen=1024x768
 case $mode in
-  tab-next) open_keys=("${to_knot[@]}" Tab 2 Return) last=(Return) batch_args=(--weight 0=2) ;;
+  tab-next) open_keys=("${to_knot[@]}" Tab 2 Return) last=(Return) batch_args=(--weight "0=2") ;;
   tab-ok) last=("${to_knot[@]}" Tab Tab space) ;;
   shift-tab) last=("${to_weight[@]}" End shift+Tab End shift+Tab 1 2 Return) batch_args=(--n 12) ;;
-  enter-commit) open_keys=("${to_weight[@]}" End Home Right F2 2 Return) last=(Return) batch_args=(--weight 1=2) ;;
+  enter-commit) open_keys=("${to_weight[@]}" End Home Right F2 2 Return) last=(Return) batch_args=(--weight "1=2") ;;
   escape-edit) open_keys=("${to_weight[@]}" Right 9 Escape) last=(Return) ;;
   fullwidth-a) first=(Tab) typed="０．２５" last=(Return) batch_args=(--a 0.25) ;;
   rows-100 | rows-150 | rows-200)
     dpi=$((96 * ${mode#rows-} / 100))
     [[ $mode == rows-200 ]] && screen=1600x1200
-    open_keys=("${to_weight[@]}" Right F2 2 Return) last=(Return) batch_args=(--weight 1=2)
+    open_keys=("${to_weight[@]}" Right F2 2 Return) last=(Return) batch_args=(--weight "1=2")
     ;;
   *) usage ;;
 esac

@@ -1,10 +1,12 @@
+# shellcheck shell=bash disable=SC2154
 # Shared by the Wine test scripts (sourced, not run): skipping with a reason, the virtual X
 # server, the Wine prefix and starting and ending kq73.exe in it. The sourcing script sets
 #   mode                           the case it runs (named in every message)
 #   build                          the build folder (runs and screenshots go below it)
 #   wine wineserver xvfb xdotool import   the tools, as CMake found them (…-NOTFOUND if not)
-# and then calls, in this order: wine_require EXE BATCH, wine_start_x WORK [SCREEN],
-# wine_prefix [DPI], wine_launch FOLDER, and after its keys wine_wait_exit.
+# (hidden from shellcheck, hence SC2154 off) and then calls, in this order: wine_require EXE
+# BATCH, wine_start_x WORK [SCREEN], wine_prefix [DPI], wine_launch FOLDER, and after its keys
+# wine_wait_exit STUCK_SHOT KEYS.
 #
 # The Wine prefix is made once and kept in ${XDG_CACHE_HOME:-~/.cache}/kq73-wine (or
 # KQ73_WINEPREFIX) so that it survives a removed build folder; the lock file beside it,
@@ -63,7 +65,8 @@ wine_start_x() {
     sleep 0.2
   done
   [[ -s $work/display ]] || fail "Xvfb gave no display number"
-  export DISPLAY=":$(head -1 "$work/display")"
+  DISPLAY=":$(head -1 "$work/display")"
+  export DISPLAY
 }
 
 # Takes the prefix's lock, makes the prefix the first time and sets the screen's scale
