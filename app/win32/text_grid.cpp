@@ -16,7 +16,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"Kq73TextGrid";
 constexpr UINT_PTR kEditSubclassId = 1;
 constexpr int kTextInset = 2;           // text starts this far right of its cell's left edge
-constexpr int kTextTop = 1;             // and this far below its top; as much room stays below it
+constexpr int kTextTop = 1;             // and this far below its top (less in a row just as tall
+                                        // as the text); as much room stays below it
 constexpr int kGridLines = 2;           // one-pixel lines below the header and below row 1
 constexpr COLORREF kLineColour = RGB(192, 192, 192);
 
@@ -238,18 +239,29 @@ int TextGrid::ColWidth() const {
 
 int TextGrid::MinRowHeight() const { return textHeight_ + 2 * kTextTop; }
 
-// Each row is at least as tall as its text. Of the client area (which ends above the
-// horizontal scroll bar) row 1 first gets that height, then the header up to the height asked
-// for, then row 1 up to its own: a client area too low for the heights asked for shrinks the
-// rows, so the scroll bar never covers row 1.
+// The client area (which ends above the horizontal scroll bar) is shared out in this order:
+// row 1 as tall as its text, the header as tall as its text, both with room around the text,
+// the header as tall as asked for, row 1 as tall as asked for. A client area too low for the
+// heights asked for takes row 1's extra height first and its text height last: the scroll bar
+// covers nothing of row 1 while the client area holds one line of text.
 int TextGrid::RowHeight(int row) const {
   RECT client;
   GetClientRect(hwnd_, &client);
-  const int least = MinRowHeight();
-  const int space = static_cast<int>(client.bottom) - kGridLines;
-  const int header = std::max(least, std::min(Scale(rowHeights_[0], dpi_), space - least));
-  if (row == 0) return header;
-  return std::max(least, std::min(Scale(rowHeights_[1], dpi_), space - header));
+  std::array<int, kRows> height = {0, 0};
+  int left = static_cast<int>(client.bottom) - kGridLines;
+  const auto grant = [&](int r, int upTo) {
+    int& h = height[static_cast<size_t>(r)];
+    const int more = std::clamp(upTo - h, 0, std::max(0, left));
+    h += more;
+    left -= more;
+  };
+  grant(1, textHeight_);
+  grant(0, textHeight_);
+  grant(1, MinRowHeight());
+  grant(0, MinRowHeight());
+  grant(0, Scale(rowHeights_[0], dpi_));
+  grant(1, Scale(rowHeights_[1], dpi_));
+  return std::max(1, height[static_cast<size_t>(row)]);
 }
 
 // Each row is followed by a one-pixel grid line.
@@ -333,7 +345,7 @@ void TextGrid::OnPaint() {
       SetTextColor(dc, text);
       RECT inside = cell;
       inside.left += kTextInset;
-      inside.top += kTextTop;
+      inside.top += std::min(kTextTop, std::max(0, RowHeight(row) - textHeight_));
       const std::u16string& s = cells_[static_cast<size_t>(col)][static_cast<size_t>(row)];
       DrawTextW(dc, Wide(s), static_cast<int>(s.size()), &inside,
                 DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);

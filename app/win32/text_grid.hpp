@@ -10,10 +10,12 @@
 //
 // Sizes: the column width and the row heights asked for are in 96-dpi pixels; the grid
 // widens its columns to the widest header text and, while the columns scroll, to a whole
-// number of columns across the window, so that no header is cut. Both rows are at least as
-// tall as the font's text; when the client area (above the horizontal scroll bar) is lower
-// than the rows asked for, row 1 and then the header shrink towards that height, so the
-// scroll bar never covers row 1. NeededHeight() says how tall the window must be for that.
+// number of columns across the window, so that no header is cut. The row heights come from
+// the font's text height and the client area above the horizontal scroll bar: row 1 is
+// served first (its text, then the header's text, then a pixel of room above and below each,
+// then the heights asked for), so a grid too low for the heights asked for shrinks its rows
+// and the scroll bar never covers row 1. NeededHeight() says how tall the window must be for
+// the heights asked for.
 //
 // Notification: every edit the user commits with a changed text is reported to the parent
 // window as WM_COMMAND with

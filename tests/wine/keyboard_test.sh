@@ -16,7 +16,9 @@
 #                 (the settings file records it as kq73-batch's does).
 #   rows-100, rows-150, rows-200
 #                 the dialog at 100, 150 and 200 % scale (the Wine prefix's dots per inch):
-#                 a screenshot each, and a weight typed into w1 as in enter-commit.
+#                 in the screenshot of each grid (placed from app/win32/layout.hpp) the grid
+#                 line below row 1 shows above the scroll bar, so no part of row 1 is hidden;
+#                 then a weight typed into w1 as in enter-commit.
 # Screenshots: BUILD/wine-shots/keyboard-MODE.png (as opened) and keyboard-MODE-open.png
 # (after the keys that must leave the dialog open).
 set -euo pipefail
@@ -73,10 +75,39 @@ if ((${#batch_args[@]})) && cmp -s "$work/batch/JWC_TEMP.TXT" "$work/plain/JWC_T
   fail "kq73-batch ${batch_args[*]} writes what plain OK writes: the case shows nothing"
 fi
 
+# The grid lines of the text grid: rows of this colour across most of a grid's width.
+grid_line_colour='#C0C0C0'
+convert=$(dirname "$import")/convert  # ImageMagick's, beside its import
+layout=$(dirname "$0")/../../app/win32/layout.hpp
+scale() { echo $((($1 * dpi + 48) / 96)); }  # as Windows' MulDiv(pixels, dpi, 96)
+
+# Checks in the screenshot that both grid lines of a grid show: the one below the header and
+# the one below row 1, which the horizontal scroll bar would hide first.
+check_rows_visible() {
+  local shot=$1 id=$2 width height client_w client_h border top x y w h lines
+  read -r width height < <("$convert" "$shot" -format '%w %h\n' info:)
+  client_w=$(sed -n 's/.*kClientWidth = \([0-9]*\);.*/\1/p' "$layout")
+  client_h=$(sed -n 's/.*kClientHeight = \([0-9]*\);.*/\1/p' "$layout")
+  read -r x y w h < <(sed -n "s/.*{$id, Kind::Grid, L\"\", *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\),.*/\1 \2 \3 \4/p" "$layout")
+  [[ -n $client_w && -n $client_h && -n ${h:-} ]] || fail "could not read the place of $id from $layout"
+  # The picture holds the whole window: the frame Wine draws around the client area.
+  border=$(((width - $(scale "$client_w")) / 2))
+  top=$((height - $(scale "$client_h") - border))
+  x=$((border + $(scale "$x") + 2)) y=$((top + $(scale "$y") + 2))  # inside the grid's sunken edge
+  w=$(($(scale "$w") - 4)) h=$(($(scale "$h") - 4))
+  lines=$("$convert" "$shot" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
+    awk -v colour="$grid_line_colour" -v w="$w" -F'[,: ]+' \
+      'NR > 1 && index($0, colour) { n[$2]++ } END { c = 0; for (r in n) if (n[r] >= 0.6 * w) c++; print c }')
+  ((lines >= 2)) || fail "$id at $dpi dpi: $lines of its 2 grid lines show: the scroll bar covers row 1 (see $shot)"
+}
+
 wine_start_x "$work" "$screen"
 wine_prefix "$dpi"
 wine_launch "$work/win"
 "$import" -window "$window" "$shots/keyboard-$mode.png" || fail "screenshot failed"
+if [[ $mode == rows-* ]]; then
+  for id in IDC_SG1 IDC_SG2; do check_rows_visible "$shots/keyboard-$mode.png" "$id"; done
+fi
 
 send_keys() { (($#)) && "$xdotool" key --window "$window" --delay 150 "$@" 2>/dev/null; return 0; }
 
