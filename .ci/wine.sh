@@ -43,7 +43,9 @@ bat=$(unzip -p build-win/kq73.zip kq73/kq73.bat | iconv -f CP932 -t UTF-8) || { 
 if grep -qv $'\r$' <<<"$bat"; then echo "kq73.bat has lines without CR LF" >&2; exit 1; fi
 
 echo "== the dialog in a real window (Wine, Xvfb)"
-# Configure again so that the now installed tools are found and the tests registered.
+# Configure again so that the now installed tools are found. The fixture test wine.kq73-exe
+# brings build-win's kq73.exe up to date first; the Wine prefix is kept in
+# ${XDG_CACHE_HOME:-~/.cache}/kq73-wine, which a CI cache may keep between runs.
 build=${KQ73_BUILD_DIR:-build}
 cmake -S . -B "$build" -DKQ73_WIN_BUILD_DIR="$PWD/build-win" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target kq73-batch

@@ -1,6 +1,7 @@
 #include "app/win32/text_grid.hpp"
 
 #include <commctrl.h>
+#include <imm.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -14,7 +15,10 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"Kq73TextGrid";
 constexpr UINT_PTR kEditSubclassId = 1;
-constexpr int kTextInset = 2;           // text starts this far inside its cell
+constexpr int kTextInset = 2;           // text starts this far right of its cell's left edge
+constexpr int kTextTop = 1;             // and this far below its top (less in a row just as tall
+                                        // as the text); as much room stays below it
+constexpr int kGridLines = 2;           // one-pixel lines below the header and below row 1
 constexpr COLORREF kLineColour = RGB(192, 192, 192);
 
 }  // namespace
@@ -34,7 +38,9 @@ TextGrid* TextGrid::Create(HWND parent, int id, DWORD extraStyle, HINSTANCE inst
   const HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | extraStyle, 0, 0, 10, 10,
                                     parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  return hwnd ? reinterpret_cast<TextGrid*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
+  if (!hwnd) return nullptr;
+  ImmAssociateContext(hwnd, nullptr);  // a typed character opens the editor: numbers only
+  return reinterpret_cast<TextGrid*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 // Stores the grid object with its window on creation and forwards every later message.
@@ -75,17 +81,22 @@ LRESULT TextGrid::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;  // OnPaint covers every pixel
     case WM_SIZE:
+      // Also when the scroll bar comes or goes: the rows fit the new client area.
+      EndEdit(true, false);
       UpdateScrollBar();
+      InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wp);
       if (edit_) SendMessageW(edit_, WM_SETFONT, wp, lp);
+      MeasureFont();
+      UpdateScrollBar();
       if (LOWORD(lp)) InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
     case WM_GETDLGCODE:
-      return OnGetDlgCode(reinterpret_cast<const MSG*>(lp));
+      return OnGetDlgCode();
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       InvalidateRect(hwnd_, nullptr, FALSE);
@@ -119,7 +130,7 @@ LRESULT TextGrid::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT TextGrid::EditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_GETDLGCODE:
-      // Enter, Escape and Tab end or move the edit instead of pressing the dialog's buttons.
+      // Enter, Escape and Tab end the edit instead of pressing the dialog's buttons.
       return DefSubclassProc(edit, msg, wp, lp) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
       if (OnEditKeyDown(wp)) return 0;
@@ -139,6 +150,7 @@ LRESULT TextGrid::EditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
 void TextGrid::SetColCount(int cols) {
   EndEdit(true, false);
   cells_.resize(static_cast<size_t>(std::max(1, cols)));
+  MeasureFont();  // the widest header may have gone
   col_ = std::min(col_, ColCount() - 1);
   leftCol_ = std::min(leftCol_, col_);
   UpdateScrollBar();
@@ -155,6 +167,11 @@ void TextGrid::SetCell(int col, int row, const std::u16string& text) {
   if (col < 0 || col >= ColCount() || row < 0 || row >= kRows) return;
   if (editing_ && col == col_ && row == 1) EndEdit(false, false);
   cells_[static_cast<size_t>(col)][static_cast<size_t>(row)] = text;
+  if (row == 0) {
+    const int before = ColWidth();
+    MeasureHeader(text);
+    if (ColWidth() != before) UpdateScrollBar();
+  }
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -173,15 +190,104 @@ void TextGrid::SetDpi(int dpi) {
 
 void TextGrid::CommitEdit() { EndEdit(true, false); }
 
-int TextGrid::ColWidth() const { return Scale(colWidth_, dpi_); }
-int TextGrid::RowHeight(int row) const { return Scale(rowHeights_[static_cast<size_t>(row)], dpi_); }
+// The text height of the font and the widest header, measured with the font the grid draws with.
+void TextGrid::MeasureFont() {
+  const HDC dc = GetDC(hwnd_);
+  if (!dc) return;
+  const HGDIOBJ old = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICW tm{};
+  if (GetTextMetricsW(dc, &tm)) textHeight_ = static_cast<int>(tm.tmHeight);
+  headerWidth_ = 0;
+  for (const auto& col : cells_) {
+    SIZE size{};
+    if (!col[0].empty() && GetTextExtentPoint32W(dc, Wide(col[0]), static_cast<int>(col[0].size()), &size)) {
+      headerWidth_ = std::max(headerWidth_, static_cast<int>(size.cx));
+    }
+  }
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+}
+
+// Widens the columns for one more header text (a shorter one leaves them as they are).
+void TextGrid::MeasureHeader(const std::u16string& text) {
+  if (text.empty()) return;
+  const HDC dc = GetDC(hwnd_);
+  if (!dc) return;
+  const HGDIOBJ old = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
+  SIZE size{};
+  if (GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &size)) {
+    headerWidth_ = std::max(headerWidth_, static_cast<int>(size.cx));
+  }
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+}
+
+// The column width asked for, or more where a header text needs it (with room on both sides
+// and for the header's raised edge).
+int TextGrid::MinColWidth() const { return std::max(Scale(colWidth_, dpi_), headerWidth_ + 2 * kTextInset + 1); }
+
+// While the columns scroll they share the client width evenly, so the last one shown is
+// never cut; otherwise each has its minimum width.
+int TextGrid::ColWidth() const {
+  const int width = MinColWidth();
+  const int shown = FullyVisibleCols();
+  if (shown >= ColCount()) return width;
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  return std::max(width, static_cast<int>((client.right + 1) / shown - 1));
+}
+
+int TextGrid::MinRowHeight() const { return textHeight_ + 2 * kTextTop; }
+
+// The client area (which ends above the horizontal scroll bar) is shared out in this order:
+// row 1 as tall as its text, the header as tall as its text, both with room around the text,
+// the header as tall as asked for, row 1 as tall as asked for. A client area too low for the
+// heights asked for takes row 1's extra height first and its text height last: the scroll bar
+// covers nothing of row 1 while the client area holds one line of text.
+int TextGrid::RowHeight(int row) const {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  std::array<int, kRows> height = {0, 0};
+  int left = static_cast<int>(client.bottom) - kGridLines;
+  const auto grant = [&](int r, int upTo) {
+    int& h = height[static_cast<size_t>(r)];
+    const int more = std::clamp(upTo - h, 0, std::max(0, left));
+    h += more;
+    left -= more;
+  };
+  grant(1, textHeight_);
+  grant(0, textHeight_);
+  grant(1, MinRowHeight());
+  grant(0, MinRowHeight());
+  grant(0, Scale(rowHeights_[0], dpi_));
+  grant(1, Scale(rowHeights_[1], dpi_));
+  return std::max(1, height[static_cast<size_t>(row)]);
+}
+
 // Each row is followed by a one-pixel grid line.
 int TextGrid::RowTop(int row) const { return row == 0 ? 0 : RowHeight(0) + 1; }
+
+int TextGrid::NeededHeight() const {
+  RECT window, client;
+  GetWindowRect(hwnd_, &window);
+  GetClientRect(hwnd_, &client);
+  int frame = static_cast<int>(window.bottom - window.top - client.bottom);
+  // The frame without a scroll bar lacks its height; the system's is scaled to the grid's DPI.
+  if (!(GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_HSCROLL)) {
+    const HDC screen = GetDC(nullptr);
+    const int systemDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kBaseDpi;
+    if (screen) ReleaseDC(nullptr, screen);
+    frame += MulDiv(GetSystemMetrics(SM_CYHSCROLL), dpi_, systemDpi > 0 ? systemDpi : kBaseDpi);
+  }
+  const int least = MinRowHeight();
+  return frame + std::max(least, Scale(rowHeights_[0], dpi_)) + std::max(least, Scale(rowHeights_[1], dpi_)) +
+         kGridLines;
+}
 
 int TextGrid::FullyVisibleCols() const {
   RECT client;
   GetClientRect(hwnd_, &client);
-  return std::max(1, static_cast<int>((client.right + 1) / (ColWidth() + 1)));
+  return std::max(1, static_cast<int>((client.right + 1) / (MinColWidth() + 1)));
 }
 
 RECT TextGrid::CellRect(int col, int row) const {
@@ -219,7 +325,10 @@ void TextGrid::OnPaint() {
   const HPEN pen = CreatePen(PS_SOLID, 1, kLineColour);
   const HGDIOBJ oldPen = SelectObject(dc, pen);
   const int bottom = RowTop(1) + RowHeight(1);
-  for (int col = leftCol_; col < ColCount(); ++col) {
+  // While the columns scroll, only whole ones are drawn (not the sliver the division leaves).
+  const int shown = FullyVisibleCols();
+  const int end = shown < ColCount() ? std::min(ColCount(), leftCol_ + shown) : ColCount();
+  for (int col = leftCol_; col < end; ++col) {
     const RECT first = CellRect(col, 0);
     if (first.left >= client.right) break;
     for (int row = 0; row < kRows; ++row) {
@@ -236,7 +345,7 @@ void TextGrid::OnPaint() {
       SetTextColor(dc, text);
       RECT inside = cell;
       inside.left += kTextInset;
-      inside.top += kTextInset;
+      inside.top += std::min(kTextTop, std::max(0, RowHeight(row) - textHeight_));
       const std::u16string& s = cells_[static_cast<size_t>(col)][static_cast<size_t>(row)];
       DrawTextW(dc, Wide(s), static_cast<int>(s.size()), &inside,
                 DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
@@ -245,7 +354,7 @@ void TextGrid::OnPaint() {
     MoveToEx(dc, first.right, 0, nullptr);
     LineTo(dc, first.right, bottom + 1);
   }
-  const LONG right = std::min(client.right, CellRect(ColCount(), 0).left);
+  const LONG right = std::min(client.right, CellRect(end, 0).left);
   for (const int y : {RowTop(1) - 1, bottom}) {
     MoveToEx(dc, 0, y, nullptr);
     LineTo(dc, right, y);
@@ -261,15 +370,9 @@ void TextGrid::OnPaint() {
   EndPaint(hwnd_, &ps);
 }
 
-UINT TextGrid::OnGetDlgCode(const MSG* msg) const {
-  UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-  // Tab moves between cells and leaves the grid from its first or last column.
-  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) {
-    const bool back = GetKeyState(VK_SHIFT) < 0;
-    if (back ? col_ > 0 : col_ < ColCount() - 1) code |= DLGC_WANTTAB;
-  }
-  return code;
-}
+// The arrows and characters stay in the grid; Tab, Enter and Escape go to the dialog, which
+// moves on to the next control or presses its buttons.
+UINT TextGrid::OnGetDlgCode() { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 void TextGrid::OnKeyDown(WPARAM key) {
   switch (key) {
@@ -277,7 +380,6 @@ void TextGrid::OnKeyDown(WPARAM key) {
     case VK_RIGHT: MoveTo(col_ + 1); break;
     case VK_HOME: MoveTo(0); break;
     case VK_END: MoveTo(ColCount() - 1); break;
-    case VK_TAB: Tab(GetKeyState(VK_SHIFT) < 0); break;
     case VK_F2: BeginEdit(nullptr); break;
     default: break;
   }
@@ -332,7 +434,7 @@ bool TextGrid::OnEditKeyDown(WPARAM key) {
     case VK_DOWN: EndEdit(true, true); return true;
     case VK_TAB:
       EndEdit(true, true);
-      Tab(GetKeyState(VK_SHIFT) < 0);
+      LeaveGrid(GetKeyState(VK_SHIFT) < 0);
       return true;
     case VK_LEFT:
       if (start != 0 || end != 0) return false;  // the caret moves inside the text first
@@ -356,6 +458,7 @@ void TextGrid::BeginEdit(const std::u16string* typed) {
                             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
     if (!edit_) return;
     SetWindowSubclass(edit_, EditProcThunk, kEditSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    ImmAssociateContext(edit_, nullptr);  // numbers only: the input method stays off
     SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
   RECT cell = CellRect(col_, 1);
@@ -381,20 +484,29 @@ void TextGrid::BeginEdit(const std::u16string* typed) {
 void TextGrid::EndEdit(bool keep, bool refocus) {
   if (!editing_) return;
   editing_ = false;  // first, so that the focus change below does not end it twice
-  if (keep) cells_[static_cast<size_t>(col_)][1] = WindowText(edit_);
+  bool changed = false;
+  if (keep) {
+    std::u16string& cell = cells_[static_cast<size_t>(col_)][1];
+    std::u16string typed = WindowText(edit_);
+    changed = typed != cell;
+    cell = std::move(typed);
+  }
   const bool hadFocus = GetFocus() == edit_;
   ShowWindow(edit_, SW_HIDE);
   if (refocus && hadFocus) SetFocus(hwnd_);
   InvalidateRect(hwnd_, nullptr, FALSE);
+  if (changed) NotifyCommitted();
 }
 
-void TextGrid::Tab(bool back) {
-  const int next = col_ + (back ? -1 : 1);
-  if (next >= 0 && next < ColCount()) {
-    MoveTo(next);
-    return;
+void TextGrid::NotifyCommitted() {
+  if (const HWND parent = GetParent(hwnd_)) {
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), kCellCommitted),
+                 reinterpret_cast<LPARAM>(hwnd_));
   }
-  // From the first or last column Tab goes on to the neighbouring control of the dialog.
+}
+
+// Tab in the editor: on to the neighbouring control of the dialog, as Tab does in the grid.
+void TextGrid::LeaveGrid(bool back) {
   const HWND root = GetAncestor(hwnd_, GA_ROOT);
   if (const HWND other = GetNextDlgTabItem(root, hwnd_, back ? TRUE : FALSE)) SetFocus(other);
 }

@@ -25,8 +25,8 @@
 #                       (465 x 427, or 825 x 427 with the preview pane) and the grids keep room
 #                       for both rows above their scroll bar.
 # A screenshot of the dialog goes to BUILD/wine-shots/dialog-MODE.png.
-# Exit 77 (skipped) when kq73.exe or the ja_JP.UTF-8 locale is missing, unless
-# KQ73_WINE_REQUIRED=1, which turns that into a failure.
+# Exit 77 (skipped, with the reason) when a tool, kq73.exe or the ja_JP.UTF-8 locale is
+# missing, unless KQ73_WINE_REQUIRED=1, which turns that into a failure (see wine_common.sh).
 set -euo pipefail
 
 usage() { echo "usage: $0 MODE KIND EXE BATCH FIXTURE BUILD WINE WINESERVER XVFB XDOTOOL IMPORT" >&2; exit 2; }
@@ -34,17 +34,10 @@ usage() { echo "usage: $0 MODE KIND EXE BATCH FIXTURE BUILD WINE WINESERVER XVFB
 mode=$1 kind=$2 exe=$3 batch=$4 fixture=$5 build=$6
 wine=$7 wineserver=$8 xvfb=$9 xdotool=${10} import=${11}
 
-fail() { echo "FAIL ($mode): $*" >&2; exit 1; }
+source "$(dirname "$0")/wine_common.sh"
+wine_require "$exe" "$batch"
 # ImageMagick's other tools stand beside import.
 convert=$(dirname "$import")/convert compare=$(dirname "$import")/compare
-skip() {
-  if [[ ${KQ73_WINE_REQUIRED:-0} == 1 ]]; then fail "$*"; fi
-  echo "SKIP ($mode): $*"
-  exit 77
-}
-[[ -f $exe ]] || skip "no Windows build at $exe (cmake -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)"
-locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8' || skip "the ja_JP.UTF-8 locale is not generated"
-[[ -x $batch ]] || fail "no kq73-batch at $batch"
 [[ -f $fixture ]] || fail "no fixture at $fixture"
 
 work=$build/wine-run/$mode
@@ -94,45 +87,10 @@ if [[ $mode == ok-* || $mode == grid-edit ]]; then
   "$batch" "${batch_args[@]}" "$work/batch" >/dev/null || fail "kq73-batch failed"
 fi
 
-xvfb_pid=""
-cleanup() {
-  if [[ -n ${WINEPREFIX:-} && -d ${WINEPREFIX:-} ]]; then "$wineserver" -k 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
-
-# A virtual X server on a display number it picks itself.
-"$xvfb" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.2
-done
-[[ -s $work/display ]] || fail "Xvfb gave no display number"
-
-export DISPLAY=":$(head -1 "$work/display")"
-export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-
-# The Wine prefix is made once per build folder; Wine then draws the window's own caption.
-if [[ ! -f $WINEPREFIX/.kq73-ready ]]; then
-  rm -rf "$WINEPREFIX"
-  timeout 240 "$wine" wineboot.exe -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -3 "$work/wineboot.log")"
-  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 ||
-    fail "could not configure the Wine prefix"
-  "$wineserver" -w
-  touch "$WINEPREFIX/.kq73-ready"
-fi
-# Wine 8 as Debian packages it does not look for its own TrueType fonts where fonts-wine puts
-# them; the title bar's buttons need Marlett, so the prefix gets a copy.
-marlett=/usr/share/wine/fonts/marlett.ttf
-if [[ -f $marlett && ! -f $WINEPREFIX/drive_c/windows/Fonts/marlett.ttf ]]; then
-  cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
-fi
-
+wine_start_x "$work"
+wine_prefix 96
 if [[ $mode == layout ]]; then
-  (cd "$work/win" && exec "$wine" kq73.exe --layout-report layout.txt) >"$work/wine.log" 2>&1 ||
+  (cd "$work/win" && exec "$wine" kq73.exe --layout-report layout.txt) >"$work/wine.log" 2>&1 9>&- ||
     fail "kq73.exe --layout-report failed: $(cat "$work/wine.log")"
   [[ -s $work/win/layout.txt ]] || fail "no layout report"
   tr -d '\r' <"$work/win/layout.txt" >"$work/layout.txt"
@@ -175,20 +133,7 @@ if [[ $mode == layout ]]; then
   exit 0
 fi
 
-(cd "$work/win" && exec "$wine" kq73.exe) >"$work/wine.log" 2>&1 &
-wine_pid=$!
-
-window=""
-for _ in $(seq 1 120); do
-  window=$("$xdotool" search --onlyvisible --name 'kq73' 2>/dev/null | head -1 || true)
-  [[ -n $window ]] && break
-  kill -0 "$wine_pid" 2>/dev/null || fail "kq73.exe ended before its window appeared: $(cat "$work/wine.log")"
-  sleep 0.5
-done
-[[ -n $window ]] || fail "no kq73 window within 60 s"
-title=$("$xdotool" getwindowname "$window")
-[[ $title == 'kq73－曲線の作図' ]] || fail "window caption is '$title'"
-sleep 2  # let the window paint before the picture is taken
+wine_launch "$work/win"
 "$import" -window "$window" "$shots/dialog-$mode.png" || fail "screenshot failed"
 
 geometry=$("$xdotool" getwindowgeometry --shell "$window")
@@ -236,15 +181,7 @@ esac
 
 "$xdotool" key --window "$window" --delay 150 "${keys[@]}" 2>/dev/null
 
-for _ in $(seq 1 120); do
-  kill -0 "$wine_pid" 2>/dev/null || break
-  sleep 0.5
-done
-if kill -0 "$wine_pid" 2>/dev/null; then
-  "$import" -window root "$shots/dialog-$mode-stuck.png" || true
-  fail "kq73.exe still running 60 s after the keys ${keys[*]}"
-fi
-wait "$wine_pid" || fail "kq73.exe exited with status $?"
+wine_wait_exit "$shots/dialog-$mode-stuck.png" "${keys[*]}"
 
 [[ $work/win/kq73.dat -nt $work/settings.dat ]] || fail "the settings file was not rewritten"
 case $mode in
