@@ -108,7 +108,7 @@ int Run(int argc, char** argv) {
   TBatchView view([&formPtr] {
     if (formPtr) formPtr->FormClose();
   });
-  TForm1 form(view, Utf8ToU16(WithSlash(opt.dir) + "kq73"));
+  TForm1 form(view, platform::PathFromNative(WithSlash(opt.dir) + "kq73"));
   formPtr = &form;
   form.FormShow();
   // From here on every early end leaves without closing, so that nothing is saved.
@@ -117,6 +117,8 @@ int Run(int argc, char** argv) {
     ExeDir.clear();
     return code;
   };
+  if (form.TempFileReadFailed)
+    return end(Fail("could not read " + exchangeName + " (out of memory or a read error): nothing was written"));
   if (!form.TempFileRead) return end(Fail("could not read " + exchangeName + ": nothing was written"));
 
   // Cells outside the grids are known only now that the point count sized them.
@@ -170,11 +172,13 @@ int Run(int argc, char** argv) {
   int status = kBatchExitOk;
   if (const std::string why = SettingsProblem(form, view); !why.empty())
     Warn("could not write the settings file " + settingsName + ": " + why);
-  if (form.OKflag && !form.TempFileSaved) status = Fail("could not write " + exchangeName);
+  if (form.OKflag && !form.TempFileSaved)
+    status = Fail("could not write " + exchangeName + ": " + platform::FileStatusText(form.TempFileSaveStatus) +
+                  "; the file was left as it was");
 
   if (opt.svg) {
     std::string bytes;
-    if (form.OKflag && form.TempFileSaved && platform::ReadFileBytes(Utf8ToU16(exchangeName), bytes))
+    if (form.OKflag && form.TempFileSaved && platform::ReadFileBytes(platform::PathFromNative(exchangeName), bytes))
       AddExchangeShapes(bytes, svg);
     svg.caption = form.OKflag ? CurveCaptionLine(form.CrvMode, form.Crv1_a, form.Crv_n)
                               : "Cancel: the exchange file is left as it was";

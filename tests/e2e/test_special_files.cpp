@@ -95,10 +95,37 @@ TEST(SpecialFiles, KqBatchEndsAtOnceAndLeavesThemAsTheyWere) {
         args.push_back(d.Path().string());
         EXPECT_EQ(RunBatch(args), w.code);
         EXPECT_TRUE(c.still(d.File(w.special)));
-        EXPECT_EQ(NamesIn(d.Path()), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+        // Without an exchange file to read the run ends before it creates anything.
+        const std::set<std::string> expected =
+            w.code == 1 ? std::set<std::string>{"JWC_TEMP.TXT"} : std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"};
+        EXPECT_EQ(NamesIn(d.Path()), expected);
       }
     }
   }
+}
+
+// A folder name that is not UTF-8 reaches the file system byte for byte: the run works in that
+// folder and creates no look-alike beside it.
+TEST(SpecialFiles, KqBatchWorksInAFolderWhoseNameIsNotUtf8) {
+  TempDir parent;
+  const std::filesystem::path folder = parent.Path() / std::string("\xe9\x82-\xff");
+  std::filesystem::create_directory(folder);
+  WriteBytes(folder / "JWC_TEMP.TXT", Points());
+  EXPECT_EQ(RunBatch({"--kind", "1", folder.string()}), 0);
+  EXPECT_EQ(NamesIn(parent.Path()), (std::set<std::string>{std::string("\xe9\x82-\xff")}));
+  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+  EXPECT_EQ(ReadBytes(folder / "JWC_TEMP.TXT").rfind("hd\r\n", 0), 0u) << "the curve was written there";
+}
+
+// An exchange file that cannot be read (a read error, not a missing file) fails the run and
+// is left as it was.
+TEST(SpecialFiles, KqBatchReportsAReadErrorAndWritesNothing) {
+  TempDir d;
+  std::filesystem::create_symlink("/proc/self/mem", d.File("JWC_TEMP.TXT"));
+  EXPECT_EQ(RunBatch({"--kind", "1", d.Path().string()}), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(d.File("JWC_TEMP.TXT")));
+  EXPECT_EQ(std::filesystem::read_symlink(d.File("JWC_TEMP.TXT")), "/proc/self/mem");
+  EXPECT_EQ(NamesIn(d.Path()), (std::set<std::string>{"JWC_TEMP.TXT"}));
 }
 
 }  // namespace
