@@ -56,7 +56,8 @@ TEST_F(Faults, KqBatchFailsOnAReadErrorAndKeepsTheFile) {
   fs::create_symlink("/proc/self/mem", dir.File("JWC_TEMP.TXT"));
   EXPECT_EQ(RunBatch({"--kind", "1", dir.Path().string()}), 1);
   EXPECT_EQ(fs::read_symlink(dir.File("JWC_TEMP.TXT")), "/proc/self/mem");
-  EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+  // The run ends as soon as the reading failed: no settings file either.
+  EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"JWC_TEMP.TXT"}));
 }
 
 // With a file size limit smaller than the result, kq73-batch is not ended by the signal: the

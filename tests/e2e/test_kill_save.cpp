@@ -66,7 +66,12 @@ TEST(KillDuringSave, FileIsTheOldOneOrTheCompleteNewOne) {
 
   int sawOld = 0, sawNew = 0;
   for (int k = 0; k < kKillMoments; ++k) {
-    const auto delay = saveTime * (k * 1.1 / (kKillMoments - 1));
+    // Most moments spread over the save; the last few well after it, so that a loaded
+    // machine, on which a save can take longer than the first one did, still sees both ends.
+    constexpr int kLate = 4;
+    const double share = k < kKillMoments - kLate ? k * 1.1 / (kKillMoments - kLate - 1)
+                                                  : 2.0 * (k - (kKillMoments - kLate) + 1);
+    const auto delay = saveTime * share;
     SCOPED_TRACE(testing::Message() << "killed after " << std::chrono::duration<double>(delay).count() << " s");
     WriteBytes(file, old);
     const pid_t pid = startSave();

@@ -117,16 +117,5 @@ TEST(SpecialFiles, KqBatchWorksInAFolderWhoseNameIsNotUtf8) {
   EXPECT_EQ(ReadBytes(folder / "JWC_TEMP.TXT").rfind("hd\r\n", 0), 0u) << "the curve was written there";
 }
 
-// An exchange file that cannot be read (a read error, not a missing file) fails the run and
-// is left as it was.
-TEST(SpecialFiles, KqBatchReportsAReadErrorAndWritesNothing) {
-  TempDir d;
-  std::filesystem::create_symlink("/proc/self/mem", d.File("JWC_TEMP.TXT"));
-  EXPECT_EQ(RunBatch({"--kind", "1", d.Path().string()}), 1);
-  EXPECT_TRUE(std::filesystem::is_symlink(d.File("JWC_TEMP.TXT")));
-  EXPECT_EQ(std::filesystem::read_symlink(d.File("JWC_TEMP.TXT")), "/proc/self/mem");
-  EXPECT_EQ(NamesIn(d.Path()), (std::set<std::string>{"JWC_TEMP.TXT"}));
-}
-
 }  // namespace
 }  // namespace kq73::test
