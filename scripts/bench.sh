@@ -24,7 +24,7 @@ echo "== heaviest run: 99 points, 10000 divisions per span, $repeat rounds"
 build-bench/bench/heavy_run --repeat "$repeat" build-bench/tools/kq73-batch build-bench/bench/bench_floor
 ((heavy_only)) && exit 0
 
-for b in bench_numfmt bench_writer bench_reader bench_reemit; do
+for b in bench_preview bench_numfmt bench_writer bench_reader bench_reemit; do
   if [[ -x build-bench/bench/$b ]]; then
     echo "== $b"
     "build-bench/bench/$b"
