@@ -33,6 +33,8 @@ class TForm1 {
   // Any change of the input (a radio button, a keystroke in an edit box, an edited grid cell,
   // a check box): greys the controls the kind does not read and shows the new preview.
   void InputChanged();
+  // The input as the view holds it now: kind, edit texts, knot and weight cells.
+  TRunInput CurrentInput() const;
 
   void OpenDatFile();
   void SaveDatFile();
@@ -77,8 +79,7 @@ class TForm1 {
   // Runs the routine of kind mode (0..13) on JG into JG's writer; nothing for any other kind
   // or without JG. With CurveAttribute the segments go into one polyline block.
   void DrawKind(int mode);
-  // The input as the view holds it now.
-  TRunInput CurrentInput() const;
+
 
   TFormView& view_;
   std::u16string programPath_;

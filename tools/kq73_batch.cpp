@@ -38,20 +38,6 @@ int Fail(const std::string& what) {
 
 void Warn(const std::string& what) { std::fprintf(stderr, "kq73-batch: warning: %s\n", what.c_str()); }
 
-// The input of the run as the view holds it, as the dialog hands it to CheckRun.
-TRunInput InputOf(const TBatchView& view, const TJGdata* JG) {
-  TRunInput in;
-  in.JG = JG;
-  for (int k = 0; k < kCurveKindCount && in.kind < 0; ++k)
-    if (view.RadioChecked(k)) in.kind = k;
-  in.aText = view.EditText(kEditA);
-  in.nText = view.EditText(kEditN);
-  for (int c = 0; c < view.GridColCount(kBatchKnotGrid); ++c) in.knots.push_back(view.GridCell(kBatchKnotGrid, c, 1));
-  for (int c = 0; c < view.GridColCount(kBatchWeightGrid); ++c)
-    in.weights.push_back(view.GridCell(kBatchWeightGrid, c, 1));
-  return in;
-}
-
 // Empty when the settings file holds what the closed form saved; else why not. The form
 // does not report a failed save, so the file is read back and compared.
 std::string SettingsProblem(const TForm1& form, const TBatchView& view) {
@@ -142,7 +128,7 @@ int Run(int argc, char** argv) {
   for (const TBatchCell& c : opt.cells) view.SetGridCell(c.grid, c.col, 1, Utf8ToU16(c.text));
   if (opt.curveAttribute) view.SetCheckBox(TCheckBox::CurveAttribute, *opt.curveAttribute);
 
-  const TRunInput input = InputOf(view, form.JG.get());
+  const TRunInput input = form.CurrentInput();
   const TRunCheck check = CheckRun(input);
   if (!opt.cancel) {
     TWarningContext ctx;

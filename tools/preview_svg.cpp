@@ -1,4 +1,5 @@
 #include "tools/preview_svg.hpp"
+#include "tools/xml_text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -35,21 +36,6 @@ void AppendXY(std::string& out, char cmd, TPoint q) {
 }
 
 bool IsFinite(TPoint q) { return std::isfinite(q.x) && std::isfinite(q.y); }
-
-// The text with the characters markup gives a meaning to escaped.
-std::string Escaped(std::u16string_view s) {
-  std::string out;
-  for (char c : U16ToUtf8(s)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // Path data of points in pane pixels: a run of finite points joined, a non-finite one breaks it.
 void AppendRun(std::string& d, const TPreviewFrame& f, const std::vector<TPoint>& pts) {
@@ -165,7 +151,7 @@ std::string PreviewSvgDocument(const TPreview& p, std::u16string_view caption) {
   AppendNum(out, paneH + kCaptionHeight - (kCaptionHeight - kCaptionFontPx) / 2 - 2);
   out += "\" font-family=\"Tahoma, sans-serif\" font-size=\"";
   AppendNum(out, kCaptionFontPx);
-  out += "\" fill=\"black\">" + Escaped(caption) + "</text>\n";
+  out += "\" fill=\"black\">" + XmlText(U16ToUtf8(caption)) + "</text>\n";
   out += "</svg>\n";
   return out;
 }

@@ -1,4 +1,5 @@
 #include "tools/svg.hpp"
+#include "tools/xml_text.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -182,21 +183,6 @@ TBox PlaceLabel(double px, double py, double width, const TCurveCells& curve, co
     }
   }
   return best;
-}
-
-// The text with the characters XML gives a meaning escaped.
-std::string XmlText(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 // The width of the caption's text in pixels, estimated: narrow ASCII, wide everything else.
