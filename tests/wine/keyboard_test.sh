@@ -2,7 +2,9 @@
 # The keyboard in the real dialog (kq73.exe under Wine, see wine_common.sh): keys go to the
 # window, then the files the dialog leaves behind are compared with what kq73-batch writes for
 # the same input. The focus starts on the selected curve kind; Tab then reaches Edit1, Edit2,
-# the knot grid, the weight grid, OK and Cancel in that order.
+# the knot grid, the weight grid, OK, Cancel and the check boxes プレビュー and 曲線属性 in that
+# order, leaving out the greyed controls: Edit1 is greyed for every kind but 1, the grids for
+# every kind but 13, so for kind 13 (the grid cases) Tab goes Edit2, knot grid, weight grid.
 #   tab-next      Tab from the knot grid reaches the weight grid in one press: "2" there
 #                 opens the editor of w0, Enter commits it, the dialog stays open, Enter = OK.
 #   tab-ok        Tab from the knot grid reaches OK in two presses: Space presses it.
@@ -34,8 +36,9 @@ wine_require "$exe" "$batch"
 
 # Per mode: the keys up to the point where the dialog must still be open (empty: none), the
 # keys or text after it, what kq73-batch is given for the same input, the scale and screen.
-to_knot=(Tab Tab Tab)
-to_weight=(Tab Tab Tab Tab)
+# From the NURBS option (kind 13, Edit1 greyed): Edit2, then the knot grid, then the weight grid.
+to_knot=(Tab Tab)
+to_weight=(Tab Tab Tab)
 first=() open_keys=() typed="" last=() batch_args=() dpi=96 screen=1024x768
 case $mode in
   tab-next) open_keys=("${to_knot[@]}" Tab 2 Return) last=(Return) batch_args=(--weight "0=2") ;;
@@ -46,11 +49,16 @@ case $mode in
   fullwidth-a) first=(Tab) typed="０．２５" last=(Return) batch_args=(--a 0.25) ;;
   rows-100 | rows-150 | rows-200)
     dpi=$((96 * ${mode#rows-} / 100))
-    [[ $mode == rows-200 ]] && screen=1600x1200
+    # A screen that holds the whole window with its preview pane (1238 and 1650 pixels of
+    # client width at 150 and 200 %), so that the screenshot shows all of it.
+    [[ $mode == rows-150 ]] && screen=1600x1200
+    [[ $mode == rows-200 ]] && screen=1920x1200
     open_keys=("${to_weight[@]}" Right F2 2 Return) last=(Return) batch_args=(--weight "1=2")
     ;;
   *) usage ;;
 esac
+# The Tab sequences above count the stops of kind 13, where the grids take input.
+[[ $mode == fullwidth-a || $kind == 13 ]] || fail "the keys of $mode are made for kind 13, not $kind"
 
 work=$build/wine-run/keyboard-$mode
 shots=$build/wine-shots
@@ -80,18 +88,26 @@ grid_line_colour='#C0C0C0'
 convert=$(dirname "$import")/convert  # ImageMagick's, beside its import
 layout=$(dirname "$0")/../../app/win32/layout.hpp
 scale() { echo $((($1 * dpi + 48) / 96)); }  # as Windows' MulDiv(pixels, dpi, 96)
+max_border=16  # the widest frame Wine draws beside the client area, in pixels
 
 # Checks in the screenshot that both grid lines of a grid show: the one below the header and
 # the one below row 1, which the horizontal scroll bar would hide first.
 check_rows_visible() {
-  local shot=$1 id=$2 width height client_w client_h border top x y w h lines
+  local shot=$1 id=$2 width height client_w client_h pane_w pane frame border top x y w h lines
   read -r width height < <("$convert" "$shot" -format '%w %h\n' info:)
   client_w=$(sed -n 's/.*kClientWidth = \([0-9]*\);.*/\1/p' "$layout")
   client_h=$(sed -n 's/.*kClientHeight = \([0-9]*\);.*/\1/p' "$layout")
+  pane_w=$(sed -n 's/.*kPaneWidth = \([0-9]*\);.*/\1/p' "$layout")
   read -r x y w h < <(sed -n "s/.*{$id, Kind::Grid, L\"\", *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\),.*/\1 \2 \3 \4/p" "$layout")
-  [[ -n $client_w && -n $client_h && -n ${h:-} ]] || fail "could not read the place of $id from $layout"
-  # The picture holds the whole window: the frame Wine draws around the client area.
-  border=$(((width - $(scale "$client_w")) / 2))
+  [[ -n $client_w && -n $client_h && -n $pane_w && -n ${h:-} ]] || fail "could not read the place of $id from $layout"
+  # The picture holds the whole window: the frame Wine draws around the client area, which is
+  # as wide as the controls, plus the preview pane while that is on (the settings decide).
+  border=""
+  for pane in "$pane_w" 0; do
+    frame=$((width - $(scale $((client_w + pane)))))
+    if ((frame >= 0 && frame <= 2 * max_border)); then border=$((frame / 2)); break; fi
+  done
+  [[ -n $border ]] || fail "a window $width pixels wide has no client area of the layout's width at $dpi dpi (see $shot)"
   top=$((height - $(scale "$client_h") - border))
   x=$((border + $(scale "$x") + 2)) y=$((top + $(scale "$y") + 2))  # inside the grid's sunken edge
   w=$(($(scale "$w") - 4)) h=$(($(scale "$h") - 4))
@@ -106,6 +122,11 @@ wine_prefix "$dpi"
 wine_launch "$work/win"
 "$import" -window "$window" "$shots/keyboard-$mode.png" || fail "screenshot failed"
 if [[ $mode == rows-* ]]; then
+  # The screenshot is cut at the screen's edge: it must show the whole window.
+  window_size=$("$xdotool" getwindowgeometry "$window" | sed -n 's/^ *Geometry: \([0-9]*x[0-9]*\)$/\1/p')
+  shot_size=$("$convert" "$shots/keyboard-$mode.png" -format '%wx%h' info:)
+  [[ -n $window_size && $window_size == "$shot_size" ]] ||
+    fail "the window (${window_size:-of unknown size}) does not fit the screen $screen: the screenshot shows $shot_size"
   for id in IDC_SG1 IDC_SG2; do check_rows_visible "$shots/keyboard-$mode.png" "$id"; done
 fi
 
