@@ -48,7 +48,8 @@ class TBatchView final : public TFormView {
   void OpenPreviewPane() { paneOpen_ = true; }
   void ShowPreview(const TPreview* preview) override { preview_ = preview; }
 
-  static constexpr int kPreviewWidth = 360, kPreviewHeight = 366;
+  // The drawing area of the dialog's preview pane at 96 dots per inch (without its status line).
+  static constexpr int kPreviewWidth = 352, kPreviewHeight = 326;
   bool InputEnabled(TInputGroup group) const { return enabled_[static_cast<int>(group)]; }
   // The preview last shown, nullptr when none is.
   const TPreview* Preview() const { return preview_; }
