@@ -10,8 +10,11 @@ namespace kq73 {
 
 // Number of curve kinds (CrvMode 0 .. kCurveKindCount - 1).
 inline constexpr int kCurveKindCount = 14;
-// The kind that draws arcs (continuous three-point arcs); every other kind draws segments.
-inline constexpr int kArcKind = 0;
+// Kinds that other parts of the dialog treat apart, by their CrvMode. The arc kind is the only
+// one that draws arcs; every other kind draws segments.
+inline constexpr int kArcKind = 0, kCardinalKind = 1, kBezier1Kind = 3, kBezier2Kind = 4, kBezierTotalKind = 5,
+                     kBSplineKind = 7, kBSpline2Kind = 8, kBSplineFitKind = 9, kParaSplineKind = 11,
+                     kRiesenfeldKind = 12, kNurbsKind = 13;
 
 using TCurveRoutine = void (*)(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);
 

@@ -19,7 +19,6 @@ constexpr int kWeightGrid = 1;  // SG2
 constexpr int kEditA = 0;       // Edit1
 constexpr int kEditN = 1;       // Edit2
 constexpr int kGridRowHeight = 24;
-constexpr int kMinDivisions = 1, kMaxDivisions = 10000;
 
 const std::u16string kTempFileName = u"JWC_TEMP.TXT";
 
@@ -142,8 +141,8 @@ void TForm1::Button1Click() {
   Crv1_a = DialogFlt(view_.EditText(kEditA));
   Crv_n = DialogInt(view_.EditText(kEditN));
   CurveAttribute = view_.CheckBoxChecked(TCheckBox::CurveAttribute);
-  if (!(Crv1_a >= 0 && Crv1_a <= 1)) Crv1_a = kDefaultCrv1_a;  // not-a-number fails both tests
-  if (Crv_n < kMinDivisions || Crv_n > kMaxDivisions) Crv_n = kDefaultCrv_n;
+  if (!Crv1_aInRange(Crv1_a)) Crv1_a = kDefaultCrv1_a;
+  if (!Crv_nInRange(Crv_n)) Crv_n = kDefaultCrv_n;
   OKflag = true;
   view_.Close();
 }

@@ -16,6 +16,10 @@ namespace kq73 {
 // and what OK puts in place of a value outside its range.
 inline constexpr double kDefaultCrv1_a = 0.5;
 inline constexpr int kDefaultCrv_n = 7;
+// The ranges OK keeps them in; a value outside is replaced by its default.
+inline constexpr int kMinDivisions = 1, kMaxDivisions = 10000;
+inline bool Crv1_aInRange(double a) { return a >= 0 && a <= 1; }  // not-a-number fails both tests
+inline bool Crv_nInRange(int n) { return n >= kMinDivisions && n <= kMaxDivisions; }
 
 // The program file's folder, ending with the path delimiter; set by FormShow.
 extern std::u16string ExeDir;
@@ -74,12 +78,13 @@ class TForm1 {
   bool TempFileSaved = false;  // OK was pressed and the exchange file was written whole
   // Why OK's save failed (Ok when it did not fail); the file then stays as it was.
   platform::FileStatus TempFileSaveStatus = platform::FileStatus::Ok;
+  // How the last SaveDatFile ended; after a failure the previous settings file stays.
+  platform::FileStatus DatFileSaveStatus = platform::FileStatus::Ok;
 
  private:
   // Runs the routine of kind mode (0..13) on JG into JG's writer; nothing for any other kind
   // or without JG. With CurveAttribute the segments go into one polyline block.
   void DrawKind(int mode);
-
 
   TFormView& view_;
   std::u16string programPath_;

@@ -236,21 +236,17 @@ void TGridSnapshot::SetWeightCell(int col, const std::u16string& text) {
 
 bool HasControlPolygon(int kind) {
   switch (kind) {
-    case 3:   // Bezier, one control point per piece
-    case 4:   // Bezier, two control points per piece
-    case 5:   // one Bezier curve over all points
-    case 7:   // uniform B-spline by windows
-    case 8:   // uniform B-spline by spans
-    case 12:  // Riesenfeld spline
-    case 13:  // NURBS
+    case kBezier1Kind:
+    case kBezier2Kind:
+    case kBezierTotalKind:
+    case kBSplineKind:
+    case kBSpline2Kind:
+    case kRiesenfeldKind:
+    case kNurbsKind:
       return true;
     default:
       return false;
   }
-}
-
-void BuildPreview(const TRunInput& in, int width, int height, TPreview& out) {
-  BuildPreview(in, width, height, out, nullptr);
 }
 
 void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCurveSink* tap) {

@@ -57,11 +57,10 @@ struct TPreview {
 };
 
 // Computes the preview of the input for a pane of width x height pixels; never throws (a
-// preview that cannot be computed says so in its status line).
-void BuildPreview(const TRunInput& in, int width, int height, TPreview& out);
-// The same; every segment and arc the routine draws also goes to tap as it comes, before
-// any merging (for tests and pictures that need the shapes themselves).
-void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCurveSink* tap);
+// preview that cannot be computed says so in its status line). With a tap, every segment and
+// arc the routine draws also goes there as it comes, before any merging (for tests that need
+// the shapes themselves).
+void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCurveSink* tap = nullptr);
 
 // The grid cells of the input as OK reads them, for running a curve routine without the
 // dialog: full-width forms read as ASCII; a weight the routine sets stays in the snapshot.

@@ -12,12 +12,6 @@ namespace kq73 {
 
 namespace {
 
-constexpr int kMinDivisions = 1, kMaxDivisions = 10000;
-
-// Kinds by what they read; numbers as in the dispatch table.
-constexpr int kCardinalKind = 1, kBezier1Kind = 3, kBezier2Kind = 4, kBezierTotalKind = 5,
-              kBSplineKind = 7, kBSplineFitKind = 9, kParaSplineKind = 11, kRiesenfeldKind = 12,
-              kNurbsKind = 13;
 // The kinds that draw from the point count N and test for a closed figure.
 bool TestsClosedFigure(int kind) {
   return kind != kArcKind && kind != kBezier1Kind && kind != kBezier2Kind && kind != kBezierTotalKind;
@@ -26,13 +20,11 @@ bool TestsClosedFigure(int kind) {
 // The points that make a group of the Bezier kinds beyond its shared first point.
 int BezierGroup(int kind) { return kind == kBezier1Kind ? 2 : 3; }
 
+// Every point equals point 1 as the closed-figure test compares them.
 bool AllPointsEqual(const TJGdata& JG, int N) {
   if (N < 2) return false;
-  const TPoint p1 = IPoint(JG, 1);
-  for (int k = 2; k <= N; ++k) {
-    const TPoint p = IPoint(JG, k);
-    if (!(std::fabs(p.x - p1.x) <= kEqTol && std::fabs(p.y - p1.y) <= kEqTol)) return false;
-  }
+  for (int k = 2; k <= N; ++k)
+    if (!IsClosedFigure(JG, k)) return false;
   return true;
 }
 
@@ -106,16 +98,16 @@ TRunCheck CheckRun(const TRunInput& in) {
     // a: text that is not a number reads as 0 (within the range); outside 0..1 gives 0.5.
     double a = 0;
     if (!DialogReadFlt(in.aText, a)) c.aFix = TValueFix::Unreadable;
-    if (a >= 0 && a <= 1) {
+    if (Crv1_aInRange(a)) {
       c.aUsed = a;
-    } else {  // NaN fails both tests
+    } else {
       c.aUsed = kDefaultCrv1_a;
       c.aFix = TValueFix::OutOfRange;
     }
     // The divisions: unreadable text reads as 0, which is out of range, so 7 in both cases.
     int n = 0;
     const bool readable = DialogReadInt(in.nText, n);
-    if (n >= kMinDivisions && n <= kMaxDivisions) {
+    if (Crv_nInRange(n)) {
       c.nUsed = n;
     } else {
       c.nUsed = kDefaultCrv_n;

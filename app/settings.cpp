@@ -74,9 +74,10 @@ void TForm1::SaveDatFile() {
       text += "\r\n";
     }
     // The file is replaced whole or not at all: a failed save leaves the previous settings.
-    platform::WriteFileAtomic(DatFile, {text});
+    DatFileSaveStatus = platform::WriteFileAtomic(DatFile, {text});
   } catch (...) {
     // Out of memory: the previous settings stay.
+    DatFileSaveStatus = platform::FileStatus::OutOfMemory;
   }
 }
 

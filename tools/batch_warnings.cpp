@@ -47,7 +47,7 @@ std::vector<std::string> RunWarnings(const TRunCheck& c, const TWarningContext& 
     out.push_back("all " + Points(c.pointCount) + " are the same point: the curve has no length");
   }
   if (c.pointsLeftOut > 0)
-    out.push_back(kind + " draws pieces of " + (c.kind == 3 ? "3 points (2N+1 in all)" : "4 points (3N+1 in all)") +
+    out.push_back(kind + " draws pieces of " + (c.kind == kBezier1Kind ? "3 points (2N+1 in all)" : "4 points (3N+1 in all)") +
                   ": the last " + std::to_string(c.pointsLeftOut) + " of the " + std::to_string(c.pointCount) +
                   (c.pointsLeftOut == 1 ? " points is left out" : " points are left out"));
   if (c.aFix != TValueFix::None) out.push_back(FixText("a", ctx.aText, c.aFix, "0 to 1", Num(c.aUsed)));

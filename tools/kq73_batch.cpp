@@ -14,11 +14,10 @@
 #include "platform/platform.hpp"
 #include "tools/batch_options.hpp"
 #include "tools/batch_view.hpp"
-#include "tools/preview_svg.hpp"
 #include "tools/batch_warnings.hpp"
 #include "tools/picture_target.hpp"
+#include "tools/preview_svg.hpp"
 #include "tools/svg.hpp"
-#include "util/numfmt.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {
@@ -38,18 +37,10 @@ int Fail(const std::string& what) {
 
 void Warn(const std::string& what) { std::fprintf(stderr, "kq73-batch: warning: %s\n", what.c_str()); }
 
-// Empty when the settings file holds what the closed form saved; else why not. The form
-// does not report a failed save, so the file is read back and compared.
-std::string SettingsProblem(const TForm1& form, const TBatchView& view) {
-  if (!platform::FileExists(form.DatFile)) return "the next run starts from the defaults";
-  TBatchView readView(nullptr);
-  TForm1 read(readView, u"");
-  read.DatFile = form.DatFile;
-  read.OpenDatFile();
-  const bool same = readView.Left() == view.Left() && readView.Top() == view.Top() && read.CrvMode == form.CrvMode &&
-                    FltToTxt(read.Crv1_a) == FltToTxt(form.Crv1_a) && read.Crv_n == form.Crv_n &&
-                    read.PreviewShown == form.PreviewShown && read.CurveAttribute == form.CurveAttribute;
-  return same ? std::string() : "it keeps earlier values";
+// Empty when the form saved its settings; else what the next run will find instead.
+std::string SettingsProblem(const TForm1& form) {
+  if (form.DatFileSaveStatus == platform::FileStatus::Ok) return {};
+  return platform::FileExists(form.DatFile) ? "it keeps earlier values" : "the next run starts from the defaults";
 }
 
 std::string WithSlash(std::string dir) {
@@ -156,7 +147,7 @@ int Run(int argc, char** argv) {
   if (!view.Closed()) view.Close();
 
   int status = kBatchExitOk;
-  if (const std::string why = SettingsProblem(form, view); !why.empty())
+  if (const std::string why = SettingsProblem(form); !why.empty())
     Warn("could not write the settings file " + settingsName + ": " + why);
   if (form.OKflag && !form.TempFileSaved)
     status = Fail("could not write " + exchangeName + ": " + platform::FileStatusText(form.TempFileSaveStatus) +

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "app/preview.hpp"
+#include "app/win32/child_window.hpp"
 #include "app/win32/dpi.hpp"
 #include "app/win32/layout.hpp"
 #include "app/win32/wide.hpp"
@@ -70,7 +70,7 @@ class ScopedPen {
 bool PreviewPane::Register(HINSTANCE instance) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WndProcThunk;
+  wc.lpfnWndProc = ChildWindowProc<PreviewPane>;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = kClassName;
@@ -81,28 +81,6 @@ PreviewPane* PreviewPane::Create(HWND parent, int id, HINSTANCE instance) {
   const HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   return hwnd ? reinterpret_cast<PreviewPane*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
-}
-
-// Stores the pane object with its window on creation and forwards every later message.
-LRESULT CALLBACK PreviewPane::WndProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = reinterpret_cast<PreviewPane*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (msg == WM_NCCREATE) {
-    self = new (std::nothrow) PreviewPane(hwnd);
-    if (!self) return FALSE;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    delete self;
-    return DefWindowProcW(hwnd, msg, wp, lp);
-  }
-  // An exception must not unwind through Windows' own frames.
-  try {
-    return self->WndProc(msg, wp, lp);
-  } catch (...) {
-    return DefWindowProcW(hwnd, msg, wp, lp);
-  }
 }
 
 LRESULT PreviewPane::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

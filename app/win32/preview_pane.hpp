@@ -37,7 +37,8 @@ class PreviewPane {
  private:
   explicit PreviewPane(HWND hwnd) : hwnd_(hwnd) {}
 
-  static LRESULT CALLBACK WndProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class T>
+  friend LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
   void OnPaint();
   void Draw(HDC dc, const RECT& client) const;

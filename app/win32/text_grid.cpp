@@ -5,8 +5,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <new>
 
+#include "app/win32/child_window.hpp"
 #include "app/win32/dpi.hpp"
 #include "app/win32/wide.hpp"
 
@@ -27,7 +27,7 @@ bool TextGrid::Register(HINSTANCE instance) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = WndProcThunk;
+  wc.lpfnWndProc = ChildWindowProc<TextGrid>;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = kClassName;
@@ -41,28 +41,6 @@ TextGrid* TextGrid::Create(HWND parent, int id, DWORD extraStyle, HINSTANCE inst
   if (!hwnd) return nullptr;
   ImmAssociateContext(hwnd, nullptr);  // a typed character opens the editor: numbers only
   return reinterpret_cast<TextGrid*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
-
-// Stores the grid object with its window on creation and forwards every later message.
-LRESULT CALLBACK TextGrid::WndProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = reinterpret_cast<TextGrid*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (msg == WM_NCCREATE) {
-    self = new (std::nothrow) TextGrid(hwnd);
-    if (!self) return FALSE;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    delete self;
-    return DefWindowProcW(hwnd, msg, wp, lp);
-  }
-  // An exception must not unwind through Windows' own frames.
-  try {
-    return self->WndProc(msg, wp, lp);
-  } catch (...) {
-    return DefWindowProcW(hwnd, msg, wp, lp);
-  }
 }
 
 LRESULT CALLBACK TextGrid::EditProcThunk(HWND edit, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {

@@ -64,7 +64,8 @@ class TextGrid {
  private:
   explicit TextGrid(HWND hwnd) : hwnd_(hwnd) {}
 
-  static LRESULT CALLBACK WndProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class T>
+  friend LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK EditProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self);
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT EditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp);

@@ -37,10 +37,10 @@ std::string Points() { return ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}, {
 TEST(SpecialFiles, AtTheExchangeFileTheFormReadsNothingAndWritesNothing) {
   for (const SpecialCase& c : kSpecials) {
     SCOPED_TRACE(c.name);
-    TempDir d;
-    FakeView v;
-    TForm1 f(v, d.U16("kq73.exe"));
-    v.form = &f;
+    DialogRun run;
+    TempDir& d = run.dir;
+    FakeView& v = run.view;
+    TForm1& f = run.form;
     c.make(d.File("JWC_TEMP.TXT"));
     f.FormShow();
     EXPECT_FALSE(f.TempFileRead);
@@ -58,10 +58,10 @@ TEST(SpecialFiles, AtTheExchangeFileTheFormReadsNothingAndWritesNothing) {
 TEST(SpecialFiles, AtTheSettingsFileTheFormUsesTheDefaultsAndStillDraws) {
   for (const SpecialCase& c : kSpecials) {
     SCOPED_TRACE(c.name);
-    TempDir d;
-    FakeView v;
-    TForm1 f(v, d.U16("kq73.exe"));
-    v.form = &f;
+    DialogRun run;
+    TempDir& d = run.dir;
+    FakeView& v = run.view;
+    TForm1& f = run.form;
     c.make(d.File("kq73.dat"));
     WriteBytes(d.File("JWC_TEMP.TXT"), Points());
     f.FormShow();

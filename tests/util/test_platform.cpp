@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/file_support.hpp"
 #include "platform/platform.hpp"
 #include "platform/utf8.hpp"
 
@@ -47,15 +48,7 @@ class Platform : public testing::Test {
   fs::path dir_;
 };
 
-// Runs f in a child process and returns its exit code (-1 when it ended by a signal).
-int InChild(const std::function<int()>& f) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return -2;
-  if (pid == 0) ::_exit(f());
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -2;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test::InChild;
 
 constexpr uid_t kNobody = 65534;
 
