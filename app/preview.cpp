@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <optional>
 
 #include "app/curve_kinds.hpp"
@@ -265,8 +266,9 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
       if (const TCurveRoutine routine = CurveRoutine(c.kind)) {
         TGridSnapshot grids(in);
         TCollector sink(out, tol1, tap);
-        routine(*in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
+        const bool finished = DrawCurve(routine, *in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
         sink.Finish();
+        if (!finished) throw std::bad_alloc();  // shown like any preview that cannot be computed
       }
     }
 

@@ -4,8 +4,8 @@
 
 #include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
-#include "app/form.hpp"
 #include "curves/conventions.hpp"
+#include "curves/ranges.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73 {

@@ -91,7 +91,6 @@ int Run(int argc, char** argv) {
   // From here on every early end leaves without closing, so that nothing is saved.
   const auto end = [&](int code) {
     if (code != kBatchExitOk) picture.Abandon();
-    ExeDir.clear();
     return code;
   };
   if (form.TempFileReadFailed)
