@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "curves/draw_curve.hpp"
+#include "support/test_tolerances.hpp"
 
 namespace kq73::test {
 
