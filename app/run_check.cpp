@@ -43,7 +43,7 @@ void CheckNurbsGrids(const TRunInput& in, TRunCheck& c) {
   const int weights = static_cast<int>(in.weights.size());
   const int last = n - 1;
   const double w0 = CellValue(in.weights, 0);
-  if (c.closed && last < weights && std::fabs(w0 - CellValue(in.weights, last)) > kEqTol)
+  if (c.closed && last < weights && BeyondTol(w0, CellValue(in.weights, last)))
     c.closingWeightFromFirst = last;
   for (int j = 0; j <= last; ++j) {
     const double w = j == c.closingWeightFromFirst ? w0 : CellValue(in.weights, j);

@@ -20,7 +20,7 @@ TPoint IPoint(const TJGdata& JG, int k) {
 
 bool IsClosedFigure(const TJGdata& JG, int N) {
   const TPoint a = IPoint(JG, N), b = IPoint(JG, 1);
-  return std::fabs(a.x - b.x) <= kEqTol && std::fabs(a.y - b.y) <= kEqTol;
+  return PointsWithinTol(a.x, a.y, b.x, b.y);
 }
 
 TFigure MakeFigure(const TJGdata& JG) {

@@ -21,7 +21,7 @@ void BasisTable(int m, double t, const double* T, int Tn, double* N) {
   int J = 0;
   bool found = false;
   for (int c = 0; c < m && c + 1 < Tn; ++c) {
-    if (T[c] - kKnotIntervalTol <= t && t < T[c + 1] - kKnotIntervalTol) {
+    if (!ClearlyBelow(t, T[c], kKnotIntervalTol) && ClearlyBelow(t, T[c + 1], kKnotIntervalTol)) {
       N[c] = 1.0;
       J = c;
       found = true;
@@ -31,7 +31,7 @@ void BasisTable(int m, double t, const double* T, int Tn, double* N) {
   // Only a parameter that lies in no interval takes it: applied on top of a match it would put a
   // second 1 into row 0, and in a span window whose last intervals are empty (the clamped end)
   // every basis value would come out 0, drawing a point at the origin.
-  if (!found && m < Tn && T[m - 1] - kEqTol <= t && t <= T[m] + kEqTol) {
+  if (!found && m < Tn && !ClearlyBelow(t, T[m - 1]) && t <= T[m] + kEqTol) {
     N[m - 1] = 1.0;
     J = m - 1;
   }
@@ -42,9 +42,9 @@ void BasisTable(int m, double t, const double* T, int Tn, double* N) {
     for (int s = J - i; s <= J; ++s) {
       if (s < 0) continue;
       double a = 0.0, b = 0.0;
-      if (s + k - 1 < Tn && std::fabs(T[s + k - 1] - T[s]) > kEqTol)
+      if (s + k - 1 < Tn && BeyondTol(T[s + k - 1], T[s]))
         a = (t - T[s]) * low[s] / (T[s + k - 1] - T[s]);
-      if (s + 1 < m && s + k < Tn && std::fabs(T[s + k] - T[s + 1]) > kEqTol)
+      if (s + 1 < m && s + k < Tn && BeyondTol(T[s + k], T[s + 1]))
         b = (T[s + k] - t) * low[s + 1] / (T[s + k] - T[s + 1]);
       row[s] = a + b;
     }
@@ -58,9 +58,9 @@ void BasisDeriv(int m, int k, const double* T, int Tn, const double* N, double* 
   for (int i = 1; i < k; ++i) {
     for (int s = 0; s < m; ++s) {
       double A = 0.0, B = 0.0;
-      if (s + i < Tn && std::fabs(T[s + i] - T[s]) > kEqTol)
+      if (s + i < Tn && BeyondTol(T[s + i], T[s]))
         A = N[(i - 1) * m + s] / (T[s + i] - T[s]);
-      if (s + 1 < m && s + i + 1 < Tn && std::fabs(T[s + i + 1] - T[s + 1]) > kEqTol)
+      if (s + 1 < m && s + i + 1 < Tn && BeyondTol(T[s + i + 1], T[s + 1]))
         B = N[(i - 1) * m + s + 1] / (T[s + i + 1] - T[s + 1]);
       D[i * m + s] = i * (A - B);
     }

@@ -40,7 +40,7 @@ class TGridNumbers {
   // text is copied into the last cell when the two differ.
   void ApplyFirstWeightRule(int last) {
     if (!g_ || last <= 0 || last >= g_->WeightCount() || g_->WeightCount() <= 0) return;
-    if (std::fabs(Weight(0) - Weight(last)) > kEqTol) g_->SetWeightCell(last, g_->WeightCell(0));
+    if (BeyondTol(Weight(0), Weight(last))) g_->SetWeightCell(last, g_->WeightCell(0));
   }
 
  private:
@@ -76,11 +76,11 @@ void NurbsSpan(TSegmentWriter& out, TSpanMode mode, int K, int d, int steps, con
     }
     TPoint Q;
     bool valid = true;
-    if (std::fabs(Sw) > kEqTol) {
+    if (BeyondTol(Sw, 0)) {
       Q = {Sx / Sw, Sy / Sw};
-    } else if (std::fabs(win.W[1]) <= kEqTol) {
+    } else if (IsZero(win.W[1])) {
       Q = win.P[1];
-    } else if (std::fabs(win.W[2]) <= kEqTol) {
+    } else if (IsZero(win.W[2])) {
       Q = win.P[2];
     } else {
       valid = false;  // void sample

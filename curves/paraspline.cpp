@@ -20,7 +20,7 @@ void LuDecomp(int n, double* a) {
     for (int i = k + 1; i < n; ++i) {
       const double q = A(i, k) / piv;
       A(i, k) = q;
-      if (std::fabs(q) > kEqTol)
+      if (BeyondTol(q, 0))
         for (int j = k + 1; j < n; ++j) A(i, j) = A(i, j) - q * A(k, j);
     }
   }
