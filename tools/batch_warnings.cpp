@@ -46,6 +46,9 @@ std::vector<std::string> RunWarnings(const TRunCheck& c, const TWarningContext& 
   } else if (c.allPointsEqual) {
     out.push_back("all " + Points(c.pointCount) + " are the same point: the curve has no length");
   }
+  if (c.shapesBeyondLimit > 0)
+    out.push_back(std::to_string(c.shapesBeyondLimit) +
+                  " lines of the curve lie beyond the range of a double and cannot be written");
   if (c.pointsLeftOut > 0)
     out.push_back(kind + " draws pieces of " + (c.kind == kBezier1Kind ? "3 points (2N+1 in all)" : "4 points (3N+1 in all)") +
                   ": the last " + std::to_string(c.pointsLeftOut) + " of the " + std::to_string(c.pointCount) +
