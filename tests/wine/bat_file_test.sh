@@ -54,6 +54,7 @@ done
 [[ ${prompts[5]} == *閉じ*１点目* ]] || fail "the prompt of the next points does not say how to close a figure: '${prompts[5]}'"
 [[ -z ${prompts[6]// /} ]] || fail "#99# carries text of its own: the run shows the prompt of point 2"
 
-((${#after_e[@]} == 1)) && [[ ${after_e[0]} == kq73.exe ]] ||
+if ((${#after_e[@]} != 1)) || [[ ${after_e[0]} != kq73.exe ]]; then
   fail "after #e come '${after_e[*]}', not the one line kq73.exe"
+fi
 echo "PASS: $bat asks for point 1, then a run up to point 99 with rubber lines"
