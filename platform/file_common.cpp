@@ -4,6 +4,7 @@
 #include "platform/file_common.hpp"
 
 #include <atomic>
+#include <new>
 #include <chrono>
 #include <random>
 #include <utility>
@@ -97,6 +98,62 @@ std::string MessageText(std::string_view bytes) {
 }
 
 bool ReadFileBytes(const std::u16string& path, std::string& out) { return ReadWholeFile(path, out) == FileStatus::Ok; }
+
+AtomicFile::AtomicFile() noexcept = default;
+
+AtomicFile::~AtomicFile() {
+  Abandon();
+  detail::DeleteImpl(impl_);
+}
+
+FileStatus AtomicFile::Open(const std::u16string& path, std::initializer_list<std::u16string> keep) {
+  Abandon();
+  try {
+    if (detail::SaveFault(SaveStep::Allocate)) throw std::bad_alloc();
+    detail::DeleteImpl(impl_);
+    impl_ = nullptr;
+    impl_ = detail::NewImpl();
+    status_ = detail::OpenTemp(*impl_, path, keep);
+  } catch (const std::bad_alloc&) {
+    status_ = FileStatus::OutOfMemory;
+  } catch (...) {
+    status_ = FileStatus::OpenFailed;
+  }
+  if (status_ != FileStatus::Ok) Abandon();
+  return status_;
+}
+
+FileStatus AtomicFile::Write(std::string_view bytes) {
+  if (status_ != FileStatus::Ok) return status_;
+  if (!IsOpen()) return status_ = FileStatus::OpenFailed;
+  try {
+    status_ = detail::WriteTemp(*impl_, bytes);
+  } catch (...) {
+    status_ = FileStatus::WriteFailed;
+  }
+  if (status_ != FileStatus::Ok) Abandon();
+  return status_;
+}
+
+FileStatus AtomicFile::Commit() {
+  if (status_ != FileStatus::Ok) return status_;
+  if (!IsOpen()) return status_ = FileStatus::OpenFailed;
+  try {
+    status_ = detail::CommitTemp(*impl_);
+  } catch (...) {
+    status_ = FileStatus::OutOfMemory;
+  }
+  if (status_ != FileStatus::Ok) Abandon();
+  return status_;
+}
+
+void AtomicFile::Abandon() noexcept {
+  if (impl_ != nullptr) detail::DropTemp(*impl_);
+}
+
+bool AtomicFile::IsOpen() const noexcept { return impl_ != nullptr && detail::HoldsTemp(*impl_) && status_ == FileStatus::Ok; }
+
+FileStatus AtomicFile::Status() const noexcept { return status_; }
 
 FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces,
                            std::initializer_list<std::u16string> keep) {

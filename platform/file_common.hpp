@@ -27,6 +27,20 @@ bool IsTempName(std::string_view name);
 // Widens an ASCII name to UTF-16.
 std::u16string Widen(std::string_view ascii);
 
+// The system's half of AtomicFile (posix.cpp, win32.cpp); AtomicFile itself (file_common.cpp)
+// keeps the status and removes the temporary file on every failure.
+AtomicFile::Impl* NewImpl();
+void DeleteImpl(AtomicFile::Impl* impl) noexcept;
+// Resolves the target and creates the temporary file beside it.
+FileStatus OpenTemp(AtomicFile::Impl& impl, const std::u16string& path, std::initializer_list<std::u16string> keep);
+FileStatus WriteTemp(AtomicFile::Impl& impl, std::string_view bytes);
+// Flushes the temporary file and renames it over the target.
+FileStatus CommitTemp(AtomicFile::Impl& impl);
+// Removes the temporary file, if any.
+void DropTemp(AtomicFile::Impl& impl) noexcept;
+// True while a temporary file is there.
+bool HoldsTemp(const AtomicFile::Impl& impl) noexcept;
+
 // True when the test hook asks for the step to fail.
 bool SaveFault(SaveStep step);
 

@@ -89,10 +89,11 @@ class AtomicFile {
   // The first failure so far (Ok while none).
   FileStatus Status() const noexcept;
 
-  struct Impl;
+  struct Impl;  // the system's half (posix.cpp, win32.cpp)
 
  private:
   Impl* impl_ = nullptr;
+  FileStatus status_ = FileStatus::Ok;
 };
 
 // Replaces the file at path by the pieces written in order, through an AtomicFile.

@@ -40,6 +40,9 @@ constexpr char16_t kReplacement = 0xFFFD;
 // Paths are bytes: lone surrogates U+DC80..U+DCFF stand for bytes that were not UTF-8.
 std::string NativePath(const std::u16string& path) { return EncodePathUtf8(path); }
 
+// A write of at least this many bytes is sent on to the disk at once (see AtomicFile::Write).
+constexpr std::size_t kStartWritebackBytes = 256 * 1024;
+
 // Symbolic links followed at most this often when resolving a save's target (as the kernel).
 constexpr int kMaxLinkHops = 40;
 
@@ -130,17 +133,10 @@ FileStatus ErrorStatus(int err, FileStatus otherwise) {
   }
 }
 
-// The status of a failed write, flush or creation in a folder that exists.
+// The status of a failed write or flush: only a full disk and a lack of memory are told apart.
 FileStatus WriteErrorStatus(int err, FileStatus otherwise) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-      return FileStatus::NoSpace;
-    case ENOMEM:
-      return FileStatus::OutOfMemory;
-    default:
-      return otherwise;
-  }
+  const FileStatus s = ErrorStatus(err, otherwise);
+  return s == FileStatus::NoSpace || s == FileStatus::OutOfMemory ? s : otherwise;
 }
 
 // Writes data at offset (pwrite) in calls of at most kSaveWriteChunk bytes.
@@ -308,25 +304,13 @@ FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
 }
 
 struct AtomicFile::Impl {
-  Fd dir;                    // the target's folder
-  std::string name;          // the target's name in it
-  std::string temp;          // the temporary file's name in it (empty: none)
-  Fd fd;                     // the temporary file, locked while the save lasts
-  off_t offset = 0;          // bytes written so far
+  Fd dir;                         // the target's folder
+  std::string name;               // the target's name in it
+  std::string temp;               // the temporary file's name in it (empty: none)
+  Fd fd;                          // the temporary file, locked while the save lasts
+  off_t offset = 0;               // bytes written so far
   std::vector<std::string> keep;  // files that must never be replaced
-  FileStatus status = FileStatus::Ok;
 
-  // Removes the temporary file (emptied instead where the folder forbids removing it).
-  void Drop() noexcept {
-    if (!temp.empty() && ::unlinkat(dir.get(), temp.c_str(), 0) != 0 && fd.get() >= 0) ::ftruncate(fd.get(), 0);
-    temp.clear();
-    fd.reset(-1);
-  }
-  FileStatus Fail(FileStatus s) noexcept {
-    Drop();
-    status = s;
-    return s;
-  }
   // True when the target's name now stands for one of the files to keep.
   bool TargetIsKept() const {
     struct stat target {};
@@ -337,12 +321,25 @@ struct AtomicFile::Impl {
     }
     return false;
   }
-  FileStatus Open(const std::u16string& path, std::initializer_list<std::u16string> keepPaths);
 };
 
-FileStatus AtomicFile::Impl::Open(const std::u16string& path, std::initializer_list<std::u16string> keepPaths) {
+namespace detail {
+
+AtomicFile::Impl* NewImpl() { return new AtomicFile::Impl; }
+void DeleteImpl(AtomicFile::Impl* impl) noexcept { delete impl; }
+
+bool HoldsTemp(const AtomicFile::Impl& f) noexcept { return f.fd.get() >= 0; }
+
+void DropTemp(AtomicFile::Impl& f) noexcept {
+  // Where the folder forbids removing it, the file is at least emptied.
+  if (!f.temp.empty() && ::unlinkat(f.dir.get(), f.temp.c_str(), 0) != 0 && f.fd.get() >= 0) ::ftruncate(f.fd.get(), 0);
+  f.temp.clear();
+  f.fd.reset(-1);
+}
+
+FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initializer_list<std::u16string> keepPaths) {
   if (path.empty()) return FileStatus::Missing;
-  for (const std::u16string& k : keepPaths) keep.push_back(NativePath(k));
+  for (const std::u16string& k : keepPaths) f.keep.push_back(NativePath(k));
   std::string target;
   struct stat st {};
   bool exists = false;
@@ -354,113 +351,80 @@ FileStatus AtomicFile::Impl::Open(const std::u16string& path, std::initializer_l
     return errno == EROFS ? FileStatus::FolderNotWritable : ErrorStatus(errno, FileStatus::OpenFailed);
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-  name = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (name.empty()) return FileStatus::NotRegular;  // the path names a folder
+  f.name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (f.name.empty()) return FileStatus::NotRegular;  // the path names a folder
 
   // The folder is held open, so that the names below are short (a target near the path limit
   // still saves) and all refer to the same folder however its path changes meanwhile. A
   // folder that may not be listed is still one to save in.
-  dir.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  const bool listable = dir.get() >= 0;
+  f.dir.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const bool listable = f.dir.get() >= 0;
 #ifdef O_PATH
-  if (!listable) dir.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!listable) f.dir.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 #endif
-  if (dir.get() < 0) return ErrorStatus(errno, FileStatus::OpenFailed);
+  if (f.dir.get() < 0) return ErrorStatus(errno, FileStatus::OpenFailed);
   if (listable) {
-    if (FolderIsAppendOnly(dir.get())) return FileStatus::FolderNotWritable;
-    RemoveLeftOvers(dir.get());
+    if (FolderIsAppendOnly(f.dir.get())) return FileStatus::FolderNotWritable;
+    RemoveLeftOvers(f.dir.get());
   }
 
-  for (unsigned attempt = 0; attempt < detail::kTempNameAttempts; ++attempt) {
-    const std::string candidate = detail::NewTempName();
-    if (detail::SaveFault(SaveStep::CreateTemp)) return FileStatus::OpenFailed;
-    fd.reset(::openat(dir.get(), candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                      0666));
-    if (fd.get() < 0) {
+  for (unsigned attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    const std::string candidate = NewTempName();
+    if (SaveFault(SaveStep::CreateTemp)) return FileStatus::OpenFailed;
+    f.fd.reset(::openat(f.dir.get(), candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                        0666));
+    if (f.fd.get() < 0) {
       const int err = errno;
       if (err == EEXIST) continue;
       if (err == EACCES || err == EPERM || err == EROFS) return FileStatus::FolderNotWritable;
       return ErrorStatus(err, FileStatus::OpenFailed);
     }
-    temp = candidate;
+    f.temp = candidate;
     // The lock marks the file as a running save's. Where another save's check of left-overs
     // holds it at this moment (and then removes it), or has already removed the name, another
     // name is drawn.
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-      temp.clear();
-      fd.reset(-1);
-      continue;
-    }
     struct stat mine {}, now {};
-    if (::fstat(fd.get(), &mine) != 0 || ::fstatat(dir.get(), temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !SameInode(mine, now)) {
-      temp.clear();
-      fd.reset(-1);
+    if ((::flock(f.fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || ::fstat(f.fd.get(), &mine) != 0 ||
+        ::fstatat(f.dir.get(), f.temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameInode(mine, now)) {
+      f.temp.clear();
+      f.fd.reset(-1);
       continue;
     }
     break;
   }
-  if (fd.get() < 0) return FileStatus::OpenFailed;
+  if (f.fd.get() < 0) return FileStatus::OpenFailed;
   if (exists) {
     // The new file takes the old one's owner and group where allowed (only an administrator
     // may give a file away; the group alone is often allowed), then its permission bits.
-    if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0 && ::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+    if (::fchown(f.fd.get(), st.st_uid, st.st_gid) != 0 && ::fchown(f.fd.get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
       // The file stays the user's own, in the user's group.
     }
-    ::fchmod(fd.get(), st.st_mode & 07777);
+    ::fchmod(f.fd.get(), st.st_mode & 07777);
   }
   return FileStatus::Ok;
 }
 
-AtomicFile::AtomicFile() noexcept = default;
-
-AtomicFile::~AtomicFile() {
-  Abandon();
-  delete impl_;
-}
-
-FileStatus AtomicFile::Open(const std::u16string& path, std::initializer_list<std::u16string> keep) {
-  Abandon();
-  try {
-    if (detail::SaveFault(SaveStep::Allocate)) throw std::bad_alloc();
-    delete impl_;
-    impl_ = nullptr;
-    impl_ = new Impl;
-    const FileStatus s = impl_->Open(path, keep);
-    if (s != FileStatus::Ok) impl_->Fail(s);
-    return s;
-  } catch (const std::bad_alloc&) {
-    if (impl_) impl_->Fail(FileStatus::OutOfMemory);
-    return FileStatus::OutOfMemory;
-  } catch (...) {
-    if (impl_) impl_->Fail(FileStatus::OpenFailed);
-    return FileStatus::OpenFailed;
-  }
-}
-
-FileStatus AtomicFile::Write(std::string_view bytes) {
-  if (impl_ == nullptr) return FileStatus::OpenFailed;
-  if (impl_->status != FileStatus::Ok) return impl_->status;
-  if (impl_->fd.get() < 0) return impl_->Fail(FileStatus::OpenFailed);
+FileStatus WriteTemp(AtomicFile::Impl& f, std::string_view bytes) {
   IgnoreFileSizeSignalHere guard;
-  if (const FileStatus s = WriteAllAt(impl_->fd.get(), bytes, impl_->offset); s != FileStatus::Ok) return impl_->Fail(s);
+  const off_t start = f.offset;
+  if (const FileStatus s = WriteAllAt(f.fd.get(), bytes, f.offset); s != FileStatus::Ok) return s;
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+  // A large piece (a chunk of a streamed save) starts on its way to the disk at once, so that
+  // the flush at the end waits for the last chunk only, not for the whole file.
+  if (bytes.size() >= kStartWritebackBytes)
+    ::sync_file_range(f.fd.get(), start, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)start;
+#endif
   return FileStatus::Ok;
 }
 
-FileStatus AtomicFile::Commit() {
-  if (impl_ == nullptr) return FileStatus::OpenFailed;
-  Impl& f = *impl_;
-  if (f.status != FileStatus::Ok) return f.status;
-  if (f.fd.get() < 0) return f.Fail(FileStatus::OpenFailed);
-  try {
-    if (const FileStatus s = Flush(f.fd.get()); s != FileStatus::Ok) return f.Fail(s);
-    if (f.TargetIsKept()) return f.Fail(FileStatus::ProtectedFile);
-    if (detail::SaveFault(SaveStep::Rename)) return f.Fail(FileStatus::RenameFailed);
-    // Renamed while the file is still open and locked: no check of left-overs can take it.
-    if (::renameat(f.dir.get(), f.temp.c_str(), f.dir.get(), f.name.c_str()) != 0) return f.Fail(FileStatus::RenameFailed);
-  } catch (...) {
-    return f.Fail(FileStatus::OutOfMemory);
-  }
+FileStatus CommitTemp(AtomicFile::Impl& f) {
+  if (const FileStatus s = Flush(f.fd.get()); s != FileStatus::Ok) return s;
+  if (f.TargetIsKept()) return FileStatus::ProtectedFile;
+  if (SaveFault(SaveStep::Rename)) return FileStatus::RenameFailed;
+  // Renamed while the file is still open and locked: no check of left-overs can take it.
+  if (::renameat(f.dir.get(), f.temp.c_str(), f.dir.get(), f.name.c_str()) != 0) return FileStatus::RenameFailed;
   f.temp.clear();
   ::fsync(f.dir.get());  // makes the rename last; a folder that cannot be flushed changes nothing
   f.fd.reset(-1);        // the data was flushed above: the close has nothing left to report
@@ -468,13 +432,7 @@ FileStatus AtomicFile::Commit() {
   return FileStatus::Ok;
 }
 
-void AtomicFile::Abandon() noexcept {
-  if (impl_ != nullptr && (impl_->fd.get() >= 0 || !impl_->temp.empty())) impl_->Fail(FileStatus::WriteFailed);
-}
-
-bool AtomicFile::IsOpen() const noexcept { return impl_ != nullptr && impl_->fd.get() >= 0 && impl_->status == FileStatus::Ok; }
-
-FileStatus AtomicFile::Status() const noexcept { return impl_ == nullptr ? FileStatus::Ok : impl_->status; }
+}  // namespace detail
 
 FileStatus CheckRegularFile(const std::u16string& path) {
   try {

@@ -206,24 +206,7 @@ struct AtomicFile::Impl {
   std::u16string temp;    // the temporary file (empty: none)
   Handle h{INVALID_HANDLE_VALUE};
   std::vector<std::u16string> keep;  // files that must never be replaced
-  FileStatus status = FileStatus::Ok;
 
-  // Removes the temporary file: marked for deletion on its own handle, so no other file that
-  // took its name meanwhile can be hit.
-  void Drop() noexcept {
-    if (h.ok()) {
-      FILE_DISPOSITION_INFO gone{TRUE};
-      const bool marked = ::SetFileInformationByHandle(h.get(), FileDispositionInfo, &gone, sizeof gone) != 0;
-      h.Reset(INVALID_HANDLE_VALUE);
-      if (!marked && !temp.empty()) ::DeleteFileW(Wide(temp));
-    }
-    temp.clear();
-  }
-  FileStatus Fail(FileStatus s) noexcept {
-    Drop();
-    status = s;
-    return s;
-  }
   bool TargetIsKept() const {
     Handle t(OpenForQuery(target, false));
     if (!t.ok()) return false;
@@ -247,101 +230,70 @@ struct AtomicFile::Impl {
     if (!h.Close()) return false;
     return ::MoveFileExW(Wide(temp), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
-  FileStatus Open(const std::u16string& path, std::initializer_list<std::u16string> keepPaths);
 };
 
-FileStatus AtomicFile::Impl::Open(const std::u16string& path, std::initializer_list<std::u16string> keepPaths) {
+namespace detail {
+
+AtomicFile::Impl* NewImpl() { return new AtomicFile::Impl; }
+void DeleteImpl(AtomicFile::Impl* impl) noexcept { delete impl; }
+
+bool HoldsTemp(const AtomicFile::Impl& f) noexcept { return f.h.ok() || !f.temp.empty(); }
+
+// Marked for deletion on its own handle, so no other file that took its name meanwhile can be
+// hit; by name only where the handle is already closed.
+void DropTemp(AtomicFile::Impl& f) noexcept {
+  if (f.h.ok()) {
+    FILE_DISPOSITION_INFO gone{TRUE};
+    if (::SetFileInformationByHandle(f.h.get(), FileDispositionInfo, &gone, sizeof gone)) f.temp.clear();
+    f.h.Reset(INVALID_HANDLE_VALUE);
+  }
+  if (!f.temp.empty()) ::DeleteFileW(Wide(f.temp));
+  f.temp.clear();
+}
+
+FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initializer_list<std::u16string> keepPaths) {
   if (path.empty()) return FileStatus::Missing;
-  keep.assign(keepPaths.begin(), keepPaths.end());
+  f.keep.assign(keepPaths.begin(), keepPaths.end());
   bool exists = false;
-  if (const FileStatus s = ResolveTarget(path, target, exists); s != FileStatus::Ok) return s;
-  std::size_t nameStart = target.size();
-  while (nameStart > 0 && target[nameStart - 1] != u'\\' && target[nameStart - 1] != u'/' && target[nameStart - 1] != u':')
+  if (const FileStatus s = ResolveTarget(path, f.target, exists); s != FileStatus::Ok) return s;
+  std::size_t nameStart = f.target.size();
+  while (nameStart > 0 && f.target[nameStart - 1] != u'\\' && f.target[nameStart - 1] != u'/' &&
+         f.target[nameStart - 1] != u':')
     --nameStart;
-  const std::u16string folder = target.substr(0, nameStart);
-  if (nameStart == target.size()) return FileStatus::NotRegular;
+  const std::u16string folder = f.target.substr(0, nameStart);
+  if (nameStart == f.target.size()) return FileStatus::NotRegular;
   RemoveLeftOvers(folder);
-  for (unsigned attempt = 0; attempt < detail::kTempNameAttempts; ++attempt) {
-    const std::u16string candidate = folder + detail::Widen(detail::NewTempName());
-    if (detail::SaveFault(SaveStep::CreateTemp)) return FileStatus::OpenFailed;
+  for (unsigned attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    const std::u16string candidate = folder + Widen(NewTempName());
+    if (SaveFault(SaveStep::CreateTemp)) return FileStatus::OpenFailed;
     // Not shared, not even for deletion: the mark of a running save (see RemoveLeftOvers).
-    h.Reset(::CreateFileW(Wide(candidate), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (h.ok()) {
-      temp = candidate;
+    f.h.Reset(::CreateFileW(Wide(candidate), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (f.h.ok()) {
+      f.temp = candidate;
       return FileStatus::Ok;
     }
     const DWORD err = ::GetLastError();
     if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) continue;
     if (err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT) return FileStatus::FolderNotWritable;
     if (err == ERROR_PATH_NOT_FOUND || err == ERROR_FILE_NOT_FOUND) return FileStatus::Missing;
-    if (err == ERROR_FILENAME_EXCED_RANGE) return FileStatus::NameTooLong;
-    return WriteErrorStatus(err, FileStatus::OpenFailed);
+    return PathErrorStatus(err);
   }
   return FileStatus::OpenFailed;
 }
 
-AtomicFile::AtomicFile() noexcept = default;
+FileStatus WriteTemp(AtomicFile::Impl& f, std::string_view bytes) { return WriteAll(f.h.get(), bytes); }
 
-AtomicFile::~AtomicFile() {
-  Abandon();
-  delete impl_;
-}
-
-FileStatus AtomicFile::Open(const std::u16string& path, std::initializer_list<std::u16string> keep) {
-  Abandon();
-  try {
-    if (detail::SaveFault(SaveStep::Allocate)) throw std::bad_alloc();
-    delete impl_;
-    impl_ = nullptr;
-    impl_ = new Impl;
-    const FileStatus s = impl_->Open(path, keep);
-    if (s != FileStatus::Ok) impl_->Fail(s);
-    return s;
-  } catch (const std::bad_alloc&) {
-    if (impl_) impl_->Fail(FileStatus::OutOfMemory);
-    return FileStatus::OutOfMemory;
-  } catch (...) {
-    if (impl_) impl_->Fail(FileStatus::OpenFailed);
-    return FileStatus::OpenFailed;
-  }
-}
-
-FileStatus AtomicFile::Write(std::string_view bytes) {
-  if (impl_ == nullptr) return FileStatus::OpenFailed;
-  if (impl_->status != FileStatus::Ok) return impl_->status;
-  if (!impl_->h.ok()) return impl_->Fail(FileStatus::OpenFailed);
-  if (const FileStatus s = WriteAll(impl_->h.get(), bytes); s != FileStatus::Ok) return impl_->Fail(s);
-  return FileStatus::Ok;
-}
-
-FileStatus AtomicFile::Commit() {
-  if (impl_ == nullptr) return FileStatus::OpenFailed;
-  Impl& f = *impl_;
-  if (f.status != FileStatus::Ok) return f.status;
-  if (!f.h.ok()) return f.Fail(FileStatus::OpenFailed);
-  try {
-    if (const FileStatus s = Flush(f.h.get()); s != FileStatus::Ok) return f.Fail(s);
-    if (f.TargetIsKept()) return f.Fail(FileStatus::ProtectedFile);
-    if (detail::SaveFault(SaveStep::Rename)) return f.Fail(FileStatus::RenameFailed);
-    if (!f.Rename()) {
-      if (!f.h.ok() && !f.temp.empty()) ::DeleteFileW(Wide(f.temp));
-      return f.Fail(FileStatus::RenameFailed);
-    }
-  } catch (...) {
-    return f.Fail(FileStatus::OutOfMemory);
-  }
+FileStatus CommitTemp(AtomicFile::Impl& f) {
+  if (const FileStatus s = Flush(f.h.get()); s != FileStatus::Ok) return s;
+  if (f.TargetIsKept()) return FileStatus::ProtectedFile;
+  if (SaveFault(SaveStep::Rename)) return FileStatus::RenameFailed;
+  if (!f.Rename()) return FileStatus::RenameFailed;
   f.temp.clear();
   f.h.Reset(INVALID_HANDLE_VALUE);
   return FileStatus::Ok;
 }
 
-void AtomicFile::Abandon() noexcept {
-  if (impl_ != nullptr && (impl_->h.ok() || !impl_->temp.empty())) impl_->Fail(FileStatus::WriteFailed);
-}
-
-bool AtomicFile::IsOpen() const noexcept { return impl_ != nullptr && impl_->h.ok() && impl_->status == FileStatus::Ok; }
-
-FileStatus AtomicFile::Status() const noexcept { return impl_ == nullptr ? FileStatus::Ok : impl_->status; }
+}  // namespace detail
 
 FileStatus CheckRegularFile(const std::u16string& path) {
   if (path.empty()) return FileStatus::Missing;
