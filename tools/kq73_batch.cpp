@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 #include "app/form.hpp"
 #include "app/run_check.hpp"
 #include "platform/platform.hpp"
