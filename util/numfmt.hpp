@@ -6,10 +6,12 @@
 
 namespace kq73 {
 
-// Longest text FltToChars or IntToChars can produce, terminator not included.
+// Room FltToChars and IntToChars need at out: more than the longest text they produce
+// (22 characters), as FltToChars may use the bytes after its text up to there as scratch.
 inline constexpr int kMaxNumberChars = 32;
 
-// Writes the text of x at out (ASCII, no terminator) and returns the end.
+// Writes the text of x at out (ASCII, no terminator) and returns the end; out must have room
+// for kMaxNumberChars characters.
 char* FltToChars(double x, char* out);
 // Writes the decimal text of v at out and returns the end.
 char* IntToChars(int v, char* out);
