@@ -17,17 +17,18 @@ constexpr int kDigits = 15;
 
 __extension__ typedef unsigned __int128 U128;
 
-// Powers of ten as 128-bit integers, up to the largest the fast path scales by.
+// Powers of five up to the largest the fast path scales by (5^22 < 2^52), and 10^15.
 constexpr int kMaxPow10 = 22;
-struct Pow10Table {
-  U128 v[kMaxPow10 + 1];
-  constexpr Pow10Table() : v() {
+struct Pow5Table {
+  std::uint64_t v[kMaxPow10 + 1];
+  constexpr Pow5Table() : v() {
     v[0] = 1;
-    for (int i = 1; i <= kMaxPow10; ++i) v[i] = v[i - 1] * 10;
+    for (int i = 1; i <= kMaxPow10; ++i) v[i] = v[i - 1] * 5;
   }
-  constexpr U128 operator[](int i) const { return v[i]; }
+  constexpr std::uint64_t operator[](int i) const { return v[i]; }
 };
-constexpr Pow10Table kPow10;
+constexpr Pow5Table kPow5;
+constexpr std::uint64_t kTen15 = 1000000000000000ull;
 
 // The first fifteen digits and the decimal exponent of the largest double (1.7976931348623157E308).
 constexpr char kMaxDoubleDigits[] = "179769313486231";
@@ -196,7 +197,7 @@ void SlowDigits(double a, char* dig, int& n, int& exp10) {
 // lowest byte: v is split into two halves of four digits, each half into two of two, each of
 // those into two digits, all halves at once in the lanes of one 64-bit word. x * 10486 >> 20 is
 // x / 100 for every x below 10^4, and x * 103 >> 10 is x / 10 for every x below 100.
-std::uint64_t DigitBytes8(std::uint32_t v) {
+inline std::uint64_t DigitBytes8(std::uint32_t v) {
   std::uint64_t x = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
   std::uint64_t hi = ((x * 10486) >> 20) & 0x0000007F0000007Full;
   x = hi | ((x - hi * 100) << 16);
@@ -228,11 +229,12 @@ int FifteenDigits(std::uint64_t q, char (&d)[32]) {
 
 // Fast path for the rounded digits in integer arithmetic, for the values drawings hold: a from
 // 10^-8 up to below 10^15. Such an a is m * 2^-shift exactly (m of 53 bits, shift >= 0), so
-// a * 10^s = m * 10^s / 2^shift with m * 10^s below 2^127 for s <= 22: with s chosen to leave
-// fifteen digits before the point, the integer part q is the fifteen leading digits and the
-// remainder decides the rounding exactly (half-up: a remainder of exactly one half rounds up).
-// Gives q (10^14 <= q < 10^15) and exp10 with a = 0.q * 10^(exp10 + 1) after rounding; false,
-// touching nothing the caller reads, for any other a (bits: those of a, sign bit clear).
+// a * 10^s = m * 5^s * 2^(s - shift), with m * 5^s below 2^105 for s <= 22: with s chosen to
+// leave fifteen digits before the point, the integer part q is the fifteen leading digits and
+// the first bit after the point decides the rounding exactly (half-up: a remainder of one half
+// or more rounds up). Gives q (10^14 <= q < 10^15) and exp10 with a = 0.q * 10^(exp10 + 1)
+// after rounding; false, touching nothing the caller reads, for any other a (bits: those of a,
+// sign bit clear).
 bool FastDigits(std::uint64_t bits, std::uint64_t& q, int& exp10) {
   const int biased = static_cast<int>(bits >> 52);
   if (biased == 0) return false;                   // subnormal
@@ -245,15 +247,20 @@ bool FastDigits(std::uint64_t bits, std::uint64_t& q, int& exp10) {
   for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
     const int s = kDigits - 1 - e10;
     if (s < 0 || s > kMaxPow10) return false;
-    const U128 scaled = static_cast<U128>(m) * kPow10[s];
-    const U128 q128 = scaled >> shift;
-    if (q128 >= kPow10[kDigits]) continue;  // the decimal exponent is one more
-    std::uint64_t r = static_cast<std::uint64_t>(q128);
-    if (shift > 0) {
-      const U128 rest = scaled - (q128 << shift);
-      if (rest >= (static_cast<U128>(1) << (shift - 1))) ++r;
+    const U128 scaled = static_cast<U128>(m) * kPow5[s];  // a * 10^s = scaled * 2^-down
+    const int down = shift - s;
+    U128 whole = 0;
+    std::uint64_t half = 0;  // the first bit after the point
+    if (down > 0) {
+      const U128 t = scaled >> (down - 1);
+      whole = t >> 1;
+      half = static_cast<std::uint64_t>(t) & 1;
+    } else {
+      whole = scaled << -down;  // below 2^105 * 2^22: an integer, nothing to round
     }
-    if (r == static_cast<std::uint64_t>(kPow10[kDigits])) {  // 999...9 rounded up
+    if (whole >= kTen15) continue;  // the decimal exponent is one more
+    std::uint64_t r = static_cast<std::uint64_t>(whole) + half;
+    if (r == kTen15) {  // 999...9 rounded up
       r /= 10;
       ++e10;
     }

@@ -359,6 +359,20 @@ TEST(NumFmt, MatchesTheReferenceOnMillionsOfRandomValues) {
   EXPECT_EQ(same.checked(), 6 * n);
 }
 
+// A memo gives FltToChars's text whether the number repeats or not: the same bits copied, a
+// new number (negative zero after zero, a neighbour one ulp away) formatted afresh.
+TEST(NumFmt, AMemoWritesWhatFltToCharsWrites) {
+  const double seq[] = {0.0,  0.0, -0.0, -0.0, 1234.5678, 1234.5678, std::nextafter(1234.5678, 2e3), -1234.5678,
+                        1e20, 1e20, 1e-7, 0.0,  5e-324,    5e-324,    std::numeric_limits<double>::max(), 1.0};
+  TNumberMemo memo;
+  for (const double x : seq) {
+    SCOPED_TRACE(testing::Message() << std::hexfloat << x);
+    char buf[kMaxNumberChars];
+    std::memset(buf, '#', sizeof buf);  // what the last number left in a line's buffer
+    EXPECT_EQ(std::string(buf, memo.Put(x, buf)), Flt(x));
+  }
+}
+
 // A comma as the locale's decimal separator changes nothing: the point is always written
 // and read.
 class CommaPunct : public std::numpunct<char> {
