@@ -68,9 +68,9 @@ void Recur(int K, int m, double t, int J, const double* T, int Tn, double* E) {
     for (int s = J - i; s <= J; ++s) {
       if (s < 0) continue;
       double A = 0.0, B = 0.0;
-      if (knot_ok(s + i + 1) && std::fabs(T[s + 1] - T[s + i + 1]) > kEqTol)
+      if (knot_ok(s + i + 1) && BeyondTol(T[s + 1], T[s + i + 1]))
         A = (T[s + i + 1] - t) * low[s + 1] / (T[s + i + 1] - T[s + 1]);
-      if (knot_ok(s + i) && std::fabs(T[s] - T[s + i]) > kEqTol)
+      if (knot_ok(s + i) && BeyondTol(T[s], T[s + i]))
         B = (t - T[s]) * low[s] / (T[s + i] - T[s]);
       row[s] = A + B;
     }
