@@ -6,7 +6,8 @@
 // polyline point to pane pixels.
 // Beside them, routine_cpu: the curve routine alone into a sink that only counts, the part of
 // the preview no collector can save.
-// Goals: preview under 100 ms, whole paint under 150 ms per kind (wall time). The CPU time of
+// Goals: preview under 100 ms (the parametric spline, kind 11, under 70 ms), whole paint under
+// 150 ms per kind (wall time). The CPU time of
 // the process is printed beside it: on a shared machine it shows what the code itself costs.
 // Usage: bench_preview [--repeat R] [--n N]
 #include <algorithm>
@@ -27,6 +28,9 @@
 namespace {
 
 constexpr double kPreviewGoalMs = 100, kPaintGoalMs = 150;
+constexpr double kParaSplinePreviewGoalMs = 70;  // kind 11, whose basis rows once took most of it
+
+double PreviewGoalMs(int kind) { return kind == 11 ? kParaSplinePreviewGoalMs : kPreviewGoalMs; }
 constexpr int kPaneWidth = 360, kPaneHeight = 366;  // the pane at 96 dpi
 constexpr int kKinds[] = {7, 10, 11, 13};
 
@@ -120,14 +124,15 @@ int main(int argc, char** argv) {
     std::size_t points = 0;
     for (const auto& line : p.polylines) points += line.size();
     const double pm = Median(previewMs), am = Median(paintMs);
-    const bool met = pm < kPreviewGoalMs && am < kPaintGoalMs;
+    const bool met = pm < PreviewGoalMs(kind) && am < kPaintGoalMs;
     allMet = allMet && met;
     std::printf("%-5d %10lld %9zu %12.1f %10.1f %12.1f %10.1f %12.1f %6s%s\n", kind,
                 static_cast<long long>(p.segmentCount), points, pm, am, Median(previewCpu), Median(paintCpu),
                 Median(routineCpu), met ? "met" : "MISSED",
                 std::isfinite(sink) ? "" : " (non-finite pixel)");
   }
-  std::printf("goals: preview < %.0f ms, whole paint < %.0f ms: %s\n", kPreviewGoalMs, kPaintGoalMs,
+  std::printf("goals: preview < %.0f ms (kind 11 < %.0f ms), whole paint < %.0f ms: %s\n", kPreviewGoalMs,
+              kParaSplinePreviewGoalMs, kPaintGoalMs,
               allMet ? "met" : "missed");
   return 0;
 }
