@@ -12,6 +12,7 @@
 
 #include "exchange/command_buffer.hpp"
 #include "platform/platform.hpp"
+#include "util/numfmt.hpp"
 
 namespace kq73 {
 
@@ -322,6 +323,7 @@ class TJGdata {
   bool w_DimFl = false;
   int w_PtCol = 1;
   int w_SlCol = 0;
+  TNumberMemo w_LineX, w_LineY;  // texts of the last line's end, which the next line may start on
 
   // ---- Environment ----
   bool MojiCode = false;

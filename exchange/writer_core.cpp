@@ -163,7 +163,8 @@ void TJGdata::S_Wid(int wid) {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (!IsWritableLine(x1, y1, x2, y2)) return;  // not finite, or no length
-  Send(*this, AsciiLine().Flt(x1).SpFlt(y1).SpFlt(x2).SpFlt(y2));
+  // A line that starts where the last one ended copies the texts of that point.
+  Send(*this, AsciiLine().Flt(x1, w_LineX).SpFlt(y1, w_LineY).SpFlt(x2, w_LineX).SpFlt(y2, w_LineY));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
