@@ -13,6 +13,9 @@
 
 namespace kq73 {
 
+// The exchange file's name in the form's ExeDir.
+inline const std::u16string kTempFileName = u"JWC_TEMP.TXT";
+
 class TForm1 {
  public:
   // programPath: the program file's full path (ExeDir and DatFile derive from it).
