@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 
 #ifndef KQ73_VERSION
 #error "KQ73_VERSION comes from the project's version in CMake"

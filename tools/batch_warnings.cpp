@@ -1,6 +1,6 @@
 #include "tools/batch_warnings.hpp"
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
 
