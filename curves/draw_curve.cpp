@@ -30,7 +30,12 @@ class TScaleBackSink final : public TCurveSink {
 }  // namespace
 
 bool DrawCurve(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
-  if (!routine || !Crv_nInRange(p.Crv_n) || !Crv1_aInRange(p.Crv1_a)) return true;
+  if (!Crv_nInRange(p.Crv_n)) return true;
+  return DrawCurveAnyDivisions(routine, JG, p, sink);
+}
+
+bool DrawCurveAnyDivisions(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
+  if (!routine || p.Crv_n < kMinDivisions || !Crv1_aInRange(p.Crv1_a)) return true;
   try {
     const TFigure fig = MakeFigure(JG);
     if (fig.scaleExp == 0) {

@@ -12,4 +12,8 @@ namespace kq73 {
 // sink is marked failed and the result is false; never throws.
 bool DrawCurve(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);
 
+// DrawCurve for reference runs that take more divisions per span than a run of the dialog
+// may (a up to 1 and at least one division still required).
+bool DrawCurveAnyDivisions(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);
+
 }  // namespace kq73
