@@ -76,13 +76,10 @@ int PointsNeeded(int kind, bool closed) {
     case kBezier2Kind:
     case kBSplineKind:
       return 4;
-    // Two distinct points: a closed figure repeats its first point at the end.
-    case kBSplineFitKind:
-    case kParaSplineKind:
-    case kRiesenfeldKind:
-      return closed ? 3 : 2;
+    // Two distinct points; a closed figure repeats its first point at the end, and one of
+    // two points (point 1 given twice) has no length to draw.
     default:
-      return 2;
+      return closed ? 3 : 2;
   }
 }
 

@@ -48,6 +48,13 @@ bool ReadFileBytes(const std::u16string& path, std::string& out);
 // fails). On any failure the temporary file is removed and the target is left as it was; a
 // path that holds no regular file (a folder, FIFO or device) is refused without waiting.
 FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces);
+// What a save does with a symbolic link at the target's own name.
+enum class LinkRule {
+  Follow,   // the file the link points to is replaced (the exchange and settings files)
+  Replace,  // the link itself is replaced by the new file and what it pointed to stays as it
+            // was, even for a link put there while the save runs (pictures); no in-place fallback
+};
+FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces, LinkRule links);
 // WriteFileAtomic == Ok.
 bool WriteFileBytes(const std::u16string& path, std::initializer_list<std::string_view> pieces);
 
@@ -69,6 +76,10 @@ std::u16string PathFromNative(std::string_view bytes);
 // Makes a write past the file size limit an ordinary failed write for the rest of the run,
 // instead of a signal that ends the program (SIGXFSZ is ignored). Programs call it first thing.
 void IgnoreFileSizeSignal();
+
+// Makes standard input and output carry bytes unchanged (no line-end translation on
+// Windows), for programs that pass files through them.
+void UseBinaryStdio();
 
 // Decodes bytes of the legacy code page (932); invalid sequences become U+FFFD.
 std::u16string DecodeAnsi(std::string_view bytes);

@@ -300,6 +300,10 @@ FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
 }
 
 FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces) {
+  return WriteFileAtomic(path, pieces, LinkRule::Follow);
+}
+
+FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces, LinkRule links) {
   IgnoreFileSizeSignalHere guard;
   TempPath temp;  // removed on every way out but success
   try {
@@ -308,7 +312,18 @@ FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std
     std::string target;
     struct stat st {};
     bool exists = false;
-    if (const FileStatus s = ResolveTarget(NativePath(path), target, st, exists); s != FileStatus::Ok) return s;
+    if (links == LinkRule::Follow) {
+      if (const FileStatus s = ResolveTarget(NativePath(path), target, st, exists); s != FileStatus::Ok) return s;
+    } else {
+      // The rename below replaces whatever entry has the name then, a link included, and
+      // never writes through it.
+      target = NativePath(path);
+      if (::lstat(target.c_str(), &st) == 0) {
+        exists = !S_ISLNK(st.st_mode);
+      } else if (errno != ENOENT) {
+        return errno == ENOTDIR ? FileStatus::Missing : WriteErrorStatus(errno, FileStatus::OpenFailed);
+      }
+    }
     if (exists && !S_ISREG(st.st_mode)) return FileStatus::NotRegular;
     // A file the user may not write (a read-only file) is not replaced, though the folder
     // would allow it.
@@ -346,7 +361,8 @@ FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std
     }
     if (fd.get() < 0) {
       // No file can be created in the folder, but the target may be written: in place.
-      if (exists && (createError == EACCES || createError == EPERM)) return WriteInPlace(target, pieces);
+      if (exists && links == LinkRule::Follow && (createError == EACCES || createError == EPERM))
+        return WriteInPlace(target, pieces);
       if (createError == ENOENT || createError == ENOTDIR) return FileStatus::Missing;
       return WriteErrorStatus(createError, FileStatus::OpenFailed);
     }
@@ -399,6 +415,8 @@ std::u16string PathFromNative(std::string_view bytes) {
     return {};
   }
 }
+
+void UseBinaryStdio() {}  // POSIX streams never translate line ends
 
 void IgnoreFileSizeSignal() {
   struct sigaction ign {};

@@ -8,6 +8,10 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <new>
@@ -250,6 +254,10 @@ FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
 }
 
 FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces) {
+  return WriteFileAtomic(path, pieces, LinkRule::Follow);
+}
+
+FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces, LinkRule links) {
   TempPath temp;  // removed on every way out but success
   try {
     if (detail::SaveFault(SaveStep::Allocate)) throw std::bad_alloc();
@@ -257,6 +265,8 @@ FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std
     std::u16string target;
     bool exists = false;
     if (const FileStatus s = ResolveTarget(path, target, exists); s != FileStatus::Ok) return s;
+    // MoveFileExW replaces a link at the name itself, never what it points to.
+    if (links == LinkRule::Replace) target = path;
     std::size_t nameStart = target.size();
     while (nameStart > 0 && target[nameStart - 1] != u'\\' && target[nameStart - 1] != u'/' &&
            target[nameStart - 1] != u':')
@@ -291,7 +301,7 @@ FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std
     }
     if (!h.ok()) {
       // No file can be created in the folder, but the target may be written: in place.
-      if (exists && createError == ERROR_ACCESS_DENIED) return WriteInPlace(target, pieces);
+      if (exists && links == LinkRule::Follow && createError == ERROR_ACCESS_DENIED) return WriteInPlace(target, pieces);
       if (createError == ERROR_PATH_NOT_FOUND) return FileStatus::Missing;
       return WriteErrorStatus(createError, FileStatus::OpenFailed);
     }
@@ -332,6 +342,11 @@ std::u16string PathFromNative(std::string_view bytes) {
 
 // Windows has no file size signal: a write past a quota simply fails.
 void IgnoreFileSizeSignal() {}
+
+void UseBinaryStdio() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
 
 std::u16string ProgramPath() {
   try {

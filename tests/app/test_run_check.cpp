@@ -69,7 +69,7 @@ TEST(RunCheck, PointsNeededMatchesWhatTheRoutinesDraw) {
 
 TEST(RunCheck, NeededPointsPerKindAndFigure) {
   const int open[kCurveKindCount] = {3, 2, 2, 3, 4, 2, 2, 4, 2, 2, 2, 2, 2, 3};
-  const int closed[kCurveKindCount] = {4, 2, 2, 3, 4, 2, 2, 4, 2, 3, 2, 3, 3, 3};
+  const int closed[kCurveKindCount] = {4, 3, 3, 3, 4, 3, 3, 4, 3, 3, 3, 3, 3, 3};
   for (int kind = 0; kind < kCurveKindCount; ++kind) {
     EXPECT_EQ(PointsNeeded(kind, false), open[kind]) << kind;
     EXPECT_EQ(PointsNeeded(kind, true), closed[kind]) << kind;
