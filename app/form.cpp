@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
-#include "app/dispatch.hpp"
 #include "curves/conventions.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
@@ -101,7 +101,7 @@ void TForm1::FormShow() {
     loaded = true;
     JG->S_Init();
 
-    view_.SelectRadio(CrvMode >= 0 && CrvMode < kCurveKindCount ? CrvMode : -1);
+    view_.SelectRadio(IsCurveKind(CrvMode) ? CrvMode : -1);
     view_.SetEditText(kEditA, FltToTxt(Crv1_a));
     view_.SetEditText(kEditN, IntToTxt(Crv_n));
 
@@ -182,12 +182,13 @@ void TForm1::FormClose() {
 }
 
 void TForm1::DrawKind(int mode) {
-  const TCurveRoutine routine = CurveRoutine(mode);
-  if (!routine || !JG) return;
+  const TCurveKind* kind = FindCurveKind(mode);
+  if (!kind || !JG) return;
+  const TCurveRoutine routine = kind->routine;
   TViewGrids grids(view_);
   const TCurveParams params{Crv_n, Crv1_a, &grids};
   // Arcs cannot be part of a polyline block: the arc kind is always written as it is.
-  if (CurveAttribute && mode != kArcKind) {
+  if (CurveAttribute && !kind->drawsArcs) {
     TBlockWriterSink sink(*JG);
     routine(*JG, params, sink);
     sink.Finish();
@@ -216,7 +217,7 @@ void TForm1::InputChanged() {
     const TRunCheck check = CheckRun(in);
     view_.EnableInput(TInputGroup::ConstantA, check.kindReadsA);
     view_.EnableInput(TInputGroup::Grids, check.kindReadsGrids);
-    view_.EnableInput(TInputGroup::CurveAttribute, check.kind != kArcKind);
+    view_.EnableInput(TInputGroup::CurveAttribute, !kCurveKinds[check.kind].drawsArcs);
     if (!view_.CheckBoxChecked(TCheckBox::Preview) || view_.PreviewWidth() <= 0 || view_.PreviewHeight() <= 0) {
       view_.ShowPreview(nullptr);
       return;

@@ -5,8 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
-#include "app/dispatch.hpp"
 #include "app/status_text.hpp"
 #include "exchange/value_rules.hpp"
 
@@ -234,20 +234,7 @@ void TGridSnapshot::SetWeightCell(int col, const std::u16string& text) {
   if (col >= 0 && col < static_cast<int>(weights_.size())) weights_[col] = text;
 }
 
-bool HasControlPolygon(int kind) {
-  switch (kind) {
-    case kBezier1Kind:
-    case kBezier2Kind:
-    case kBezierTotalKind:
-    case kBSplineKind:
-    case kBSpline2Kind:
-    case kRiesenfeldKind:
-    case kNurbsKind:
-      return true;
-    default:
-      return false;
-  }
-}
+bool HasControlPolygon(int kind) { return IsCurveKind(kind) && kCurveKinds[kind].controlPolygon; }
 
 void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCurveSink* tap) {
   try {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
-#include "app/dispatch.hpp"
 #include "app/form.hpp"
 #include "curves/conventions.hpp"
 #include "util/tolerances.hpp"
@@ -11,14 +11,6 @@
 namespace kq73 {
 
 namespace {
-
-// The kinds that draw from the point count N and test for a closed figure.
-bool TestsClosedFigure(int kind) {
-  return kind != kArcKind && kind != kBezier1Kind && kind != kBezier2Kind && kind != kBezierTotalKind;
-}
-
-// The points that make a group of the Bezier kinds beyond its shared first point.
-int BezierGroup(int kind) { return kind == kBezier1Kind ? 2 : 3; }
 
 // Every point equals point 1 as the closed-figure test compares them.
 bool AllPointsEqual(const TJGdata& JG, int N) {
@@ -64,33 +56,15 @@ void CheckNurbsGrids(const TRunInput& in, TRunCheck& c) {
 
 }  // namespace
 
-int PointsNeeded(int kind, bool closed) {
-  switch (kind) {
-    // A closed figure of two distinct points makes one triple, whose first and last point
-    // coincide: no arc and no segment of any length.
-    case kArcKind:
-      return closed ? 4 : 3;
-    case kBezier1Kind:
-    case kNurbsKind:
-      return 3;
-    case kBezier2Kind:
-    case kBSplineKind:
-      return 4;
-    // Two distinct points; a closed figure repeats its first point at the end, and one of
-    // two points (point 1 given twice) has no length to draw.
-    default:
-      return closed ? 3 : 2;
-  }
-}
-
 TRunCheck CheckRun(const TRunInput& in) {
   TRunCheck c;
   try {
-    c.kind = in.kind >= 0 && in.kind < kCurveKindCount ? in.kind : 0;
-    c.kindReadsA = c.kind == kCardinalKind;
-    c.kindReadsN = c.kind != kArcKind;
-    c.kindReadsGrids = c.kind == kNurbsKind;
-    c.kindClosesFigure = TestsClosedFigure(c.kind);
+    c.kind = IsCurveKind(in.kind) ? in.kind : 0;
+    const TCurveKind& row = kCurveKinds[c.kind];
+    c.kindReadsA = row.readsA;
+    c.kindReadsN = row.readsDivisions;
+    c.kindReadsGrids = row.readsGrids;
+    c.kindClosesFigure = row.closesFigure;
 
     // a: text that is not a number reads as 0 (within the range); outside 0..1 gives 0.5.
     double a = 0;
@@ -118,8 +92,7 @@ TRunCheck CheckRun(const TRunInput& in) {
     }
     c.pointsNeeded = PointsNeeded(c.kind, c.closed);
     c.tooFewPoints = c.pointCount < c.pointsNeeded;
-    if (!c.tooFewPoints && (c.kind == kBezier1Kind || c.kind == kBezier2Kind))
-      c.pointsLeftOut = (c.pointCount - 1) % BezierGroup(c.kind);
+    if (!c.tooFewPoints && row.pieceGroup > 0) c.pointsLeftOut = (c.pointCount - 1) % row.pieceGroup;
     if (c.kindReadsGrids && !c.tooFewPoints) CheckNurbsGrids(in, c);
   } catch (...) {
     // Out of memory while reading a text: what was found so far stands.

@@ -33,24 +33,22 @@ struct TRunCheck {
   bool allPointsEqual = false;   // N >= 2 and every point equals point 1
   int pointsNeeded = 0;          // what the kind needs for any output, for this figure
   bool tooFewPoints = false;     // N below pointsNeeded: OK draws nothing
-  int pointsLeftOut = 0;         // kinds 3 and 4: trailing points that complete no piece
+  int pointsLeftOut = 0;         // kinds drawn in pieces: trailing points that complete no piece
   double aUsed = 0.5;            // the constant a OK will use
   TValueFix aFix = TValueFix::None;
   int nUsed = 7;                 // the divisions per span OK will use
   TValueFix nFix = TValueFix::None;
-  bool kindReadsA = false;       // only the cardinal spline reads a
-  bool kindReadsN = false;       // every kind but the continuous arcs reads the divisions
-  bool kindReadsGrids = false;   // only the NURBS reads the knot and weight grids
-  bool kindClosesFigure = false; // the kind draws a closed figure as one closed curve
+  // The kind's row (app/curve_kinds.hpp): what it reads and whether it closes a figure.
+  bool kindReadsA = false;
+  bool kindReadsN = false;
+  bool kindReadsGrids = false;
+  bool kindClosesFigure = false;
   int decreasingKnotAt = -1;     // NURBS: first knot column below the column before it
   int nonPositiveWeightAt = -1;  // NURBS: first weight column whose value is 0 or less
   // NURBS, closed figure: the weight column of the closing point, which OK sets to w0's text
   // because the two differ; -1 when OK leaves the grid as it is.
   int closingWeightFromFirst = -1;
 };
-
-// Points a kind needs before it draws anything (for an open or a closed figure).
-int PointsNeeded(int kind, bool closed);
 
 // Checks the input as OK would read it; never throws.
 TRunCheck CheckRun(const TRunInput& in);

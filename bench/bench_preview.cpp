@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 #include "app/preview.hpp"
 #include "util/numfmt.hpp"
 

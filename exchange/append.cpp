@@ -155,7 +155,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-  if (!AllFinite({ax, ay, ar}) || ar <= kEqTol) return;
+  if (!AllFinite({ax, ay, ar}) || !AboveTol(ar)) return;
   Guarded([&] {
     TJwwEntCircle& e = AppendEntity(*this, kEntCirc, EntCirc, EntCircN);
     e.cx = ax;
@@ -167,7 +167,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
   if (IsZero(ah)) ah = 1;
-  if (!AllFinite({ax, ay, ar, asa, aea, ah, aka}) || ar <= kEqTol) return;
+  if (!AllFinite({ax, ay, ar, asa, aea, ah, aka}) || !AboveTol(ar)) return;
   Guarded([&] {
     TJwwEntArc& e = AppendEntity(*this, kEntArc, EntArc, EntArcN);
     e.cx = ax;
@@ -330,7 +330,7 @@ void FillArcSolid(S& e, int color, double ax, double ay, double ar, double ah, d
 
 // A ring solid needs an outer radius, an inner radius clearly below it, and a flatness ratio.
 bool RingDegenerate(double ar, double ah, double ari) {
-  return ar <= kEqTol || ari <= kEqTol || ari >= ar - kEqTol || IsZero(ah);
+  return !AboveTol(ar) || !AboveTol(ari) || !ClearlyBelow(ari, ar) || IsZero(ah);
 }
 
 // Adds an "sc" or "se" solid whose code was accepted: nothing for a non-finite number, a
@@ -338,7 +338,7 @@ bool RingDegenerate(double ar, double ah, double ari) {
 void AddCodedSolid(TJGdata& g, int kind, std::vector<TJwwEntSldC>& arr, int& count, double ax,
                    double ay, double ar, double ah, double aka, double asa, double ada, int acod) {
   if (!AllFinite({ax, ay, ar, ah, aka, asa, ada})) return;
-  if (ar <= kEqTol || IsZero(ah)) return;
+  if (!AboveTol(ar) || IsZero(ah)) return;
   Guarded([&] {
     TJwwEntSldC& e = AppendEntity(g, kind, arr, count);
     FillArcSolid(e, g.w_SlCol, ax, ay, ar, ah, aka, asa, ada);

@@ -127,7 +127,7 @@ struct TCorner {
   double x, y;
 };
 bool SameCorner(TCorner a, TCorner b) {
-  return std::fabs(a.x - b.x) <= kSolidCornerTol && std::fabs(a.y - b.y) <= kSolidCornerTol;
+  return PointsWithinTol(a.x, a.y, b.x, b.y, kSolidCornerTol);
 }
 
 // The kind of a text keyword: "ch" 0, "cv" 1, "cs" 2, "cr" 3, "co" 4, "cp" 5, "ct" 6, "ck" 7,

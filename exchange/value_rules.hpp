@@ -26,11 +26,6 @@ inline bool AllFinite(std::initializer_list<double> v) {
   return true;
 }
 
-// Two points coincide when both coordinates differ by less than the tolerance.
-inline bool SamePoint(double xa, double ya, double xb, double yb) {
-  return std::fabs(xa - xb) < kEqTol && std::fabs(ya - yb) < kEqTol;
-}
-
 // A segment the writer writes: finite ends that do not coincide.
 inline bool IsWritableLine(double x1, double y1, double x2, double y2) {
   return AllFinite({x1, y1, x2, y2}) && !SamePoint(x1, y1, x2, y2);
@@ -38,11 +33,8 @@ inline bool IsWritableLine(double x1, double y1, double x2, double y2) {
 
 // An arc the writer writes: every number finite, a radius and a flatness ratio above zero.
 inline bool IsWritableArc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  return AllFinite({x, y, r, sa, ea, h, ka}) && r > kEqTol && std::fabs(h) > kEqTol;
+  return AllFinite({x, y, r, sa, ea, h, ka}) && AboveTol(r) && BeyondTol(h, 0);
 }
-
-// A length, ratio or vector component that counts as zero.
-inline bool IsZero(double v) { return std::fabs(v) <= kEqTol; }
 
 // -1 stands for the drawing's current width; anything outside 0..kMaxWid becomes 0.
 inline int WidthOrZero(int wid, int curWid) {

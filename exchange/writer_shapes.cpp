@@ -30,7 +30,7 @@ std::string_view TextWord(int no) {
 }
 
 // The circular solids need a radius and a flatness ratio that are not zero.
-bool RoundSolidOk(double r, double h) { return r > kEqTol && !IsZero(h); }
+bool RoundSolidOk(double r, double h) { return AboveTol(r) && !IsZero(h); }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (!AllFinite(x, y, r)) return;
-  if (r <= kEqTol) return;  // a circle of no size is not written
+  if (!AboveTol(r)) return;  // a circle of no size is not written
   Send(*this, AsciiLine().Put("ci").SpFlt(x).SpFlt(y).SpFlt(r));
 }
 
@@ -178,7 +178,7 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!AllFinite(x, y, r, h, ka, sa, da, ri)) return;
-  if (!RoundSolidOk(r, h) || ri <= kEqTol || !(ri < r - kEqTol)) return;  // a ring needs a hole
+  if (!RoundSolidOk(r, h) || !AboveTol(ri) || !ClearlyBelow(ri, r)) return;  // a ring needs a hole
   Send(*this, AsciiLine().Put("so").SpFlt(x).SpFlt(y).SpFlt(r).SpFlt(h).SpFlt(ka).SpFlt(sa)
                   .SpFlt(da).SpFlt(ri));
 }
@@ -186,7 +186,7 @@ void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!AllFinite(x, y, r, h, ka, sa, da, ri)) return;
-  if (!RoundSolidOk(r, h) || ri <= kEqTol || !(ri < r - kEqTol)) return;
+  if (!RoundSolidOk(r, h) || !AboveTol(ri) || !ClearlyBelow(ri, r)) return;
   Send(*this, AsciiLine().Put("sg").SpFlt(x).SpFlt(y).SpFlt(r).SpFlt(h).SpFlt(ka).SpFlt(sa)
                   .SpFlt(da).SpFlt(ri));
 }

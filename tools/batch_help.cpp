@@ -3,8 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/dispatch.hpp"
-#include "app/run_check.hpp"
+#include "app/curve_kinds.hpp"
 #include "tools/batch_options.hpp"
 
 namespace kq73 {
@@ -13,24 +12,6 @@ namespace {
 
 // Column where an option's help text begins, and the width of a line of --help.
 constexpr std::size_t kHelpColumn = 23, kHelpWidth = 88;
-
-// What each kind draws, in the English of --help; the points it needs come from the run check.
-constexpr std::string_view kKindNames[kCurveKindCount] = {
-    "continuous three-point arcs",
-    "cardinal spline (reads a)",
-    "piecewise cubic functions",
-    "Bezier, one control point per piece (2N+1) *",
-    "Bezier, two control points per piece (3N+1) *",
-    "one Bezier curve over all points",
-    "Bezier spline through the points",
-    "uniform cubic B-spline (windows)",
-    "uniform cubic B-spline (spans)",
-    "uniform cubic B-spline through the points",
-    "chord-length cubic B-spline through the points",
-    "cubic parametric spline",
-    "cubic Riesenfeld spline",
-    "cubic NURBS (reads the knot and weight grids)",
-};
 
 struct TSection {
   std::string_view title;  // empty: the text stands under the previous section
@@ -186,7 +167,11 @@ std::string BatchKindsTable() {
   std::string out = Pad("   K  kind", kPointsColumn) + "open  closed\n";
   for (int k = 0; k < kCurveKindCount; ++k) {
     std::string line(k < 10 ? 3 : 2, ' ');
-    line.append(std::to_string(k)).append(2, ' ').append(kKindNames[k]);
+    const TCurveKind& row = kCurveKinds[k];
+    line.append(std::to_string(k)).append(2, ' ').append(row.name);
+    if (row.readsA) line.append(" (reads a)");
+    if (row.readsGrids) line.append(" (reads the grids)");
+    if (row.pieceGroup > 0) line.append(" (").append(std::to_string(row.pieceGroup)).append("N+1) *");
     out.append(Pad(std::move(line), kPointsColumn));
     out.append(Pad(std::to_string(PointsNeeded(k, false)), kClosedColumn));
     out.append(std::to_string(PointsNeeded(k, true))).append(1, '\n');

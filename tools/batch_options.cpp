@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 
 #ifndef KQ73_VERSION
 #error "KQ73_VERSION comes from the project's version in CMake"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {

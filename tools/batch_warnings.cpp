@@ -1,7 +1,7 @@
 #include "tools/batch_warnings.hpp"
 
+#include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
-#include "app/dispatch.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
 

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 #include "app/form.hpp"
 #include "app/preview.hpp"
 #include "app/run_check.hpp"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
 

@@ -30,7 +30,7 @@ double RotateCoord(double x, double y, double cx, double cy, double a) {
 
 // Direction of (dx, dy) in radians, [0, kFullTurn); angles within kEqTol of 0 read as 0.
 double VecAngle(double dx, double dy) {
-  if (std::fabs(dx) < kZeroVecTol && std::fabs(dy) < kZeroVecTol) return 0;
+  if (BelowTol(dx, 0, kZeroVecTol) && BelowTol(dy, 0, kZeroVecTol)) return 0;
   const double r = std::atan2(dy, dx);
   if (IsEq(r, 0)) return 0;
   if (r < 0) return r + kFullTurn;
@@ -43,7 +43,7 @@ double Dist2P(double x1, double y1, double x2, double y2) {
   return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
 }
 
-bool IsEq(double a, double b) { return std::fabs(b - a) <= kEqTol; }
+bool IsEq(double a, double b) { return WithinTol(b, a); }
 
 // Perpendicular distance of (x3, y3) from the line through (x1, y1) and (x2, y2).
 double Arc3Dev(double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -58,18 +58,18 @@ bool Arc3Rad(double x1, double y1, double x2, double y2, double x3, double y3,
              double& cx, double& cy, double& r, double& sa, double& ea, bool& dir) {
   cx = cy = r = sa = ea = 0;
   dir = false;
-  if (Arc3Dev(x1, y1, x2, y2, x3, y3) < kEqTol) return false;  // collinear
+  if (BelowTol(Arc3Dev(x1, y1, x2, y2, x3, y3), 0)) return false;  // collinear
 
   const double S1 = (x2 * x2 + y2 * y2) - x1 * x1 - y1 * y1;
   const double S3 = (x2 * x2 + y2 * y2) - x3 * x3 - y3 * y3;
   const double d1 = (x3 - x2) * (y1 - y2) - (y3 - y2) * (x1 - x2);
-  if (std::fabs(d1) < kEqTol) return false;
+  if (BelowTol(d1, 0)) return false;
   const double ccy = (((x3 - x2) * (-0.5)) * S1 - ((x1 - x2) * (-0.5)) * S3) / d1;
   const double d2 = (x1 - x2) * (y3 - y2) - (x3 - x2) * (y1 - y2);
-  if (std::fabs(d2) < kEqTol) return false;
+  if (BelowTol(d2, 0)) return false;
   const double ccx = (((y3 - y2) * (-0.5)) * S1 - ((y1 - y2) * (-0.5)) * S3) / d2;
   const double rr = std::sqrt((x1 - ccx) * (x1 - ccx) + (y1 - ccy) * (y1 - ccy));
-  if (rr < kEqTol) return false;
+  if (BelowTol(rr, 0)) return false;  // rr is a square root: never negative
   // Coordinates so large that the squares overflow give no usable circle.
   if (!std::isfinite(ccx) || !std::isfinite(ccy) || !std::isfinite(rr)) return false;
 

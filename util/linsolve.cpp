@@ -24,7 +24,7 @@ void GaussJordan(int W, int R, double* A) {
       for (int c = 0; c < W; ++c) std::swap(at(k, c), at(p, c));
 
     const double v = at(k, k);
-    if (std::fabs(v) <= kEqTol) {  // singular column: leave it, no division, no elimination
+    if (IsZero(v)) {  // singular column: leave it, no division, no elimination
       at(k, k) = 0;
       continue;
     }

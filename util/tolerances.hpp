@@ -1,10 +1,15 @@
-// The tolerances and literal constants of kq73, each named once. Code and tests use these names.
+// The tolerances and literal constants of kq73, each named once, and the named comparisons
+// against a tolerance. Code and tests use these names.
 #pragma once
+
+#include <cmath>
 
 namespace kq73 {
 
-// Two coordinates, lengths or values are equal when they differ by no more than this
-// (writer, geometry helpers, closed-figure test, linear solvers, knot spans). Drawing units.
+// The equality tolerance of the writer, the geometry helpers, the closed-figure test, the linear
+// solvers and the knot spans. Drawing units. Whether a difference of exactly this much counts as
+// equal differs by rule (the writer's SamePoint excludes it, IsEq and the closed-figure test
+// include it); every comparison says which through the predicates at the end of this header.
 inline constexpr double kEqTol = 1e-10;
 
 // Two solid corners read from the exchange file coincide when both coordinates differ by
@@ -20,10 +25,6 @@ inline constexpr double kKnotIntervalTol = 1e-12;
 // Consecutive points of the non-uniform B-spline count as one point when their chord is at
 // most this fraction of the figure's total chord length (a knot interval this short is empty).
 inline constexpr double kChordMergeTol = 1e-10;
-
-// Tests: a curve point computed by an independent formula agrees with the written one within
-// this (drawing units; coordinates up to 1e4, written with fifteen significant digits).
-inline constexpr double kCurveCheckTol = 1e-9;
 
 // The full turn used by VecAngle: twice 3.14159265358979, deliberately not the exact 2*pi.
 inline constexpr double kFullTurn = 6.28318530717958;
@@ -41,5 +42,40 @@ inline constexpr double kDimTextStep = 1e-10;
 // Fuzzing: a number written with fifteen significant digits and read back differs from the
 // original by at most this fraction of its size (the rounding gives at most 5e-15).
 inline constexpr double kRoundTripRelTol = 1e-14;
+
+// ---- Comparisons against a tolerance --------------------------------------------------------
+// One predicate per boundary, so that each call says whether a difference of exactly tol counts.
+// Each is false for NaN, like the plain comparison it names.
+
+// |a - b| <= tol: a and b agree, a difference of exactly tol included.
+inline bool WithinTol(double a, double b, double tol = kEqTol) { return std::fabs(a - b) <= tol; }
+
+// |a - b| < tol: a and b agree, a difference of exactly tol excluded.
+inline bool BelowTol(double a, double b, double tol = kEqTol) { return std::fabs(a - b) < tol; }
+
+// |a - b| > tol: a and b differ by more than tol (for numbers, the opposite of WithinTol).
+inline bool BeyondTol(double a, double b, double tol = kEqTol) { return std::fabs(a - b) > tol; }
+
+// x > tol: a signed size (a radius, a ring's inner radius) that counts as present; a negative
+// size never does.
+inline bool AboveTol(double x, double tol = kEqTol) { return x > tol; }
+
+// a < b - tol: a lies below b by more than tol (b - tol rounded first).
+inline bool ClearlyBelow(double a, double b, double tol = kEqTol) { return a < b - tol; }
+
+// A length, ratio or vector component that counts as zero: |v| <= kEqTol.
+inline bool IsZero(double v) { return WithinTol(v, 0); }
+
+// Two points are one point when both coordinates differ by at most tol (the boundary included):
+// the closed-figure test, the reader's solid corners.
+inline bool PointsWithinTol(double xa, double ya, double xb, double yb, double tol = kEqTol) {
+  return WithinTol(xa, xb, tol) && WithinTol(ya, yb, tol);
+}
+
+// Two points coincide for the writer when both coordinates differ by less than kEqTol (the
+// boundary excluded): a segment between them has no length.
+inline bool SamePoint(double xa, double ya, double xb, double yb) {
+  return BelowTol(xa, xb) && BelowTol(ya, yb);
+}
 
 }  // namespace kq73

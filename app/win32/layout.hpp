@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "app/curve_kinds.hpp"
 #include "app/win32/resource.h"
 
 namespace kq73::win32 {
@@ -49,20 +50,20 @@ struct ControlSpec {
 
 // In creation order, which is also the Tab order.
 inline constexpr ControlSpec kControls[] = {
-    {IDC_RADIO1 + 0, Kind::Radio, L"連続円弧（３点円弧の連続）", 8, 8, 265, 17, WS_GROUP, FontKind::Form},
-    {IDC_RADIO1 + 1, Kind::Radio, L"カーティシアンスプライン", 8, 32, 185, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 2, Kind::Radio, L"３次関数（※スムーズに接続されません）", 8, 55, 270, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 3, Kind::Radio, L"ベジェ曲線（制御点１つ；2N+1点）", 8, 79, 249, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 4, Kind::Radio, L"ベジェ曲線（制御点２つ；3N+1点）", 8, 103, 249, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 5, Kind::Radio, L"ベジェ曲線（トータル）", 8, 127, 193, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 6, Kind::Radio, L"ベジェ曲線（制御点を補完）", 8, 151, 225, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 7, Kind::Radio, L"３次Ｂスプライン曲線（制御点２つ）", 8, 175, 265, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 8, Kind::Radio, L"３次Ｂスプライン曲線２（上記と同じ）", 8, 199, 297, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 9, Kind::Radio, L"３次Ｂスプライン曲線（制御点補完）", 8, 223, 305, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 10, Kind::Radio, L"ノンユニフォーム３次Ｂスプライン曲線（制御点補完）", 8, 247, 369, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 11, Kind::Radio, L"３次パラメトリックスプライン", 8, 271, 241, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 12, Kind::Radio, L"３次リーゼンフェルトスプライン（制御点）", 8, 295, 289, 17, 0, FontKind::Form},
-    {IDC_RADIO1 + 13, Kind::Radio, L"３次ＮＵＲＢＳ", 8, 319, 121, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 0, Kind::Radio, kCurveKinds[0].wideCaption, 8, 8, 265, 17, WS_GROUP, FontKind::Form},
+    {IDC_RADIO1 + 1, Kind::Radio, kCurveKinds[1].wideCaption, 8, 32, 185, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 2, Kind::Radio, kCurveKinds[2].wideCaption, 8, 55, 270, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 3, Kind::Radio, kCurveKinds[3].wideCaption, 8, 79, 249, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 4, Kind::Radio, kCurveKinds[4].wideCaption, 8, 103, 249, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 5, Kind::Radio, kCurveKinds[5].wideCaption, 8, 127, 193, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 6, Kind::Radio, kCurveKinds[6].wideCaption, 8, 151, 225, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 7, Kind::Radio, kCurveKinds[7].wideCaption, 8, 175, 265, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 8, Kind::Radio, kCurveKinds[8].wideCaption, 8, 199, 297, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 9, Kind::Radio, kCurveKinds[9].wideCaption, 8, 223, 305, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 10, Kind::Radio, kCurveKinds[10].wideCaption, 8, 247, 369, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 11, Kind::Radio, kCurveKinds[11].wideCaption, 8, 271, 241, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 12, Kind::Radio, kCurveKinds[12].wideCaption, 8, 295, 289, 17, 0, FontKind::Form},
+    {IDC_RADIO1 + 13, Kind::Radio, kCurveKinds[13].wideCaption, 8, 319, 121, 17, 0, FontKind::Form},
     // 定数ａ stands right-aligned against Edit1, clear of RadioButton2's caption.
     {IDC_LABEL1, Kind::Label, L"定数ａ", 192, 32, 46, 16, SS_RIGHT, FontKind::Form},
     {IDC_EDIT1, Kind::Edit, L"0.5", 240, 28, 49, 24, WS_GROUP, FontKind::Form},
@@ -83,6 +84,6 @@ inline constexpr ControlSpec kControls[] = {
     {IDC_CHECK_CURVE, Kind::Check, L"曲線属性", 344, 399, 84, 17, WS_GROUP, FontKind::Form},
 };
 
-inline constexpr int kRadioCount = 14;
+inline constexpr int kRadioCount = kCurveKindCount;
 
 }  // namespace kq73::win32

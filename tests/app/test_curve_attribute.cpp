@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 #include "app/form_fixture.hpp"
 
 namespace kq73::test {

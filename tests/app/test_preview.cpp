@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 #include "app/form_fixture.hpp"
 #include "app/preview.hpp"
 #include "exchange/writer_line.hpp"

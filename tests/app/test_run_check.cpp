@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 #include "app/preview.hpp"
 #include "app/status_text.hpp"
 #include "util/numfmt.hpp"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 #include "app/form_fixture.hpp"
 #include "app/preview.hpp"
 #include "app/run_check.hpp"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <regex>
 
-#include "app/dispatch.hpp"
+#include "app/curve_kinds.hpp"
 #include "e2e/test_batch_support.hpp"
 #include "tools/svg.hpp"
 

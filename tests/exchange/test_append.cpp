@@ -9,6 +9,7 @@
 
 #include "exchange/jgdata.hpp"
 #include "exchange/model_dump.hpp"
+#include "support/test_tolerances.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {
@@ -203,17 +204,17 @@ TEST(Append, DegenerateOrNonFiniteShapesAreNotAdded) {
     std::function<void(TJGdata&)> add;
   };
   const Case cases[] = {
-      {"line of no length", [](TJGdata& g) { g.A_Line(1, 1, 1 + 5e-11, 1 - 5e-11); }},
+      {"line of no length", [](TJGdata& g) { g.A_Line(1, 1, 1 + kEqTol / 2, 1 - kEqTol / 2); }},
       {"line of no length, given attributes", [](TJGdata& g) { g.A_Line(kGiven, 1, 1, 1, 1); }},
       {"line with NaN", [](TJGdata& g) { g.A_Line(0, 0, kNaN, 1); }},
       {"point at infinity", [](TJGdata& g) { g.A_Ten(kInf, 0); }},
       {"mark with NaN angle", [](TJGdata& g) { g.A_Mark(0, 0, 1, kNaN, 1); }},
-      {"circle of radius 1e-10", [](TJGdata& g) { g.A_Circle(0, 0, 1e-10); }},
+      {"circle of radius kEqTol", [](TJGdata& g) { g.A_Circle(0, 0, kEqTol); }},
       {"circle of negative radius", [](TJGdata& g) { g.A_Circle(kGiven, 0, 0, -1); }},
       {"circle with infinite radius", [](TJGdata& g) { g.A_Circle(0, 0, kInf); }},
       {"arc of no radius", [](TJGdata& g) { g.A_Arc(0, 0, 0, 0, 90, 1, 0); }},
       {"arc with NaN angle", [](TJGdata& g) { g.A_Arc(0, 0, 1, kNaN, 90, 1, 0); }},
-      {"text with zero direction", [](TJGdata& g) { g.A_Text(0, 0, 0, 1e-10, -1e-10, u"a"); }},
+      {"text with zero direction", [](TJGdata& g) { g.A_Text(0, 0, 0, kEqTol, -kEqTol, u"a"); }},
       {"text of blanks", [](TJGdata& g) { g.A_Text(kGiven, 0, 0, 0, 1, 0, u" \u3000\t"); }},
       {"text at infinity", [](TJGdata& g) { g.A_Text(0, kInf, 0, 1, 0, u"a"); }},
       {"text of a size that is no number",
@@ -233,8 +234,8 @@ TEST(Append, DegenerateOrNonFiniteShapesAreNotAdded) {
       {"four-point solid 3-1", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 0, 0, 0, 1); }},
       {"four-point solid 4-2", [](TJGdata& g) { g.A_Solid4(kGiven, 0, 0, 1, 0, 1, 1, 1, 0); }},
       {"four-point solid with infinity", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, kInf, 1); }},
-      {"sc solid of no radius", [](TJGdata& g) { g.A_SolidC(0, 0, 1e-10, 1, 0, 0, 360, 0); }},
-      {"sc solid flat", [](TJGdata& g) { g.A_SolidC(0, 0, 1, 1e-10, 0, 0, 360, 0); }},
+      {"sc solid of no radius", [](TJGdata& g) { g.A_SolidC(0, 0, kEqTol, 1, 0, 0, 360, 0); }},
+      {"sc solid flat", [](TJGdata& g) { g.A_SolidC(0, 0, 1, kEqTol, 0, 0, 360, 0); }},
       {"sc solid code 1", [](TJGdata& g) { g.A_SolidC(kGiven, 0, 0, 1, 1, 0, 0, 360, 1); }},
       {"se solid code 5", [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, 0, 0, 360, 5); }},
       {"se solid with NaN", [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, kNaN, 0, 360, 0); }},
@@ -268,7 +269,7 @@ TEST(Append, EveryAdderAppendsOneEntryOfItsKind) {
   const Case cases[] = {
       {"line", kEntLine, [](TJGdata& g) { g.A_Line(0, 0, 1, 0); },
        [](const TJGdata& g) { return g.EntLineN; }},
-      {"circle", kEntCirc, [](TJGdata& g) { g.A_Circle(0, 0, 1e-9); },
+      {"circle", kEntCirc, [](TJGdata& g) { g.A_Circle(0, 0, kEqTol * 10); },
        [](const TJGdata& g) { return g.EntCircN; }},
       {"arc", kEntArc, [](TJGdata& g) { g.A_Arc(0, 0, 1, 0, 90, -1, 0); },
        [](const TJGdata& g) { return g.EntArcN; }},

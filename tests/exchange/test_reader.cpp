@@ -3,6 +3,7 @@
 // loading bytes in each encoding, the fixture files, and bad input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -11,6 +12,7 @@
 
 #include "exchange/jgdata.hpp"
 #include "model_dump.hpp"
+#include "support/test_tolerances.hpp"
 
 namespace kq73 {
 namespace {
@@ -552,9 +554,13 @@ const SolidCase kSolidCases[] = {
     {"FourDistinct", u"sl 0 0 10 0 10 10 0 10", kEntSld4, {0, 0, 10, 0, 10, 10, 0, 10}},
     {"ExtraTokensAreNotRead", u"sl 0 0 10 0 10 10 0 10 99", kEntSld4,
      {0, 0, 10, 0, 10, 10, 0, 10}},
+    // The corner tolerance (kSolidCornerTol, 1e-12) counts its boundary as coinciding.
     {"CornersWithinTheToleranceCoincide", u"sl 0 0 1e-13 -1e-13 5 5", kEntSld2, {0, 0, 5, 5}},
+    {"CornersExactlyTheToleranceApartCoincide", u"sl 0 0 1e-12 0 5 5", kEntSld2, {0, 0, 5, 5}},
+    {"CornersJustBeyondTheToleranceDiffer", u"sl 0 0 0 1.0000000000000002e-12 5 5", kEntSld3,
+     {0, 0, 0, std::nextafter(kSolidCornerTol, 1.0), 5, 5}},
     {"CornersBeyondTheToleranceDiffer", u"sl 0 0 1e-11 0 5 5", kEntSld3,
-     {0, 0, 1e-11, 0, 5, 5}},
+     {0, 0, 1e-11, 0, 5, 5}},  // the value the line holds
 };
 TEST(Reader, SolidKeepsOnlyDistinctCorners) {
   for (const SolidCase& c : kSolidCases) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exchange/jgdata.hpp"
+#include "support/test_tolerances.hpp"
 #include "tests/exchange/writer_test_support.hpp"
 
 namespace kq73 {
@@ -228,9 +229,9 @@ TEST(WriterCore, ArcsAreWrittenWithSevenNumbersUnlessDegenerate) {
       {"angles are not normalised", [](TJGdata& g) { g.S_Arc(0, 0, 1, -90, 450, -1, 30); },
        {"ci 0 0 1 -90 450 -1 30"}},
       {"zero, tiny and negative radius", [](TJGdata& g) {
-         g.S_Arc(0, 0, 0, 0, 90, 1, 0); g.S_Arc(0, 0, 1e-10, 0, 90, 1, 0); g.S_Arc(0, 0, -1, 0, 90, 1, 0);
+         g.S_Arc(0, 0, 0, 0, 90, 1, 0); g.S_Arc(0, 0, kEqTol, 0, 90, 1, 0); g.S_Arc(0, 0, -1, 0, 90, 1, 0);
        }, {}},
-      {"flat ratio", [](TJGdata& g) { g.S_Arc(0, 0, 1, 0, 90, 0, 0); g.S_Arc(0, 0, 1, 0, 90, -1e-10, 0); }, {}},
+      {"flat ratio", [](TJGdata& g) { g.S_Arc(0, 0, 1, 0, 90, 0, 0); g.S_Arc(0, 0, 1, 0, 90, -kEqTol, 0); }, {}},
   });
 }
 

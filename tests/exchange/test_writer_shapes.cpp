@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exchange/jgdata.hpp"
+#include "support/test_tolerances.hpp"
 #include "tests/exchange/writer_test_support.hpp"
 
 namespace kq73 {
@@ -56,11 +57,11 @@ TEST(WriterShapes, PointsMarksAndCircles) {
       {"mark with zero scale and unknown code", [](TJGdata& g) { g.S_Mark(0, 0, 0, 45, 12); },
        {"pt 0 0 1 45 -3"}},
       {"mark codes at the ends of the range",
-       [](TJGdata& g) { g.S_Mark(1, 2, 2, 0, -7); g.S_Mark(1, 2, -2, 0, 11); g.S_Mark(1, 2, 1e-10, 0, -8); },
+       [](TJGdata& g) { g.S_Mark(1, 2, 2, 0, -7); g.S_Mark(1, 2, -2, 0, 11); g.S_Mark(1, 2, kEqTol, 0, -8); },
        {"pt 1 2 2 0 -7", "pt 1 2 -2 0 11", "pt 1 2 1 0 -3"}},
-      {"circles of no size", [](TJGdata& g) { g.S_Circle(0, 0, 0); g.S_Circle(0, 0, 5e-11); g.S_Circle(0, 0, -1); },
+      {"circles of no size", [](TJGdata& g) { g.S_Circle(0, 0, 0); g.S_Circle(0, 0, kEqTol / 2); g.S_Circle(0, 0, -1); },
        {}},
-      {"a small circle", [](TJGdata& g) { g.S_Circle(0, 0, 1e-9); }, {"ci 0 0 1E-9"}},
+      {"a small circle", [](TJGdata& g) { g.S_Circle(0, 0, kEqTol * 10); }, {"ci 0 0 1E-9"}},
   });
 }
 
@@ -78,8 +79,8 @@ TEST(WriterShapes, TextLeadingWordByKind) {
 TEST(WriterShapes, TextsNeedDirectionAndVisibleCharacters) {
   RunWriterCases({
       {"text exactly as given, leading spaces kept",
-       [](TJGdata& g) { g.S_Text(0, 0, 0, 0, 1e-9, u"  曲線 \"x\""); }, {"ch 0 0 0 1E-9 \"  曲線 \"x\""}},
-      {"no direction", [](TJGdata& g) { g.S_Text(0, 0, 0, 1e-10, -1e-10, u"a"); }, {}},
+       [](TJGdata& g) { g.S_Text(0, 0, 0, 0, kEqTol * 10, u"  曲線 \"x\""); }, {"ch 0 0 0 1E-9 \"  曲線 \"x\""}},
+      {"no direction", [](TJGdata& g) { g.S_Text(0, 0, 0, kEqTol, -kEqTol, u"a"); }, {}},
       {"only spaces, full-width spaces and control characters",
        [](TJGdata& g) { g.S_Text(0, 0, 0, 1, 0, u" \u3000\t "); g.S_Text(0, 0, 0, 1, 0, u""); }, {}},
   });
@@ -100,7 +101,7 @@ TEST(WriterShapes, DimensionsWriteThreeLinesOrNone) {
         "msg", "0 0 0.12345678905001 0", "cs 0 0 1 0 \"0.1234567891"}},
       {"a given text as it is", [](TJGdata& g) { g.S_Dim(0, 0, 3, 4, 1, 2, 1, 0, u" R5 寸法"); },
        {"msg", "0 0 3 4", "cs 1 2 1 0 \" R5 寸法"}},
-      {"coinciding end points", [](TJGdata& g) { g.S_Dim(1, 1, 1 + 5e-11, 1, 0, 0, 1, 0, u"x"); }, {}},
+      {"coinciding end points", [](TJGdata& g) { g.S_Dim(1, 1, 1 + kEqTol / 2, 1, 0, 0, 1, 0, u"x"); }, {}},
       {"no text direction", [](TJGdata& g) { g.S_Dim(0, 0, 3, 4, 0, 0, 0, 0, u"x"); }, {}},
       {"a large length", [](TJGdata& g) { g.S_Dim(0, 0, 0, 1e150, 0, 0, 1, 0, u""); },
        {"msg", "0 0 0 1E150", "cs 0 0 1 0 \"1E150"}},
@@ -139,10 +140,10 @@ TEST(WriterShapes, SolidsAndTheirDegenerateCases) {
        {"se 1 2 3 0.5 30 10 90 0", "se 1 2 3 0.5 30 10 90 100"}},
       {"circle solids need a radius and a ratio",
        [](TJGdata& g) {
-         g.S_SolidC(0, 0, 1e-10, 1, 0, 0, 360, 0);
+         g.S_SolidC(0, 0, kEqTol, 1, 0, 0, 360, 0);
          g.S_SolidC(0, 0, 1, 0, 0, 0, 360, 0);
          g.S_SolidD(0, 0, -1, 1, 0, 0, 360, 0);
-         g.S_SolidD(0, 0, 1, 1e-11, 0, 0, 360, 0);
+         g.S_SolidD(0, 0, 1, kEqTol / 10, 0, 0, 360, 0);
        },
        {}},
       {"ring solids", [](TJGdata& g) { g.S_SolidO(0, 0, 3, 1, 0, 0, 360, 1); g.S_SolidG(0, 0, 3, -1, 0, 0, 360, 2.5); },
@@ -152,7 +153,7 @@ TEST(WriterShapes, SolidsAndTheirDegenerateCases) {
          g.S_SolidO(0, 0, 3, 1, 0, 0, 360, 3);
          g.S_SolidO(0, 0, 3, 1, 0, 0, 360, 4);
          g.S_SolidG(0, 0, 3, 1, 0, 0, 360, 0);
-         g.S_SolidG(0, 0, 3, 1, 0, 0, 360, 3 - 1e-11);
+         g.S_SolidG(0, 0, 3, 1, 0, 0, 360, 3 - kEqTol / 10);
          g.S_SolidO(0, 0, 3, 0, 0, 0, 360, 1);
        },
        {}},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "curves/curves.hpp"
+#include "support/test_tolerances.hpp"
 
 namespace kq73::test {
 

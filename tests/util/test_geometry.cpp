@@ -6,10 +6,12 @@
 #include <limits>
 #include <numbers>
 
-#include "util/tolerances.hpp"
+#include "support/test_tolerances.hpp"
 
 namespace kq73 {
 namespace {
+
+using namespace test;
 
 TEST(Geometry, RoundEpsRoundsToTenthOfNanoHalvesAwayFromZero) {
   struct Case {
@@ -49,9 +51,9 @@ TEST(Geometry, VecAngleIsInZeroToFullTurnWithZeroNearTheAxis) {
     const char* name;
     double dx, dy, expected;
   } cases[] = {
-      {"zero vector", 1e-15, -1e-15, 0},
-      {"within tolerance below the axis", 1, -1e-11, 0},
-      {"just below the axis", 1, -1e-9, std::atan2(-1e-9, 1) + kFullTurn},
+      {"zero vector", kZeroVecTol / 10, -kZeroVecTol / 10, 0},
+      {"within tolerance below the axis", 1, -kEqTol / 10, 0},
+      {"just below the axis", 1, -kEqTol * 10, std::atan2(-kEqTol * 10, 1) + kFullTurn},
       {"negative x axis", -1, 0, std::numbers::pi},
       {"positive y axis", 0, 1, std::numbers::pi / 2},
       {"third quadrant", -1, -1, -3 * std::numbers::pi / 4 + kFullTurn},
@@ -60,15 +62,15 @@ TEST(Geometry, VecAngleIsInZeroToFullTurnWithZeroNearTheAxis) {
     SCOPED_TRACE(c.name);
     EXPECT_DOUBLE_EQ(VecAngle(c.dx, c.dy), c.expected);
   }
-  EXPECT_LT(VecAngle(1, -1e-9), kFullTurn);
+  EXPECT_LT(VecAngle(1, -kEqTol * 10), kFullTurn);
 }
 
 TEST(Geometry, VecAngleDegUsesTheLiteralFullTurnAndDegreeConstants) {
   const double down = VecAngleDeg(0, -1), up = VecAngleDeg(0, 1);
   EXPECT_LT(down, 270);
-  EXPECT_NEAR(down, 270, 1e-12);
+  EXPECT_NEAR(down, 270, kSolveTol);
   EXPECT_GT(up, 90);
-  EXPECT_NEAR(up, 90, 1e-12);
+  EXPECT_NEAR(up, 90, kSolveTol);
   EXPECT_EQ(VecAngleDeg(1, 0), 0);
 }
 
@@ -77,15 +79,15 @@ TEST(Geometry, DistanceAndEquality) {
   EXPECT_DOUBLE_EQ(Dist2P(4, 5, 1, 1), 5);
   EXPECT_TRUE(IsEq(0, kEqTol));
   EXPECT_TRUE(IsEq(3, 3));
-  EXPECT_FALSE(IsEq(0, 1.1e-10));
-  EXPECT_FALSE(IsEq(1.1e-10, 0));
+  EXPECT_FALSE(IsEq(0, kEqTol * 1.1));
+  EXPECT_FALSE(IsEq(kEqTol * 1.1, 0));
 }
 
 TEST(Geometry, Arc3DevIsThePerpendicularDistanceFromTheLine) {
-  EXPECT_NEAR(Arc3Dev(0, 0, 5, 0, 3, 2), 2, 1e-15);
-  EXPECT_NEAR(Arc3Dev(0, 0, 1, 1, 1, 0), std::sqrt(0.5), 1e-15);
-  EXPECT_NEAR(Arc3Dev(2, 3, 2, 3, 7, 5), 2, 1e-15);  // coinciding line points: |y3 - y1|
-  EXPECT_NEAR(Arc3Dev(0, 0, 1, 1, 5, 5), 0, 1e-14);
+  EXPECT_NEAR(Arc3Dev(0, 0, 5, 0, 3, 2), 2, kUnitRoundingTol);
+  EXPECT_NEAR(Arc3Dev(0, 0, 1, 1, 1, 0), std::sqrt(0.5), kUnitRoundingTol);
+  EXPECT_NEAR(Arc3Dev(2, 3, 2, 3, 7, 5), 2, kUnitRoundingTol);  // coinciding line points: |y3 - y1|
+  EXPECT_NEAR(Arc3Dev(0, 0, 1, 1, 5, 5), 0, kRoundingTol);
 }
 
 struct ArcCase {
@@ -108,11 +110,11 @@ TEST(Geometry, Arc3RadFindsTheCircleAndTheCounterClockwiseArcThroughTheMiddlePoi
     double cx, cy, r, sa, ea;
     bool dir;
     ASSERT_TRUE(Arc3Rad(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, cx, cy, r, sa, ea, dir));
-    EXPECT_NEAR(cx, c.cx, 1e-14);
-    EXPECT_NEAR(cy, c.cy, 1e-14);
-    EXPECT_NEAR(r, c.r, 1e-14);
-    EXPECT_NEAR(sa, c.sa, 1e-14);
-    EXPECT_NEAR(ea, c.ea, 1e-14);
+    EXPECT_NEAR(cx, c.cx, kRoundingTol);
+    EXPECT_NEAR(cy, c.cy, kRoundingTol);
+    EXPECT_NEAR(r, c.r, kRoundingTol);
+    EXPECT_NEAR(sa, c.sa, kRoundingTol);
+    EXPECT_NEAR(ea, c.ea, kRoundingTol);
     EXPECT_EQ(dir, c.dir);
   }
 }
@@ -128,13 +130,13 @@ TEST(Geometry, Arc3RadArcAlwaysRunsCounterClockwiseThroughTheSecondPoint) {
     double cx, cy, r, sa, ea;
     bool dir;
     ASSERT_TRUE(Arc3Rad(x1, y1, x2, y2, x3, y3, cx, cy, r, sa, ea, dir));
-    EXPECT_NEAR(Dist2P(cx, cy, x1, y1), r, 1e-9);
-    EXPECT_NEAR(Dist2P(cx, cy, x2, y2), r, 1e-9);
-    EXPECT_NEAR(Dist2P(cx, cy, x3, y3), r, 1e-9);
+    EXPECT_NEAR(Dist2P(cx, cy, x1, y1), r, kCurveCheckTol);
+    EXPECT_NEAR(Dist2P(cx, cy, x2, y2), r, kCurveCheckTol);
+    EXPECT_NEAR(Dist2P(cx, cy, x3, y3), r, kCurveCheckTol);
     auto ccw = [](double from, double to) { return std::fmod(to - from + 2 * kFullTurn, kFullTurn); };
     const double a1 = VecAngle(x1 - cx, y1 - cy), a2 = VecAngle(x2 - cx, y2 - cy);
-    EXPECT_LE(ccw(sa, a2), ccw(sa, ea) + 1e-12);
-    EXPECT_NEAR(dir ? sa : ea, a1, 1e-12);
+    EXPECT_LE(ccw(sa, a2), ccw(sa, ea) + kSolveTol);
+    EXPECT_NEAR(dir ? sa : ea, a1, kSolveTol);
     // dir is true exactly when the points run counter-clockwise.
     const double cross = (x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1);
     EXPECT_EQ(dir, cross > 0);
@@ -147,7 +149,7 @@ TEST(Geometry, Arc3RadAndArc3DegFailWithZerosOnDegenerateTriples) {
     double x1, y1, x2, y2, x3, y3;
   } cases[] = {
       {"collinear", 0, 0, 1, 1, 3, 3},
-      {"nearly collinear", 0, 0, 1, 0, 2, 5e-11},
+      {"nearly collinear", 0, 0, 1, 0, 2, kEqTol / 2},
       {"first two equal", 1, 1, 1, 1, 3, 0},
       {"last two equal", 0, 0, 2, 1, 2, 1},
       {"all equal", 4, 4, 4, 4, 4, 4},
@@ -180,7 +182,7 @@ TEST(Geometry, Arc3DegGivesRoundedDegrees) {
   EXPECT_EQ(sa, 180);
   EXPECT_EQ(ea, 0);
   EXPECT_FALSE(dir);
-  // A quarter circle ending just below the axis: its end angle is rounded to the 1e-10 grid.
+  // A quarter circle ending just below the axis: its end angle is rounded to the kEqTol grid.
   ASSERT_TRUE(Arc3Deg(0, 1, -1, 0, 0, -1, cx, cy, r, sa, ea, dir));
   EXPECT_EQ(sa, 90);
   EXPECT_EQ(ea, 270);

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "support/test_tolerances.hpp"
+
 namespace kq73 {
 namespace {
+
+using namespace test;
 
 struct SolveCase {
   const char* name;
@@ -37,8 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"ZeroPivotExchangesRows", {0, 1, 2, 1, 0, 3}, {1, 0, 3, 0, 1, 2}},
         // The second row becomes (0, 0 | 0): its column is singular and left with a 0.
         SolveCase{"DependentRowsLeaveZeroPivot", {1, 1, 2, 1, 1, 2}, {1, 1, 2, 0, 0, 0}},
-        // A pivot of 1e-11 counts as singular although the system is regular after scaling.
-        SolveCase{"TinyPivotCountsAsSingular", {1e-11, 0, 1e-11, 0, 1, 1}, {0, 0, 1e-11, 0, 1, 1}}),
+        // A pivot below the tolerance counts as singular although the system is regular after
+        // scaling; a pivot of exactly the tolerance does too, one of twice it does not.
+        SolveCase{"TinyPivotCountsAsSingular", {kEqTol / 10, 0, kEqTol / 10, 0, 1, 1},
+                  {0, 0, kEqTol / 10, 0, 1, 1}},
+        SolveCase{"PivotAtTheToleranceCountsAsSingular", {kEqTol, 0, kEqTol, 0, 1, 1},
+                  {0, 0, kEqTol, 0, 1, 1}},
+        SolveCase{"PivotAboveTheToleranceIsUsed", {kEqTol * 2, 0, kEqTol * 2, 0, 1, 1},
+                  {1, 0, 1, 0, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GaussJordan, SolvesLargerSystemsWithSeveralRightHandSides) {
@@ -62,9 +72,9 @@ TEST(GaussJordan, SolvesLargerSystemsWithSeveralRightHandSides) {
   GaussJordan(W, R, A.data());
   for (int i = 0; i < R; ++i) {
     SCOPED_TRACE(i);
-    for (int j = 0; j < R; ++j) EXPECT_NEAR(A[i * W + j], i == j ? 1 : 0, 1e-12);
-    EXPECT_NEAR(A[i * W + R], x1[i], 1e-12);
-    EXPECT_NEAR(A[i * W + R + 1], x2[i], 1e-12);
+    for (int j = 0; j < R; ++j) EXPECT_NEAR(A[i * W + j], i == j ? 1 : 0, kSolveTol);
+    EXPECT_NEAR(A[i * W + R], x1[i], kSolveTol);
+    EXPECT_NEAR(A[i * W + R + 1], x2[i], kSolveTol);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "support/test_tolerances.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
 
@@ -238,7 +239,7 @@ TEST(NumFmt, ReadsBackToTheValueWithinFifteenDigits) {
     const double x = mant(rng) * std::pow(10.0, ex(rng));
     if (!std::isfinite(x) || x == 0) continue;
     const double back = TxtToFlt(FltToTxt(x));
-    EXPECT_NEAR(back, x, std::fabs(x) * 6e-15) << Flt(x);
+    EXPECT_NEAR(back, x, std::fabs(x) * test::kFifteenDigitsRelTol) << Flt(x);
   }
 }
 
