@@ -5,6 +5,7 @@
 
 #include "app/curve_kinds.hpp"
 #include "e2e/test_batch_support.hpp"
+#include "tools/picture_target.hpp"
 #include "tools/svg.hpp"
 
 namespace kq73::test {
@@ -173,6 +174,34 @@ TEST_F(BatchSvgKinds, LabelsKeepOffTheCurveAndEachOther) {
       }
     }
   }
+}
+
+// A link put at the picture's name after the check is replaced by the picture, and the file
+// it points to (here the exchange file) stays as it was.
+TEST_F(BatchSvgKinds, PictureReplacesALinkSwappedInAfterTheCheck) {
+  WriteExchange("the exchange file");
+  TPictureTarget target;
+  ASSERT_FALSE(target.Reserve("--svg", Aux("p.svg"), {{"the exchange file", dir.File("JWC_TEMP.TXT").string()}}));
+  std::filesystem::remove(aux.File("p.svg"));
+  std::filesystem::create_symlink(dir.File("JWC_TEMP.TXT"), aux.File("p.svg"));
+  EXPECT_EQ(target.Write("<svg/>"), platform::FileStatus::Ok);
+  EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), "the exchange file");
+  EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(aux.File("p.svg"))));
+  EXPECT_EQ(ReadBytes(aux.File("p.svg")), "<svg/>");
+}
+
+// A picture that cannot be written after the exchange file was saved (here a file size limit
+// that the picture passes): exit 1, a line saying the exchange file was written, and the
+// picture that the run created is gone.
+TEST_F(BatchSvgKinds, PictureFailureAfterTheSaveSaysTheExchangeFileWasWritten) {
+  WriteExchange(FixtureBytes("points-cp932.txt"));
+  const Result r = Run({"--kind", "1", "--n", "2", "--svg", Aux("p.svg"), Dir()}, "", "", "ulimit -f 2 && ");
+  EXPECT_EQ(r.code, 1);
+  ASSERT_EQ(r.errLines.size(), 1u);
+  EXPECT_EQ(r.errLines[0].rfind("kq73-batch: the exchange file was written to " + Dir() + "/JWC_TEMP.TXT, but could not write the picture", 0), 0u)
+      << r.errLines[0];
+  EXPECT_EQ(Lines("JWC_TEMP.TXT").at(0), "hd");
+  EXPECT_FALSE(std::filesystem::exists(aux.File("p.svg")));
 }
 
 }  // namespace
