@@ -246,6 +246,6 @@ TBatchCommand ParseBatchArgs(int argc, const char* const* argv) {
   return cmd;
 }
 
-std::string BatchVersionText() { return std::string("kq73-batch ") + KQ73_VERSION; }
+std::string BatchVersionText() { return std::string("kq73-batch ") + KQ73_VERSION + " (MIT License)"; }
 
 }  // namespace kq73
