@@ -9,7 +9,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "app/curve_kinds.hpp"
@@ -36,17 +35,20 @@ constexpr int kEditA = 0, kEditN = 1;
 constexpr std::size_t kFirstLineBytes = 64;
 constexpr char kExchangeName[] = "JWC_TEMP.TXT", kSettingsName[] = "kq73.dat";
 
+// Every message is one line: control characters in the paths it names are escaped.
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "kq73-batch: %s (see --help)\n", problem.c_str());
+  std::fprintf(stderr, "kq73-batch: %s (see --help)\n", platform::MessageText(problem).c_str());
   return kBatchExitUsage;
 }
 
 int Fail(const std::string& what) {
-  std::fprintf(stderr, "kq73-batch: %s\n", what.c_str());
+  std::fprintf(stderr, "kq73-batch: %s\n", platform::MessageText(what).c_str());
   return kBatchExitFailed;
 }
 
-void Warn(const std::string& what) { std::fprintf(stderr, "kq73-batch: warning: %s\n", what.c_str()); }
+void Warn(const std::string& what) {
+  std::fprintf(stderr, "kq73-batch: warning: %s\n", platform::MessageText(what).c_str());
+}
 
 std::string InFolder(const std::filesystem::path& dir, const char* name) { return (dir / name).string(); }
 
@@ -205,8 +207,12 @@ int Run(int argc, char** argv) {
     ExeDir.clear();
     return code;
   };
-  if (form.TempFileReadFailed)
-    return end(Fail("could not read " + files.exchangeName + " (out of memory or a read error): nothing was written"));
+  if (form.TempFileReadFailed) {
+    const platform::FileStatus why = form.JG ? form.JG->ReadStatus : platform::FileStatus::OutOfMemory;
+    return end(Fail("could not read " + files.exchangeName + ": " +
+                    platform::FileStatusText(why == platform::FileStatus::Ok ? platform::FileStatus::OutOfMemory : why) +
+                    "; nothing was written"));
+  }
   if (!form.TempFileRead) return end(Fail("could not read " + files.exchangeName + ": nothing was written"));
 
   // Cells outside the grids are known only now that the point count sized them.
@@ -300,7 +306,7 @@ int Run(int argc, char** argv) {
       settingsStatus = platform::WriteFileAtomic(platform::PathFromNative(*opt.settings), {bytes});
   }
   if (!settingsName.empty() && settingsStatus != platform::FileStatus::Ok)
-    Warn("could not write the settings file " + settingsName + ": " +
+    Warn("could not write the settings file " + settingsName + ": " + platform::FileStatusText(settingsStatus) + "; " +
          (platform::FileExists(platform::PathFromNative(settingsName)) ? "it keeps earlier values"
                                                                        : "the next run starts from the defaults"));
 
@@ -329,7 +335,7 @@ int Run(int argc, char** argv) {
 }  // namespace kq73
 
 int main(int argc, char** argv) {
-  kq73::platform::IgnoreFileSizeSignal();
+  kq73::platform::IgnoreWriteSignals();
   kq73::platform::UseBinaryStdio();
   try {
     return kq73::Run(argc, argv);

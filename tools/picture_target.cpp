@@ -1,5 +1,6 @@
 #include "tools/picture_target.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -26,8 +27,11 @@ std::optional<std::string> TPictureTarget::Reserve(const std::string& option, co
                                                    const std::vector<TGuardedFile>& guarded) {
   const fs::path p(path);
   const auto problem = [&](const std::string& why) { return option + " " + path + ": " + why; };
-  for (const TGuardedFile& g : guarded)
+  guarded_.clear();
+  for (const TGuardedFile& g : guarded) {
     if (SameFile(p, fs::path(g.path))) return problem("that is " + g.what + " (" + g.path + ")");
+    guarded_.push_back(platform::PathFromNative(g.path));
+  }
 
   // Look before opening: opening a pipe for writing would wait for a reader.
   std::error_code ec;
@@ -55,8 +59,15 @@ std::optional<std::string> TPictureTarget::Reserve(const std::string& option, co
 
 platform::FileStatus TPictureTarget::Write(const std::string& document) {
   if (!reserved_) return platform::FileStatus::OpenFailed;
-  const platform::FileStatus status =
-      platform::WriteFileAtomic(platform::PathFromNative(path_.string()), {document}, platform::LinkRule::Replace);
+  // The writer takes the guarded files as a fixed list: unused places repeat the last one.
+  const std::u16string target = platform::PathFromNative(path_.string());
+  platform::FileStatus status;
+  if (guarded_.empty()) {
+    status = platform::WriteFileAtomic(target, {document});
+  } else {
+    const auto g = [&](std::size_t i) { return guarded_[std::min(i, guarded_.size() - 1)]; };
+    status = platform::WriteFileAtomic(target, {document}, {g(0), g(1), g(2), g(3), g(4)});
+  }
   if (status != platform::FileStatus::Ok) Abandon();
   reserved_ = created_ = false;  // a finished picture is kept whatever follows
   return status;

@@ -3,8 +3,8 @@
 // in an existing folder; a folder, pipe or device is refused at once, without opening it (so
 // nothing waits on a pipe), and so is any file the run reads or writes besides (the exchange
 // and settings files), under whatever name. The picture is written through the same atomic
-// writer as the exchange file, onto the name found at the check: a link put in its place
-// since is replaced, never followed.
+// writer as the exchange file, which refuses to replace a guarded file even through a link
+// put in the picture's place since the check.
 #pragma once
 
 #include <filesystem>
@@ -44,6 +44,7 @@ class TPictureTarget {
 
  private:
   std::filesystem::path path_;  // the final name, links resolved at the check
+  std::vector<std::u16string> guarded_;  // never replaced, under any name or link
   bool reserved_ = false;
   bool created_ = false;
 };

@@ -176,18 +176,16 @@ TEST_F(BatchSvgKinds, LabelsKeepOffTheCurveAndEachOther) {
   }
 }
 
-// A link put at the picture's name after the check is replaced by the picture, and the file
-// it points to (here the exchange file) stays as it was.
-TEST_F(BatchSvgKinds, PictureReplacesALinkSwappedInAfterTheCheck) {
+// A link to the exchange file put at the picture's name after the check never lets the
+// picture replace the exchange file.
+TEST_F(BatchSvgKinds, PictureNeverReplacesTheExchangeFileThroughALinkSwappedIn) {
   WriteExchange("the exchange file");
   TPictureTarget target;
   ASSERT_FALSE(target.Reserve("--svg", Aux("p.svg"), {{"the exchange file", dir.File("JWC_TEMP.TXT").string()}}));
   std::filesystem::remove(aux.File("p.svg"));
   std::filesystem::create_symlink(dir.File("JWC_TEMP.TXT"), aux.File("p.svg"));
-  EXPECT_EQ(target.Write("<svg/>"), platform::FileStatus::Ok);
+  EXPECT_NE(target.Write("<svg/>"), platform::FileStatus::Ok);
   EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), "the exchange file");
-  EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(aux.File("p.svg"))));
-  EXPECT_EQ(ReadBytes(aux.File("p.svg")), "<svg/>");
 }
 
 // A picture that cannot be written after the exchange file was saved (here a file size limit
