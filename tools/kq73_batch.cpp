@@ -102,11 +102,25 @@ std::string PrepareFiles(const TBatchOptions& opt, TRunFiles& f) {
     if (!fs::is_directory(ds)) return "DIR " + *opt.dir + " is not a folder: nothing was written";
     f.folder = dir;
     f.exchangeName = InFolder(dir, kExchangeName);
-    const auto st = fs::status(fs::path(f.exchangeName), ec);
-    if (!fs::exists(st)) return "no exchange file " + f.exchangeName + ": nothing was written";
-    if (!fs::is_regular_file(st)) return f.exchangeName + " is not a regular file: nothing was written";
+    switch (const platform::FileStatus s = platform::CheckRegularFile(platform::PathFromNative(f.exchangeName))) {
+      case platform::FileStatus::Ok:
+        break;
+      case platform::FileStatus::Missing:
+        return "no exchange file " + f.exchangeName + ": nothing was written";
+      case platform::FileStatus::NotRegular:
+        return f.exchangeName + " is not a regular file: nothing was written";
+      default:
+        return "could not read " + f.exchangeName + ": " + platform::FileStatusText(s) + "; nothing was written";
+    }
     std::string start;
-    if (!ReadStart(f.exchangeName, start)) return "could not read " + f.exchangeName + ": nothing was written";
+    if (!ReadStart(f.exchangeName, start)) {
+      // The whole read names the cause (it fails the same way, at once).
+      std::string bytes;
+      const platform::FileStatus s = platform::ReadWholeFile(platform::PathFromNative(f.exchangeName), bytes);
+      return "could not read " + f.exchangeName + ": " +
+             platform::FileStatusText(s == platform::FileStatus::Ok ? platform::FileStatus::ReadFailed : s) +
+             "; nothing was written";
+    }
     if (!opt.force && !BeginsWithHq(start)) return NotExchangeFile(f.exchangeName);
     return {};
   }
@@ -274,9 +288,12 @@ int Run(int argc, char** argv) {
   int status = kBatchExitOk;
   // What was written, for the messages of a later failure.
   std::string written;
+  // A failed save is reported after the settings warning, as the last line.
+  std::string saveFailure;
   if (form.OKflag && !form.TempFileSaved) {
-    status = Fail("could not write " + files.exchangeName + ": " + platform::FileStatusText(form.TempFileSaveStatus) +
-                  "; " + (opt.StreamMode() ? "nothing was written" : "the file was left as it was"));
+    saveFailure = "could not write " + files.exchangeName + ": " + platform::FileStatusText(form.TempFileSaveStatus) +
+                  "; " + (opt.StreamMode() ? "nothing was written" : "the file was left as it was");
+    status = kBatchExitFailed;
   }
   std::string savedBytes;
   const bool saved = form.OKflag && form.TempFileSaved;
@@ -309,6 +326,8 @@ int Run(int argc, char** argv) {
     Warn("could not write the settings file " + settingsName + ": " + platform::FileStatusText(settingsStatus) + "; " +
          (platform::FileExists(platform::PathFromNative(settingsName)) ? "it keeps earlier values"
                                                                        : "the next run starts from the defaults"));
+
+  if (!saveFailure.empty()) Fail(saveFailure);
 
   if (opt.svg) {
     std::string why;
