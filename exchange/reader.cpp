@@ -398,6 +398,8 @@ void TJGdata::ParseLine(std::u16string_view line) {
         p.x = tk.Num(1);
         p.y = tk.Num(2);
         p.sta = sta;
+        double unused = 0;
+        p.xyRead = ReadFlt(tk[1], unused) && ReadFlt(tk[2], unused);
         Increment(IPointN);
       }
     } else if (StartsWith(t0, u"hhp"sv)) {
