@@ -61,9 +61,6 @@ std::string TrimSpaces(const std::string& s) {
 
 std::vector<std::string> ReportWarnings(const TCurveReport& r) {
   std::vector<std::string> out;
-  if (r.tolerance && r.raised)
-    out.push_back("the tolerance was raised to " + Num(r.tolUsed) +
-                  ", the finest that fifteen digits of the coordinates can hold");
   if (r.tolerance && r.measured && !r.met)
     out.push_back("the curve strays up to " + Num(r.deviation) + " from the true curve, more than the tolerance " +
                   Num(r.tolUsed) + ": it could not be sampled finely enough");

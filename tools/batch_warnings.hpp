@@ -32,7 +32,8 @@ struct TWarningContext {
 std::vector<std::string> RunWarnings(const TRunCheck& check, const TWarningContext& ctx);
 
 // The warnings about what OK wrote within a tolerance: a deviation beyond it (a figure whose
-// curve cannot be sampled finely enough), or a tolerance the run had to raise.
+// curve cannot be sampled finely enough). A tolerance below the figure's floor was already
+// raised and reported from the run check.
 std::vector<std::string> ReportWarnings(const TCurveReport& report);
 
 // Why a run with this input draws nothing, without the program's prefix: no points, no
