@@ -35,12 +35,21 @@ bad=$(echo "$imports" | tr 'A-Z' 'a-z' | grep -Ev "$allowed" || true)
 if [[ -n $bad ]]; then echo "kq73.exe needs other DLLs: $bad" >&2; exit 1; fi
 
 echo "== the zip"
-listing=$(unzip -Z1 build-win/kq73.zip)
-for f in kq73/kq73.exe kq73/kq73.bat kq73/readme.txt; do
-  grep -qx "$f" <<<"$listing" || { echo "kq73.zip lacks $f" >&2; exit 1; }
+# Exactly one folder kq73/ (unpacked into C:\jww it gives C:\jww\kq73, as the guides say) with
+# the exe, the bat, the read-me and the licence; the texts in code page 932 with CR LF.
+listing=$(unzip -Z1 build-win/kq73.zip | LC_ALL=C sort | tr '\n' ' ')
+want="kq73/LICENSE.txt kq73/kq73.bat kq73/kq73.exe kq73/readme.txt "
+[[ $listing == "$want" ]] || { echo "kq73.zip holds '$listing', not '$want'" >&2; exit 1; }
+for f in kq73.bat readme.txt LICENSE.txt; do
+  text=$(unzip -p build-win/kq73.zip "kq73/$f" | iconv -f CP932 -t UTF-8) ||
+    { echo "$f is not code page 932" >&2; exit 1; }
+  if grep -qv $'\r$' <<<"$text"; then echo "$f has lines without CR LF" >&2; exit 1; fi
 done
-bat=$(unzip -p build-win/kq73.zip kq73/kq73.bat | iconv -f CP932 -t UTF-8) || { echo "kq73.bat is not code page 932" >&2; exit 1; }
-if grep -qv $'\r$' <<<"$bat"; then echo "kq73.bat has lines without CR LF" >&2; exit 1; fi
+version=$(sed -n 's/^project(kq73 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+unzip -p build-win/kq73.zip kq73/readme.txt | iconv -f CP932 -t UTF-8 | grep -q "$version" ||
+  { echo "readme.txt does not name version $version" >&2; exit 1; }
+unzip -p build-win/kq73.zip kq73/LICENSE.txt | grep -q '^MIT License' ||
+  { echo "LICENSE.txt is not the MIT licence" >&2; exit 1; }
 
 echo "== the dialog in a real window (Wine, Xvfb)"
 # Configure again so that the now installed tools are found. The fixture test wine.kq73-exe

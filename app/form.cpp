@@ -222,12 +222,32 @@ void TForm1::InputChanged() {
       view_.ShowPreview(nullptr);
       return;
     }
-    BuildPreview(in, view_.PreviewWidth(), view_.PreviewHeight(), Preview);
+    const TPreviewView view = Preview.view;
+    BuildPreview(in, view_.PreviewWidth(), view_.PreviewHeight(), view, Preview);
     view_.ShowPreview(&Preview);
   } catch (...) {
     // Out of memory: the dialog keeps what it showed; OK still works.
   }
 }
+
+void TForm1::ShowPreviewView(const TPreviewView& view) {
+  // Nothing to look around in while the pane is off or before a preview was computed.
+  if (!JG || Preview.width <= 0 || !view_.CheckBoxChecked(TCheckBox::Preview)) return;
+  try {
+    ChangeView(CurrentInput(), view, Preview);
+    view_.ShowPreview(&Preview);
+  } catch (...) {
+    // Out of memory: the pane keeps what it showed.
+  }
+}
+
+void TForm1::PreviewZoom(double px, double py, double notches) {
+  ShowPreviewView(ZoomAt(Preview.fitted, Preview.view, px, py, notches));
+}
+
+void TForm1::PreviewPan(double dx, double dy) { ShowPreviewView(Pan(Preview.fitted, Preview.view, dx, dy)); }
+
+void TForm1::PreviewFit() { ShowPreviewView(TPreviewView{}); }
 
 void TForm1::CrvArc3() { DrawKind(0); }
 void TForm1::CrvCardinal() { DrawKind(1); }

@@ -39,6 +39,12 @@ class TForm1 {
   void InputChanged();
   // The input as the view holds it now: kind, edit texts, knot and weight cells.
   TRunInput CurrentInput() const;
+  // Looking around in the preview (pane pixels): the wheel zooms by `notches` steps about
+  // (px, py), a drag moves the drawing by (dx, dy), fitting shows everything again. The view
+  // stays while the input changes and is not stored.
+  void PreviewZoom(double px, double py, double notches);
+  void PreviewPan(double dx, double dy);
+  void PreviewFit();
 
   void OpenDatFile();
   void SaveDatFile();
@@ -85,6 +91,8 @@ class TForm1 {
   // Runs the routine of kind mode (0..13) on JG into JG's writer; nothing for any other kind
   // or without JG. With CurveAttribute the segments go into one polyline block.
   void DrawKind(int mode);
+  // Shows the preview in another view, computing only its curve again.
+  void ShowPreviewView(const TPreviewView& view);
 
   TFormView& view_;
   std::u16string programPath_;

@@ -109,12 +109,23 @@ class TMerger {
   double dmax_ = 0;
 };
 
+// A rectangle of the drawing (x0 <= x1, y0 <= y1) against which shapes are tested.
+struct TClip {
+  double x0, y0, x1, y1;
+  bool Misses(double ax0, double ay0, double ax1, double ay1) const {
+    return ax1 < x0 || ax0 > x1 || ay1 < y0 || ay0 > y1;
+  }
+};
+
 // Collects what a curve routine draws: exact counts of segments and arcs, the arcs as they
 // are, and the segments merged into polylines. A segment continues the current polyline when
 // it starts where the last one ended (as the writer compares points); otherwise it starts one.
+// With a clip (a zoomed view), shapes that miss it are left out of the picture (a polyline
+// ends there), and arcs too large for GDI become polylines (scale: the view's pixels per unit).
 class TCollector final : public TCurveSink {
  public:
-  TCollector(TPreview& out, double tol, TCurveSink* tap) : out_(out), tol_(tol), tap_(tap) {}
+  TCollector(TPreview& out, double tol, TCurveSink* tap, const TClip* clip = nullptr, double scale = 0)
+      : out_(out), tol_(tol), tap_(tap), clip_(clip), scale_(scale) {}
 
   // Ends the last polyline; call it once the routine has returned.
   void Finish() {
@@ -126,6 +137,29 @@ class TCollector final : public TCurveSink {
   void OnLine(double x1, double y1, double x2, double y2) override {
     ++out_.segmentCount;
     if (tap_) tap_->Line(x1, y1, x2, y2);
+    AddSegment(x1, y1, x2, y2);
+  }
+  void OnArc(double cx, double cy, double r, double sa, double ea) override {
+    ++out_.arcCount;
+    if (tap_) tap_->Arc(cx, cy, r, sa, ea);
+    Finish();
+    const TPreviewArc arc{cx, cy, r, sa, ea};
+    if (clip_) {
+      if (clip_->Misses(cx - r, cy - r, cx + r, cy + r)) return;
+      if (r * scale_ > kPreviewMaxArcRadiusPx) {
+        Flatten(arc);
+        return;
+      }
+    }
+    out_.arcs.push_back(arc);
+  }
+
+ private:
+  void AddSegment(double x1, double y1, double x2, double y2) {
+    if (clip_ && clip_->Misses(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) {
+      Finish();
+      return;
+    }
     if (!merger_ || !SamePoint(x1, y1, endX_, endY_)) {
       Finish();
       out_.polylines.emplace_back();
@@ -135,17 +169,35 @@ class TCollector final : public TCurveSink {
     merger_->Add({x2, y2});
     endX_ = x2, endY_ = y2;
   }
-  void OnArc(double cx, double cy, double r, double sa, double ea) override {
-    ++out_.arcCount;
-    if (tap_) tap_->Arc(cx, cy, r, sa, ea);
+
+  // The arc as chords whose sagitta stays within the merging tolerance.
+  void Flatten(const TPreviewArc& a) {
+    double sweep = std::fmod(a.ea - a.sa, kFullCircleDeg);
+    if (!(sweep > 0)) sweep += kFullCircleDeg;  // equal angles: the whole turn
+    // A chord of angle t has the sagitta r (1 - cos(t / 2)) <= tol when t <= 2 acos(1 - tol / r).
+    const double step = 2 * std::acos(std::max(-1.0, 1 - tol_ / a.r)) / kDegToRad;
+    const int pieces = static_cast<int>(std::clamp(std::ceil(sweep / step), 1.0, kMaxArcPieces));
+    auto at = [&](int k) {
+      const double deg = a.sa + sweep * k / pieces;
+      return TPoint{a.cx + a.r * std::cos(deg * kDegToRad), a.cy + a.r * std::sin(deg * kDegToRad)};
+    };
+    TPoint from = at(0);
+    for (int k = 1; k <= pieces; ++k) {
+      const TPoint to = at(k);
+      AddSegment(from.x, from.y, to.x, to.y);
+      from = to;
+    }
     Finish();
-    out_.arcs.push_back({cx, cy, r, sa, ea});
   }
 
- private:
+  // The most chords an arc becomes (a whole turn of a million pixels' radius at half a pixel).
+  static constexpr double kMaxArcPieces = 1 << 14;
+
   TPreview& out_;
   double tol_;
   TCurveSink* tap_;
+  const TClip* clip_;
+  double scale_;
   std::optional<TMerger> merger_;
   double endX_ = 0, endY_ = 0;
 };
@@ -223,6 +275,32 @@ void Remerge(std::vector<std::vector<TPoint>>& lines, double tol) {
   }
 }
 
+// Runs the kind's routine on the input into the collector.
+void RunRoutine(const TRunInput& in, const TRunCheck& c, TCollector& sink) {
+  if (!in.JG) return;
+  if (const TCurveRoutine routine = CurveRoutine(c.kind)) {
+    TGridSnapshot grids(in);
+    routine(*in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
+    sink.Finish();
+  }
+}
+
+// The curve's shapes of a zoomed view, in place of those of the fitted one.
+void CollectForView(const TRunInput& in, TPreviewView view, TPreview& out) {
+  const TPreviewFrame f = ViewFrame(out.fitted, view);
+  const double margin = kPreviewClipMarginPx;
+  const TPoint lo = f.ToDrawing({-margin, out.height + margin}), hi = f.ToDrawing({out.width + margin, -margin});
+  const TClip clip{lo.x, lo.y, hi.x, hi.y};
+  out.polylines.clear();
+  out.arcs.clear();
+  const std::int64_t segments = out.segmentCount, arcs = out.arcCount;
+  TCollector sink(out, kPreviewMergePx / f.scale, nullptr, &clip, f.scale);
+  RunRoutine(in, out.check, sink);
+  out.segmentCount = segments, out.arcCount = arcs;  // the same routine counted them again
+  out.view = view;
+  out.frame = f;
+}
+
 }  // namespace
 
 TGridSnapshot::TGridSnapshot(const TRunInput& in) {
@@ -261,14 +339,8 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
     // final frame also holds the curve, so its scale is at most this one and the tolerance
     // stays within half a pixel there too. Points without extent give no tolerance.
     const double tol1 = pointBox.HasExtent() ? kPreviewMergePx / pointBox.Fit(width, height).scale : 0.0;
-    if (in.JG) {
-      if (const TCurveRoutine routine = CurveRoutine(c.kind)) {
-        TGridSnapshot grids(in);
-        TCollector sink(out, tol1, tap);
-        routine(*in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
-        sink.Finish();
-      }
-    }
+    TCollector sink(out, tol1, tap);
+    RunRoutine(in, c, sink);
 
     // The polylines' vertices are points of the curve; the points merged away lie within half
     // a pixel of them, well inside the margin.
@@ -276,7 +348,8 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
     for (const auto& line : out.polylines)
       for (const TPoint& p : line) box.Add(p);
     for (const TPreviewArc& a : out.arcs) box.Add(a);
-    out.frame = box.Fit(width, height);
+    out.fitted = out.frame = box.Fit(width, height);
+    out.view = TPreviewView{1, out.fitted.x0, out.fitted.y1};
     out.width = std::max(width, 1), out.height = std::max(height, 1);
     // Second pass: within half a pixel of the final frame.
     Remerge(out.polylines, kPreviewMergePx / out.frame.scale);
@@ -285,6 +358,24 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
     // Out of memory: an empty preview that says so.
     out = TPreview{};
     out.status = StatusCannotCompute();
+  }
+}
+
+void BuildPreview(const TRunInput& in, int width, int height, TPreviewView view, TPreview& out) {
+  BuildPreview(in, width, height, out);
+  if (!view.Fitted()) ChangeView(in, view, out);
+}
+
+void ChangeView(const TRunInput& in, TPreviewView view, TPreview& out) {
+  if (view.Fitted()) {
+    if (!out.view.Fitted()) BuildPreview(in, out.width, out.height, out);
+    return;
+  }
+  try {
+    CollectForView(in, view, out);
+  } catch (...) {
+    // Out of memory: the fitted view, or a preview that says it cannot be computed.
+    BuildPreview(in, out.width, out.height, out);
   }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/preview_frame.hpp"
+#include "app/preview_view.hpp"
 #include "app/run_check.hpp"
 #include "curves/conventions.hpp"
 
@@ -21,6 +23,13 @@ inline constexpr double kPreviewMarginPx = 16;
 inline constexpr double kPreviewMergePx = 0.5;
 // Pixels per drawing unit when points and curve have no extent at all (a single place).
 inline constexpr double kPreviewDegenerateScale = 1;
+// An arc whose radius exceeds this many pixels is too large for GDI's Arc: the fitted view
+// draws it as its chord (its sagitta across the pane is below a pixel there), a zoomed view
+// as a polyline within kPreviewMergePx of it.
+inline constexpr double kPreviewMaxArcRadiusPx = 1.0e5;
+// A zoomed view keeps the curve's shapes that come this close to the pane (pixels), so that
+// a line's width at the edge is drawn whole.
+inline constexpr double kPreviewClipMarginPx = 4;
 
 struct TPreviewPoint {
   int no = 0;  // the point's number (1..99)
@@ -31,17 +40,6 @@ struct TPreviewArc {
   double cx = 0, cy = 0, r = 0, sa = 0, ea = 0;  // degrees, counter-clockwise
 };
 
-// Maps drawing coordinates to pane pixels: px = left + (x - x0) * scale, py = top + (y1 - y) * scale.
-// (x0, y1) is the centre of the fitted box, drawn at the pane's centre (left, top): measured from
-// the centre, no distance within the box can overflow, even for coordinates near the limit of
-// a double.
-struct TPreviewFrame {
-  double x0 = 0, y1 = 0;  // the drawing point shown at pixel (left, top)
-  double scale = 1;       // pixels per drawing unit
-  double left = 0, top = 0;
-  TPoint ToPixel(TPoint p) const { return {left + (p.x - x0) * scale, top + (y1 - p.y) * scale}; }
-};
-
 struct TPreview {
   std::vector<TPreviewPoint> points;          // points 1..N in order
   bool closed = false;
@@ -50,7 +48,9 @@ struct TPreview {
   std::vector<TPreviewArc> arcs;              // kind 0's arcs as arcs
   std::int64_t segmentCount = 0;              // straight lines OK writes
   std::int64_t arcCount = 0;                  // arcs OK writes
-  TPreviewFrame frame;
+  TPreviewFrame fitted;                       // the frame that shows everything
+  TPreviewView view;                          // the part of the drawing shown
+  TPreviewFrame frame;                        // the view's frame: what the shapes are drawn in
   int width = 0, height = 0;                  // the pane the frame was fitted to (pixels)
   TRunCheck check;
   std::u16string status;                      // the status line under the pane
@@ -61,6 +61,15 @@ struct TPreview {
 // arc the routine draws also goes there as it comes, before any merging (for tests that need
 // the shapes themselves).
 void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCurveSink* tap = nullptr);
+
+// The preview of the input in a view of its fitted frame. A zoomed view holds the curve's
+// shapes that reach the pane, merged within kPreviewMergePx of the zoomed frame; the counts,
+// the check and the status are those of the whole curve.
+void BuildPreview(const TRunInput& in, int width, int height, TPreviewView view, TPreview& out);
+
+// Shows another view of a preview BuildPreview made from the same input: a zoomed view
+// computes the curve's shapes again for its frame (one run of the routine).
+void ChangeView(const TRunInput& in, TPreviewView view, TPreview& out);
 
 // The grid cells of the input as OK reads them, for running a curve routine without the
 // dialog: full-width forms read as ASCII; a weight the routine sets stays in the snapshot.

@@ -21,6 +21,10 @@ constexpr std::u16string_view kNothing = u"指示点 {} 点・{}：この配置�
 constexpr std::u16string_view kLines = u"指示点 {} 点・{}：線分 {} 本";
 constexpr std::u16string_view kArcs = u"指示点 {} 点・{}：円弧 {} 個";
 constexpr std::u16string_view kArcsAndLines = u"指示点 {} 点・{}：円弧 {} 個・線分 {} 本";
+// After the counts of a run above kLargeRunShapes, and the first note after it. The note names
+// every way the dialog offers to write fewer shapes.
+constexpr std::u16string_view kTooLarge = u"は多すぎます";
+constexpr std::u16string_view kWriteFewer = u"分割数を減らしてください";
 constexpr std::u16string_view kOpen = u"開図形";
 constexpr std::u16string_view kClosed = u"閉図形";
 // Values OK replaces.
@@ -66,14 +70,18 @@ std::u16string Typed(std::u16string_view s) {
   return t.substr(first, t.find_last_not_of(u' ') - first + 1);
 }
 
+bool IsLargeRun(std::int64_t segments, std::int64_t arcs) { return segments + arcs > kLargeRunShapes; }
+
 // The first sentence: the points, the figure, and what OK writes or why nothing.
 std::u16string MainSentence(const TRunCheck& c, std::int64_t segments, std::int64_t arcs) {
   const std::u16string n = Num(c.pointCount);
   const std::u16string_view fig = c.closed ? msg::kClosed : msg::kOpen;
   if (segments > 0 || arcs > 0) {
-    if (arcs == 0) return Format(msg::kLines, {n, fig, Num(segments)});
-    if (segments == 0) return Format(msg::kArcs, {n, fig, Num(arcs)});
-    return Format(msg::kArcsAndLines, {n, fig, Num(arcs), Num(segments)});
+    std::u16string s = arcs == 0       ? Format(msg::kLines, {n, fig, Num(segments)})
+                       : segments == 0 ? Format(msg::kArcs, {n, fig, Num(arcs)})
+                                       : Format(msg::kArcsAndLines, {n, fig, Num(arcs), Num(segments)});
+    if (IsLargeRun(segments, arcs)) s += msg::kTooLarge;
+    return s;
   }
   if (c.pointCount == 0) return std::u16string(msg::kNoPoints);
   if (c.tooFewPoints) return Format(msg::kTooFew, {n, Num(c.pointsNeeded)});
@@ -82,8 +90,9 @@ std::u16string MainSentence(const TRunCheck& c, std::int64_t segments, std::int6
 }
 
 // The further sentences, most important first.
-std::vector<std::u16string> Notes(const TRunInput& in, const TRunCheck& c, bool drawn) {
+std::vector<std::u16string> Notes(const TRunInput& in, const TRunCheck& c, bool drawn, bool large) {
   std::vector<std::u16string> out;
+  if (large) out.emplace_back(msg::kWriteFewer);
   if (c.kindReadsA) {
     const std::u16string used = FltToTxt(c.aUsed);
     if (c.aFix == TValueFix::OutOfRange) out.push_back(Format(msg::kAOutOfRange, {Typed(in.aText), used}));
@@ -117,7 +126,7 @@ int StatusWidthUnits(std::u16string_view s) {
 std::u16string StatusText(const TRunInput& in, const TRunCheck& c, std::int64_t segments, std::int64_t arcs) {
   try {
     std::u16string line = MainSentence(c, segments, arcs);
-    const std::vector<std::u16string> notes = Notes(in, c, segments > 0 || arcs > 0);
+    const std::vector<std::u16string> notes = Notes(in, c, segments > 0 || arcs > 0, IsLargeRun(segments, arcs));
     // The most important note always shows; the others only while the line has room.
     for (std::size_t i = 0; i < notes.size(); ++i) {
       const int width = StatusWidthUnits(line) + StatusWidthUnits(msg::kSeparator) + StatusWidthUnits(notes[i]);

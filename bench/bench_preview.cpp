@@ -5,7 +5,9 @@
 // (BuildPreview) and of the whole paint, approximated by BuildPreview plus mapping every
 // polyline point to pane pixels.
 // Beside them, routine_cpu: the curve routine alone into a sink that only counts, the part of
-// the preview no collector can save.
+// the preview no collector can save; and zoom_ms: one wheel notch on a view zoomed 8 times
+// about the pane's centre (ChangeView: the routine once more, clipped to the pane), which
+// has the preview's goal too.
 // Goals: preview under 100 ms, whole paint under 150 ms per kind (wall time). The CPU time of
 // the process is printed beside it: on a shared machine it shows what the code itself costs.
 // Usage: bench_preview [--repeat R] [--n N]
@@ -79,8 +81,8 @@ int main(int argc, char** argv) {
   SetRoadPoints(JG);
   std::printf("preview of 99 points, %d divisions per span, pane %d x %d, median of %d\n", n, kPaneWidth,
               kPaneHeight, repeat);
-  std::printf("%-5s %10s %9s %12s %10s %12s %10s %12s %6s\n", "kind", "segments", "points", "preview_ms", "paint_ms",
-              "preview_cpu", "paint_cpu", "routine_cpu", "goal");
+  std::printf("%-5s %10s %9s %12s %10s %12s %10s %12s %9s %6s\n", "kind", "segments", "points", "preview_ms",
+              "paint_ms", "preview_cpu", "paint_cpu", "routine_cpu", "zoom_ms", "goal");
   bool allMet = true;
   for (int kind : kKinds) {
     kq73::TRunInput in;
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
     in.aText = u"0.5";
     in.nText = kq73::IntToTxt(n);
     SetDefaultGrids(in, 99);
-    std::vector<double> previewMs, paintMs, previewCpu, paintCpu, routineCpu;
+    std::vector<double> previewMs, paintMs, previewCpu, paintCpu, routineCpu, zoomMs;
     kq73::TPreview p;
     double sink = 0;
     for (int r = 0; r < repeat; ++r) {
@@ -116,18 +118,26 @@ int main(int argc, char** argv) {
       kq73::CurveRoutine(kind)(JG, kq73::TCurveParams{p.check.nUsed, p.check.aUsed, &grids}, counter);
       routineCpu.push_back(CpuMs(std::clock() - c3));
       sink += static_cast<double>(counter.shapes);
+      // One notch on a view zoomed 8 times (1.25^9.32) about the centre.
+      kq73::TPreview zoomed = p;
+      const kq73::TPreviewView view = kq73::ZoomAt(p.fitted, p.view, kPaneWidth / 2.0, kPaneHeight / 2.0, 9.32);
+      kq73::ChangeView(in, view, zoomed);
+      const auto t3 = std::chrono::steady_clock::now();
+      kq73::ChangeView(in, kq73::ZoomAt(zoomed.fitted, view, kPaneWidth / 2.0, kPaneHeight / 2.0, 1), zoomed);
+      zoomMs.push_back(Ms(std::chrono::steady_clock::now() - t3));
     }
     std::size_t points = 0;
     for (const auto& line : p.polylines) points += line.size();
     const double pm = Median(previewMs), am = Median(paintMs);
-    const bool met = pm < kPreviewGoalMs && am < kPaintGoalMs;
+    const double zm = Median(zoomMs);
+    const bool met = pm < kPreviewGoalMs && am < kPaintGoalMs && zm < kPreviewGoalMs;
     allMet = allMet && met;
-    std::printf("%-5d %10lld %9zu %12.1f %10.1f %12.1f %10.1f %12.1f %6s%s\n", kind,
+    std::printf("%-5d %10lld %9zu %12.1f %10.1f %12.1f %10.1f %12.1f %9.1f %6s%s\n", kind,
                 static_cast<long long>(p.segmentCount), points, pm, am, Median(previewCpu), Median(paintCpu),
-                Median(routineCpu), met ? "met" : "MISSED",
+                Median(routineCpu), zm, met ? "met" : "MISSED",
                 std::isfinite(sink) ? "" : " (non-finite pixel)");
   }
-  std::printf("goals: preview < %.0f ms, whole paint < %.0f ms: %s\n", kPreviewGoalMs, kPaintGoalMs,
+  std::printf("goals: preview and zoom step < %.0f ms, whole paint < %.0f ms: %s\n", kPreviewGoalMs, kPaintGoalMs,
               allMet ? "met" : "missed");
   return 0;
 }

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Runs kq73-batch on the bundled example: builds it when needed (in build/, the folder
-# scripts/test.sh uses), copies examples/wave/ to out/example/ and draws the cardinal spline
-# there with a picture. Prints one line per stage.
+# scripts/test.sh uses; a new build/ is configured without the tests and benchmarks, so that
+# this needs only cmake and a C++ compiler), copies examples/wave/ to out/example/ and draws
+# the cardinal spline there with a picture. Prints one line per stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${KQ73_BUILD_DIR:-build}
 out=out/example
 
 if [[ ! -f $build/CMakeCache.txt ]]; then
-  echo "configuring $build/ ..."
-  cmake -S . -B "$build" >/dev/null
+  echo "configuring $build/ (kq73-batch only; scripts/test.sh adds the tests later) ..."
+  cmake -S . -B "$build" -DKQ73_TESTS=OFF -DKQ73_BENCH=OFF >/dev/null
 fi
 echo "building kq73-batch in $build/ (the first time takes a minute) ..."
 cmake --build "$build" --target kq73-batch -j"$(nproc)" >/dev/null
@@ -24,3 +25,5 @@ echo "kq73-batch drew the cardinal spline through the example's six points."
 echo "  rewritten exchange file: $out/JWC_TEMP.TXT ($(grep -c . "$out/JWC_TEMP.TXT") lines)"
 echo "  picture:                 $out/curve.svg"
 echo "  settings:                $out/kq73.dat"
+echo "To look at the picture, open $out/curve.svg in a web browser"
+echo "  (for example: xdg-open $out/curve.svg, or firefox $out/curve.svg)."

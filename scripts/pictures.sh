@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws every curve kind on the open and the closed figure of examples/pictures/ with
-# kq73-batch --svg, into docs/kinds/ (the pictures the README shows), and the README's
-# example picture docs/example.svg.
+# kq73-batch --svg, into docs/kinds/ (the pictures the README shows), the README's example
+# picture docs/example.svg, and the Japanese guide's pictures of a, the divisions and the
+# NURBS grids in docs/guide/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${KQ73_BUILD_DIR:-build}
@@ -26,4 +27,21 @@ done
 rm -rf "${work:?}"/*
 cp examples/wave/JWC_TEMP.TXT "$work/"
 "$build/tools/kq73-batch" --kind 1 --svg docs/example.svg "$work"
-echo "pictures in docs/kinds/ and docs/example.svg"
+# The guide's pictures: the open figure of examples/pictures/ with one setting changed each.
+mkdir -p docs/guide
+guide() {
+  local name=$1
+  shift
+  rm -rf "${work:?}"/*
+  cp examples/pictures/JWC_TEMP.TXT "$work/"
+  "$build/tools/kq73-batch" "$@" --svg "docs/guide/$name.svg" "$work"
+}
+for a in 0 0.5 1; do guide "a-$a" --kind 1 --a "$a"; done
+for n in 2 7 20; do guide "n-$n" --kind 1 --n "$n"; done
+guide nurbs-default --kind 13
+guide nurbs-weight --kind 13 --weight 3=3
+knots=(0 1 2 3 4 4 5 6 7 8 9)
+knot_args=()
+for j in "${!knots[@]}"; do knot_args+=(--knot "$j=${knots[j]}"); done
+guide nurbs-knots --kind 13 "${knot_args[@]}"
+echo "pictures in docs/kinds/, docs/guide/ and docs/example.svg"

@@ -129,7 +129,7 @@ TBatchCommand ParseBatchArgs(int argc, const char* const* argv) {
   return cmd;
 }
 
-std::string BatchVersionText() { return std::string("kq73-batch ") + KQ73_VERSION; }
+std::string BatchVersionText() { return std::string("kq73-batch ") + KQ73_VERSION + " (MIT License)"; }
 
 std::string BatchHelpText() {
   return R"(Usage: kq73-batch [OPTION]... DIR

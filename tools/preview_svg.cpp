@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/preview_labels.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {
@@ -15,10 +16,12 @@ constexpr double kCaptionHeight = 20;   // the status line under the pane (pixel
 constexpr double kCaptionFontPx = 13;
 constexpr double kDotRadius = 2.5;      // an indicated point
 constexpr double kFirstDotRadius = 4;   // point 1, drawn as a ring
-constexpr double kLabelOffset = 5;      // point number beside its dot
 constexpr double kLabelFontPx = 11;
-constexpr double kLabelClash = 1;       // labels of dots closer than this (pixels) are stacked
-constexpr double kLabelLine = 12;
+// The numbers' measures in that font: Tahoma's digits are 0.55 em wide; a line is 12 pixels,
+// of which 2.5 lie below the baseline; the near corner stands 2 pixels off point 1's ring.
+// The pane measures its own font; at 100 % both place the same numbers.
+constexpr TLabelMetrics kLabelMetrics{6.1, 12, kFirstDotRadius + 2};
+constexpr double kLabelDescent = 2.5;
 constexpr double kFullCircleDeg = 360, kHalfCircleDeg = 180;
 constexpr double kDegToRad = 3.14159265358979323846 / 180;
 
@@ -122,15 +125,10 @@ std::string PreviewSvgDocument(const TPreview& p, std::u16string_view caption) {
     if (!d.empty()) out += "<path fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"1.5\" d=\"" + d + "\"/>\n";
   }
 
-  // The points, numbered; point 1 as a ring, so a closed figure's last point shows on it.
-  std::vector<TPoint> drawn;
+  // The points; point 1 as a ring, so a closed figure's last point shows on it.
   for (const TPreviewPoint& q : p.points) {
     const TPoint px = f.ToPixel({q.x, q.y});
     if (!IsFinite(px)) continue;
-    const auto same = std::count_if(drawn.begin(), drawn.end(), [&](const TPoint& o) {
-      return std::fabs(o.x - px.x) < kLabelClash && std::fabs(o.y - px.y) < kLabelClash;
-    });
-    drawn.push_back(px);
     out += "<circle cx=\"";
     AppendNum(out, px.x);
     out += "\" cy=\"";
@@ -138,13 +136,16 @@ std::string PreviewSvgDocument(const TPreview& p, std::u16string_view caption) {
     out += "\" r=\"";
     AppendNum(out, q.no == 1 ? kFirstDotRadius : kDotRadius);
     out += q.no == 1 ? "\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"1.5\"/>\n" : "\" fill=\"#c0392b\"/>\n";
+  }
+  // Their numbers where they fit without overprinting, as the pane places them.
+  for (const TPreviewLabel& l : PlaceLabels(p, kLabelMetrics)) {
     out += "<text x=\"";
-    AppendNum(out, px.x + kLabelOffset);
+    AppendNum(out, l.left);
     out += "\" y=\"";
-    AppendNum(out, px.y - kLabelOffset + kLabelLine * static_cast<double>(same));
+    AppendNum(out, l.bottom - kLabelDescent);
     out += "\" font-family=\"Tahoma, sans-serif\" font-size=\"";
     AppendNum(out, kLabelFontPx);
-    out += "\" fill=\"#c0392b\">" + std::to_string(q.no) + "</text>\n";
+    out += "\" fill=\"#c0392b\">" + std::to_string(p.points[static_cast<std::size_t>(l.point)].no) + "</text>\n";
   }
 
   out += "<text x=\"4\" y=\"";

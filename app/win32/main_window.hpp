@@ -1,6 +1,9 @@
 // MainWindow: the curve dialog as a Win32 window, a view of TForm1. It creates the controls
 // of the layout table, shows the form's state and passes the user's actions to TForm1's
 // handlers; every decision about curves, values and files is taken there.
+// Its members are defined by concern: main_window.cpp (creation, showing, message handling),
+// dialog_controls.cpp (creating and placing the controls, measuring captions),
+// main_window_view.cpp (the TFormView interface), layout_report.cpp (the layout report).
 #pragma once
 
 #include <windows.h>
@@ -10,6 +13,7 @@
 
 #include "app/form.hpp"
 #include "app/form_view.hpp"
+#include "app/win32/dialog_fonts.hpp"
 #include "app/win32/dpi.hpp"
 #include "app/win32/layout.hpp"
 #include "app/win32/preview_pane.hpp"
@@ -17,7 +21,7 @@
 
 namespace kq73::win32 {
 
-class MainWindow final : public TFormView {
+class MainWindow final : public TFormView, private PreviewNavigation {
  public:
   explicit MainWindow(HINSTANCE instance) : instance_(instance) {}
   ~MainWindow() override;
@@ -75,15 +79,24 @@ class MainWindow final : public TFormView {
   LRESULT OnCtlColor(HDC dc, HWND control);
   void OnActivate(bool active);
   void OnDpiChanged(int dpi, const RECT& suggested);
+  bool OnMouseWheel(WPARAM wp, LPARAM lp);
+
+  // PreviewNavigation: the pane's navigation goes to the form, which computes the new view.
+  void ZoomPreview(double px, double py, double notches) override;
+  void PanPreview(double dx, double dy) override;
+  void FitPreview() override;
+
+  static constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  static constexpr DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+  // The client width with or without the preview pane, at 96 dpi.
+  static int ClientWidth(bool preview) { return kClientWidth + (preview ? kPaneWidth : 0); }
 
   void CreateControls();
-  void MakeFonts();
+  // Takes the scale of another monitor: new fonts, every control placed anew.
+  void SetScale(int dpi);
   void ApplyLayout();
   void ApplyWindowSize();
-  void ComeToForeground();
-  void KeepTitleBarReachable();
-  RECT RestoredRect() const;
-  HFONT FontFor(FontKind kind) const;
+  HFONT FontFor(FontKind kind) const { return fonts_.Get(kind); }
   SIZE CaptionNeed(const ControlSpec& spec) const;
   RECT ControlRect(const ControlSpec& spec) const;
   HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
@@ -93,7 +106,7 @@ class MainWindow final : public TFormView {
   HWND hwnd_ = nullptr;
   TForm1* form_ = nullptr;
   HBRUSH background_ = nullptr;
-  std::array<HFONT, 3> fonts_{};  // by FontKind
+  DialogFonts fonts_;
   std::array<TextGrid*, 2> grids_{};
   PreviewPane* pane_ = nullptr;
   HWND focusBeforeDeactivation_ = nullptr;

@@ -1,75 +1,30 @@
+// PreviewPane: the window, its messages, and passing the user's looking around on.
 #include "app/win32/preview_pane.hpp"
 
-#include <algorithm>
+#include <windowsx.h>
+
 #include <cmath>
 
-#include "app/preview.hpp"
 #include "app/win32/child_window.hpp"
 #include "app/win32/dpi.hpp"
-#include "app/win32/layout.hpp"
+#include "app/win32/resource.h"
 #include "app/win32/wide.hpp"
 
 namespace kq73::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"Kq73PreviewPane";
-constexpr COLORREF kPaperColour = RGB(255, 255, 255);
-constexpr COLORREF kBorderColour = RGB(128, 128, 128);
-constexpr COLORREF kCurveColour = RGB(0, 0, 192);
-constexpr COLORREF kPolygonColour = RGB(176, 196, 222);  // faint: the control polygon
-constexpr COLORREF kPointColour = RGB(0, 0, 0);
-constexpr COLORREF kFirstPointColour = RGB(208, 0, 0);
-constexpr COLORREF kNumberColour = RGB(64, 64, 64);
-constexpr int kMarkHalf = 2;       // half the side of a point's square mark, 96-dpi pixels
-constexpr int kFirstMarkHalf = 4;  // point 1: a larger filled square
-constexpr int kLabelGap = 2;       // a number stands this far right of and above its mark
-constexpr int kStatusInset = 2;
-// Pixel coordinates beyond this are clipped before they reach GDI, whose coordinates are
-// 32-bit on Windows NT but far smaller inside some drivers.
-constexpr double kPixelLimit = 1.0e6;
-// Arcs whose radius in pixels is outside this range are drawn as their chord: GDI's Arc
-// cannot take larger boxes, and a smaller one is a dot.
-constexpr double kMaxArcRadiusPx = 1.0e5;
-constexpr double kMinArcRadiusPx = 0.5;
-// The radial points that tell GDI where an arc starts and ends lie this far from the centre
-// at least, so that rounding them to pixels keeps their directions.
-constexpr double kRadialLengthPx = 1000.0;
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
-
-LONG ToPixelCoordinate(double v) {
-  if (!(v > -kPixelLimit)) return static_cast<LONG>(-kPixelLimit);  // also a not-a-number
-  if (v > kPixelLimit) return static_cast<LONG>(kPixelLimit);
-  return static_cast<LONG>(std::lround(v));
-}
-
-POINT ToPoint(const TPreviewFrame& frame, TPoint p) {
-  const TPoint px = frame.ToPixel(p);
-  return POINT{ToPixelCoordinate(px.x), ToPixelCoordinate(px.y)};
-}
-
-// Draws with a pen and restores the old one when it goes out of scope.
-class ScopedPen {
- public:
-  ScopedPen(HDC dc, int style, int width, COLORREF colour)
-      : dc_(dc), pen_(CreatePen(style, width, colour)), old_(SelectObject(dc, pen_)) {}
-  ~ScopedPen() {
-    SelectObject(dc_, old_);
-    DeleteObject(pen_);
-  }
-  ScopedPen(const ScopedPen&) = delete;
-  ScopedPen& operator=(const ScopedPen&) = delete;
-
- private:
-  HDC dc_;
-  HPEN pen_;
-  HGDIOBJ old_;
-};
+constexpr wchar_t kFitCaption[] = L"全体";
+constexpr int kFitButtonW = 44, kFitButtonH = 22;  // 96-dpi pixels
+constexpr int kFitButtonInset = 4;                  // from the drawing area's top right corner
+constexpr int kHoverRadius = 6;  // the mouse this near a point's centre shows it (96-dpi pixels)
 
 }  // namespace
 
 bool PreviewPane::Register(HINSTANCE instance) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = ChildWindowProc<PreviewPane>;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -78,9 +33,15 @@ bool PreviewPane::Register(HINSTANCE instance) {
 }
 
 PreviewPane* PreviewPane::Create(HWND parent, int id, HINSTANCE instance) {
-  const HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  return hwnd ? reinterpret_cast<PreviewPane*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
+  const HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 10, 10,
+                                    parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  if (!hwnd) return nullptr;
+  auto* pane = reinterpret_cast<PreviewPane*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  // Shown only while the view is zoomed; no Tab stop, like the pane.
+  pane->fitButton_ = CreateWindowExW(0, L"BUTTON", kFitCaption, WS_CHILD | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_PREVIEW_FIT)), instance,
+                                     nullptr);
+  return pane;
 }
 
 LRESULT PreviewPane::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -90,6 +51,38 @@ LRESULT PreviewPane::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // OnPaint covers every pixel
+    case WM_MOUSEWHEEL:
+      OnWheel(GET_WHEEL_DELTA_WPARAM(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnButtonDown(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      return 0;
+    case WM_LBUTTONUP:
+      if (GetCapture() == hwnd_) ReleaseCapture();
+      OnButtonUp();
+      return 0;
+    case WM_CAPTURECHANGED:
+      OnButtonUp();
+      return 0;
+    case WM_MOUSELEAVE:
+      SetHover(-1);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      OnFit();
+      return 0;
+    case WM_KEYDOWN:
+      if (wp == VK_HOME) OnFit();
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd_, nullptr, FALSE);  // the focus frame
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wp) == IDC_PREVIEW_FIT && HIWORD(wp) == BN_CLICKED) OnFit();
+      return 0;
     default:
       return DefWindowProcW(hwnd_, msg, wp, lp);
   }
@@ -101,153 +94,80 @@ void PreviewPane::SetMetrics(int drawingHeight, int gap, int dpi, HFONT statusFo
   dpi_ = dpi;
   statusFont_ = statusFont;
   numberFont_ = numberFont;
+  if (fitButton_) SendMessageW(fitButton_, WM_SETFONT, reinterpret_cast<WPARAM>(statusFont), FALSE);
+  PlaceFitButton();
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void PreviewPane::Show(const TPreview* preview) {
-  polylines_.clear();
-  controlPolygon_.clear();
-  arcs_.clear();
-  marks_.clear();
-  status_.clear();
   hasPreview_ = preview != nullptr;
-  if (preview) {
-    const TPreviewFrame& frame = preview->frame;
-    polylines_.reserve(preview->polylines.size());
-    for (const std::vector<TPoint>& line : preview->polylines) {
-      std::vector<POINT>& px = polylines_.emplace_back();
-      px.reserve(line.size());
-      for (const TPoint& p : line) px.push_back(ToPoint(frame, p));
-    }
-    for (const TPoint& p : preview->controlPolygon) controlPolygon_.push_back(ToPoint(frame, p));
-    for (const TPreviewArc& a : preview->arcs) {
-      const double r = a.r * frame.scale;
-      const TPoint start{a.cx + a.r * std::cos(a.sa * kDegToRad), a.cy + a.r * std::sin(a.sa * kDegToRad)};
-      const TPoint end{a.cx + a.r * std::cos(a.ea * kDegToRad), a.cy + a.r * std::sin(a.ea * kDegToRad)};
-      PixelArc arc{};
-      // GDI's default direction is counter-clockwise in its y-down coordinates, which is the
-      // drawing's counter-clockwise once y is turned up: from the start's direction to the end's.
-      arc.asLine = !(r >= kMinArcRadiusPx && r <= kMaxArcRadiusPx);
-      if (arc.asLine) {
-        arc.from = ToPoint(frame, start);
-        arc.to = ToPoint(frame, end);
-      } else {
-        const TPoint c = frame.ToPixel(TPoint{a.cx, a.cy});
-        arc.box = RECT{ToPixelCoordinate(c.x - r), ToPixelCoordinate(c.y - r), ToPixelCoordinate(c.x + r),
-                       ToPixelCoordinate(c.y + r)};
-        const double radial = std::max(r, kRadialLengthPx);
-        arc.from = POINT{ToPixelCoordinate(c.x + radial * std::cos(a.sa * kDegToRad)),
-                         ToPixelCoordinate(c.y - radial * std::sin(a.sa * kDegToRad))};
-        arc.to = POINT{ToPixelCoordinate(c.x + radial * std::cos(a.ea * kDegToRad)),
-                       ToPixelCoordinate(c.y - radial * std::sin(a.ea * kDegToRad))};
-      }
-      arcs_.push_back(arc);
-    }
-    marks_.reserve(preview->points.size());
-    for (const TPreviewPoint& p : preview->points) {
-      Mark mark{ToPoint(frame, TPoint{p.x, p.y}), 0, std::to_wstring(p.no)};
-      // Points on the same pixel (the last point of a closed figure on point 1) stack their numbers.
-      for (const Mark& other : marks_) {
-        if (other.at.x == mark.at.x && other.at.y == mark.at.y) ++mark.labelLine;
-      }
-      marks_.push_back(std::move(mark));
-    }
-    status_.assign(Wide(preview->status));
+  Convert(preview ? *preview : TPreview{});
+  const bool zoomed = preview && !preview->view.Fitted();
+  if (fitButton_ && (IsWindowVisible(fitButton_) != FALSE) != zoomed) {
+    if (!zoomed && GetFocus() == fitButton_) SetFocus(hwnd_);
+    ShowWindow(fitButton_, zoomed ? SW_SHOWNA : SW_HIDE);
   }
+  hover_ = -1;
+  hoverText_.clear();
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void PreviewPane::OnPaint() {
-  PAINTSTRUCT ps;
-  const HDC target = BeginPaint(hwnd_, &ps);
+void PreviewPane::PlaceFitButton() {
+  if (!fitButton_) return;
   RECT client;
   GetClientRect(hwnd_, &client);
-  const HDC dc = CreateCompatibleDC(target);
-  const HBITMAP bitmap = CreateCompatibleBitmap(target, std::max(1L, client.right), std::max(1L, client.bottom));
-  if (dc && bitmap) {
-    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    Draw(dc, client);
-    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldBitmap);
-  }
-  if (bitmap) DeleteObject(bitmap);
-  if (dc) DeleteDC(dc);
-  EndPaint(hwnd_, &ps);
+  const int w = Scale(kFitButtonW, dpi_), h = Scale(kFitButtonH, dpi_), inset = Scale(kFitButtonInset, dpi_);
+  MoveWindow(fitButton_, client.right - inset - w, inset, w, h, FALSE);
 }
 
-void PreviewPane::Draw(HDC dc, const RECT& client) const {
-  const HBRUSH back = CreateSolidBrush(kBackColour);
-  FillRect(dc, &client, back);
-  DeleteObject(back);
-  const RECT area{0, 0, client.right, std::min(client.bottom, static_cast<LONG>(drawingHeight_))};
-  const HBRUSH paper = CreateSolidBrush(kPaperColour);
-  FillRect(dc, &area, paper);
-  DeleteObject(paper);
+// The wheel's position comes in screen coordinates; one notch is WHEEL_DELTA.
+void PreviewPane::OnWheel(int delta, POINT screen) {
+  ScreenToClient(hwnd_, &screen);
+  if (!navigation_ || !hasPreview_ || screen.y >= drawingHeight_) return;
+  navigation_->ZoomPreview(screen.x, screen.y, static_cast<double>(delta) / WHEEL_DELTA);
+}
 
-  // Nothing outside the drawing area: a curve far outside the fitted box stays inside it.
-  const int saved = SaveDC(dc);
-  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-  const int line = std::max(1, Scale(1, dpi_));
-  if (hasPreview_) {
-    if (controlPolygon_.size() >= 2) {
-      ScopedPen pen(dc, PS_SOLID, line, kPolygonColour);
-      Polyline(dc, controlPolygon_.data(), static_cast<int>(controlPolygon_.size()));
-    }
-    {
-      ScopedPen pen(dc, PS_SOLID, line, kCurveColour);
-      for (const std::vector<POINT>& px : polylines_) {
-        if (px.size() >= 2) Polyline(dc, px.data(), static_cast<int>(px.size()));
-      }
-      for (const PixelArc& arc : arcs_) {
-        if (arc.asLine) {
-          const POINT chord[2] = {arc.from, arc.to};
-          Polyline(dc, chord, 2);
-        } else {
-          Arc(dc, arc.box.left, arc.box.top, arc.box.right, arc.box.bottom, arc.from.x, arc.from.y, arc.to.x,
-              arc.to.y);
-        }
-      }
-    }
-    const HGDIOBJ oldFont = numberFont_ ? SelectObject(dc, numberFont_) : nullptr;
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kNumberColour);
-    for (std::size_t i = 0; i < marks_.size(); ++i) {
-      const Mark& m = marks_[i];
-      const bool first = i == 0;
-      const int half = Scale(first ? kFirstMarkHalf : kMarkHalf, dpi_);
-      const int offset = half + Scale(kLabelGap, dpi_);
-      const RECT box{m.at.x - half, m.at.y - half, m.at.x + half + 1, m.at.y + half + 1};
-      const HBRUSH brush = CreateSolidBrush(first ? kFirstPointColour : kPointColour);
-      if (first) {
-        FillRect(dc, &box, brush);
-      } else {
-        FrameRect(dc, &box, brush);
-      }
-      DeleteObject(brush);
-      // The first number above the mark, those of later points on the same place below it.
-      const int y = m.labelLine == 0 ? m.at.y - offset - tm.tmHeight : m.at.y + offset + (m.labelLine - 1) * tm.tmHeight;
-      TextOutW(dc, m.at.x + offset, y, m.label.c_str(), static_cast<int>(m.label.size()));
-    }
-    if (oldFont) SelectObject(dc, oldFont);
-  }
-  RestoreDC(dc, saved);
-  {
-    const HBRUSH border = CreateSolidBrush(kBorderColour);
-    FrameRect(dc, &area, border);
-    DeleteObject(border);
-  }
+void PreviewPane::OnButtonDown(POINT at) {
+  SetFocus(hwnd_);
+  if (at.y >= drawingHeight_) return;
+  dragging_ = true;
+  dragFrom_ = at;
+  SetCapture(hwnd_);
+}
 
-  if (!status_.empty()) {
-    RECT text{kStatusInset, area.bottom + gap_, client.right - kStatusInset, client.bottom};
-    const HGDIOBJ oldFont = statusFont_ ? SelectObject(dc, statusFont_) : nullptr;
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    DrawTextW(dc, status_.c_str(), static_cast<int>(status_.size()), &text,
-              DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
-    if (oldFont) SelectObject(dc, oldFont);
+void PreviewPane::OnMouseMove(POINT at) {
+  if (dragging_) {
+    const int dx = at.x - dragFrom_.x, dy = at.y - dragFrom_.y;
+    if ((dx != 0 || dy != 0) && navigation_) {
+      dragFrom_ = at;
+      navigation_->PanPreview(dx, dy);
+    }
+    return;
   }
+  // Told when the mouse leaves, so that the hover box goes with it.
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof track;
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = hwnd_;
+  TrackMouseEvent(&track);
+  const bool inArea = at.y < drawingHeight_;
+  SetHover(hasPreview_ && inArea ? PointAt(shown_, at.x, at.y, Scale(kHoverRadius, dpi_)) : -1);
+}
+
+void PreviewPane::OnButtonUp() { dragging_ = false; }
+
+void PreviewPane::OnFit() {
+  if (navigation_ && hasPreview_) navigation_->FitPreview();
+}
+
+void PreviewPane::SetHover(int point) {
+  if (point == hover_) return;
+  hover_ = point;
+  hoverText_.clear();
+  if (point >= 0 && point < static_cast<int>(shown_.points.size())) {
+    hoverText_.assign(Wide(PointInfoText(shown_.points[static_cast<size_t>(point)])));
+  }
+  InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 }  // namespace kq73::win32

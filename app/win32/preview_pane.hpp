@@ -1,8 +1,14 @@
-// PreviewPane: the window that paints a computed TPreview: the drawing area on top (white,
-// the control polygon faint, the curve's polylines and arcs, the indicated points as marks
-// with their numbers, point 1 marked differently) and the status line under it. It converts
-// the preview to pixels once when it is given one and only draws on WM_PAINT, off screen
-// first so that nothing flickers. It computes nothing about curves.
+// PreviewPane: the window that shows a computed TPreview: the drawing area on top (white, the
+// control polygon faint, the curve's polylines and arcs, the indicated points as marks with
+// the numbers that fit, point 1 marked differently) and the status line under it. It converts
+// the preview to pixels once when it is given one and only draws on WM_PAINT, off screen first
+// so that nothing flickers. It computes nothing about curves.
+//
+// Looking around: the wheel zooms about the cursor, dragging with the left button pans,
+// a double click, the button "全体" (shown while zoomed) or Home (while the pane has the focus)
+// shows everything again. The pane passes these on to its PreviewNavigation, which computes
+// the new view and gives the pane a new preview. Hovering over a point shows its number and
+// coordinates in a box beside it.
 #pragma once
 
 #include <windows.h>
@@ -10,11 +16,21 @@
 #include <string>
 #include <vector>
 
-namespace kq73 {
-struct TPreview;
-}
+#include "app/preview.hpp"
+#include "app/preview_labels.hpp"
 
 namespace kq73::win32 {
+
+// What the pane asks of its owner when the user looks around in it (pane pixels).
+class PreviewNavigation {
+ public:
+  virtual void ZoomPreview(double px, double py, double notches) = 0;
+  virtual void PanPreview(double dx, double dy) = 0;
+  virtual void FitPreview() = 0;
+
+ protected:
+  ~PreviewNavigation() = default;
+};
 
 class PreviewPane {
  public:
@@ -24,6 +40,7 @@ class PreviewPane {
 
   HWND Handle() const { return hwnd_; }
 
+  void SetNavigation(PreviewNavigation* navigation) { navigation_ = navigation; }
   // The drawing area's height in pixels (the status line fills the rest below a gap), the
   // scale for line widths and marks, and the fonts of the status line and of the numbers.
   void SetMetrics(int drawingHeight, int gap, int dpi, HFONT statusFont, HFONT numberFont);
@@ -41,7 +58,21 @@ class PreviewPane {
   friend LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
   void OnPaint();
+  void OnWheel(int delta, POINT screen);
+  void OnButtonDown(POINT at);
+  void OnMouseMove(POINT at);
+  void OnButtonUp();
+  void OnFit();
+  void SetHover(int point);
+  void PlaceFitButton();
+
+  // preview_pane_paint.cpp: the preview in pixels, and drawing it.
+  void Convert(const TPreview& preview);
+  TLabelMetrics LabelMetrics() const;
   void Draw(HDC dc, const RECT& client) const;
+  void DrawShapes(HDC dc) const;
+  void DrawMarks(HDC dc) const;
+  void DrawHover(HDC dc, const RECT& area) const;
 
   // An arc in pixels: its bounding square and the two radial points in GDI's order.
   struct PixelArc {
@@ -49,24 +80,32 @@ class PreviewPane {
     POINT from, to;
     bool asLine;  // too large or too small for GDI's Arc: drawn as its chord
   };
-  struct Mark {
-    POINT at;
-    int labelLine;  // how many earlier points share this place: the label moves down
-    std::wstring label;
+  struct Label {
+    RECT box;
+    std::wstring text;
   };
 
   HWND hwnd_;
+  HWND fitButton_ = nullptr;
+  PreviewNavigation* navigation_ = nullptr;
   HFONT statusFont_ = nullptr;
   HFONT numberFont_ = nullptr;
   int drawingHeight_ = 0;
   int gap_ = 0;
   int dpi_ = 96;
   bool hasPreview_ = false;
+  // The points and the frame of the preview shown: what hovering finds points in.
+  TPreview shown_;
   std::vector<std::vector<POINT>> polylines_;
   std::vector<POINT> controlPolygon_;
   std::vector<PixelArc> arcs_;
-  std::vector<Mark> marks_;
+  std::vector<POINT> marks_;
+  std::vector<Label> labels_;
   std::wstring status_;
+  int hover_ = -1;  // the point under the mouse, -1 for none
+  std::wstring hoverText_;
+  bool dragging_ = false;
+  POINT dragFrom_{};
 };
 
 }  // namespace kq73::win32

@@ -27,3 +27,5 @@
 #define IDC_CHECK_CURVE 1402
 
 #define IDC_PREVIEW 1501
+// The pane's own button "全体" (fit everything), a child of the pane.
+#define IDC_PREVIEW_FIT 1502

@@ -64,13 +64,21 @@ class TextGrid {
  private:
   explicit TextGrid(HWND hwnd) : hwnd_(hwnd) {}
 
+  static constexpr int kTextInset = 2;  // text starts this far right of its cell's left edge
+  static constexpr int kTextTop = 1;    // and this far below its top (less in a row just as tall
+                                        // as the text); as much room stays below it
+  static constexpr int kGridLines = 2;  // one-pixel lines below the header and below row 1
+
   template <class T>
   friend LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK EditProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self);
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT EditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp);
 
+  // Members by file: text_grid.cpp (window, cells, moving and scrolling), text_grid_geometry.cpp
+  // (measures and places), text_grid_paint.cpp, text_grid_editor.cpp (the cell editor).
   void OnPaint();
+  void Draw(HDC dc, const RECT& client) const;
   void OnKeyDown(WPARAM key);
   void OnChar(wchar_t ch);
   void OnLButtonDown(int x, int y);

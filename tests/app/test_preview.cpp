@@ -461,6 +461,102 @@ TEST_F(FormTest, PreviewWritesNoFileAndLeavesGridsAndBufferAsTheyWere) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Zoomed views.
+
+struct ZoomedCase {
+  const char* name;
+  int point;       // the wheel over this point (0: over the pane's centre)
+  double notches;  // and how far
+};
+
+class PreviewZoomed : public ::testing::TestWithParam<ZoomedCase> {};
+
+// A zoomed view is computed for its own frame: every end point of a segment OK writes that
+// lies in the pane is within half a pixel of the drawn polylines, few points are drawn, and
+// the counts and the status line are those of the whole curve. Fitting again gives back
+// exactly the fitted preview.
+TEST_P(PreviewZoomed, ExactForTheViewAndFitsBackExactly) {
+  const ZoomedCase& c = GetParam();
+  TJGdata JG;
+  ReadRoad(JG);
+  TRunInput in;
+  in.JG = &JG;
+  in.kind = 11;
+  in.aText = u"0.5";
+  in.nText = u"1000";
+  TLineRecorder rec;
+  rec.format = false;
+  TPreview fitted;
+  BuildPreview(in, kPaneW, kPaneH, fitted, &rec);
+
+  TPreview p = fitted;
+  TPoint cursor{kPaneW / 2.0, kPaneH / 2.0};
+  if (c.point > 0) cursor = p.frame.ToPixel({p.points[c.point - 1].x, p.points[c.point - 1].y});
+  ChangeView(in, ZoomAt(p.fitted, p.view, cursor.x, cursor.y, c.notches), p);
+  ASSERT_FALSE(p.view.Fitted());
+  EXPECT_GT(p.frame.scale, fitted.frame.scale);
+  std::vector<TPoint> inPane;
+  for (const TPoint& q : rec.ends) {
+    const TPoint px = p.frame.ToPixel(q);
+    if (px.x >= 0 && px.x < kPaneW && px.y >= 0 && px.y < kPaneH) inPane.push_back(q);
+  }
+  ASSERT_FALSE(inPane.empty());
+  EXPECT_LE(MaxPixelDistance(p, inPane), kPreviewMergePx + kPixelSlack);
+  std::size_t points = 0;
+  for (const auto& line : p.polylines) points += line.size();
+  EXPECT_LE(points, 3000u);
+  EXPECT_EQ(p.segmentCount, fitted.segmentCount);
+  EXPECT_EQ(p.status, fitted.status);
+  ExpectAllFinite(p);
+
+  ChangeView(in, TPreviewView{}, p);
+  EXPECT_TRUE(p.view.Fitted());
+  ASSERT_EQ(p.polylines.size(), fitted.polylines.size());
+  for (std::size_t i = 0; i < p.polylines.size(); ++i) {
+    ASSERT_EQ(p.polylines[i].size(), fitted.polylines[i].size()) << "polyline " << i;
+    for (std::size_t k = 0; k < p.polylines[i].size(); ++k) {
+      EXPECT_EQ(p.polylines[i][k].x, fitted.polylines[i][k].x);
+      EXPECT_EQ(p.polylines[i][k].y, fitted.polylines[i][k].y);
+    }
+  }
+  EXPECT_EQ(p.frame.scale, fitted.frame.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PreviewZoomed,
+                         ::testing::Values(ZoomedCase{"middleTimes8", 0, 9.32},
+                                           ZoomedCase{"pointTwoOneNotch", 2, 1},
+                                           ZoomedCase{"deepestAtPoint70", 70, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An arc too large for GDI once zoomed becomes chords within half a pixel of its circle; one
+// that stays small enough stays an arc.
+TEST(PreviewZoomedArc, TooLargeForGdiBecomesChordsOnItsCircle) {
+  TJGdata JG;
+  SetPointsOf(JG, {{0, 0}, {1000, 2}, {2000, 0}});
+  TRunInput in;
+  in.JG = &JG;
+  in.kind = 0;
+  TPreview p;
+  BuildPreview(in, kPaneW, kPaneH, p);
+  ASSERT_EQ(p.arcs.size(), 1u);
+  const TPreviewArc arc = p.arcs[0];
+  ASSERT_LT(arc.r * p.frame.scale, kPreviewMaxArcRadiusPx);
+  ChangeView(in, ZoomAt(p.fitted, p.view, kPaneW / 2.0, kPaneH / 2.0, 12), p);
+  ASSERT_GT(arc.r * p.frame.scale, kPreviewMaxArcRadiusPx);
+  EXPECT_TRUE(p.arcs.empty());
+  ASSERT_FALSE(p.polylines.empty());
+  for (const auto& line : p.polylines) {
+    for (const TPoint& q : line) {
+      const double off = std::fabs(std::hypot(q.x - arc.cx, q.y - arc.cy) - arc.r) * p.frame.scale;
+      EXPECT_LE(off, kPreviewMergePx + kPixelSlack);
+    }
+  }
+  // One notch: still within GDI's reach, still an arc.
+  ChangeView(in, ZoomAt(p.fitted, TPreviewView{}, kPaneW / 2.0, kPaneH / 2.0, 1), p);
+  EXPECT_EQ(p.arcs.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------
 // The SVG picture of a preview.
 
 TEST(PreviewSvg, HoldsTheStatusLinePointsAndCurveWithFiniteNumbers) {

@@ -18,8 +18,8 @@ TEST_F(Batch, HelpAndVersionAnswerWithoutTouchingAnyFile) {
       {"--help", {"--help"}, "Usage: kq73-batch"},
       {"-h", {"-h"}, "Usage: kq73-batch"},
       {"help after DIR", {"DIR", "--kind", "1", "--help"}, "Usage: kq73-batch"},
-      {"--version", {"--version"}, std::string("kq73-batch ") + KQ73_PROJECT_VERSION + "\n"},
-      {"version before DIR", {"--version", "DIR"}, std::string("kq73-batch ") + KQ73_PROJECT_VERSION + "\n"},
+      {"--version", {"--version"}, std::string("kq73-batch ") + KQ73_PROJECT_VERSION + " (MIT License)\n"},
+      {"version before DIR", {"--version", "DIR"}, std::string("kq73-batch ") + KQ73_PROJECT_VERSION + " (MIT License)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

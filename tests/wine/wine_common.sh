@@ -5,8 +5,8 @@
 #   build                          the build folder (runs and screenshots go below it)
 #   wine wineserver xvfb xdotool import   the tools, as CMake found them (…-NOTFOUND if not)
 # (hidden from shellcheck, hence SC2154 off) and then calls, in this order: wine_require EXE
-# BATCH, wine_start_x WORK [SCREEN], wine_prefix [DPI], wine_launch FOLDER, and after its keys
-# wine_wait_exit STUCK_SHOT KEYS.
+# BATCH, wine_start_x WORK [SCREEN], wine_prefix [DPI], wine_launch FOLDER [COMMAND...], and
+# after its keys wine_wait_exit STUCK_SHOT KEYS.
 #
 # The Wine prefix is made once and kept in ${XDG_CACHE_HOME:-~/.cache}/kq73-wine (or
 # KQ73_WINEPREFIX) so that it survives a removed build folder; the lock file beside it,
@@ -105,10 +105,13 @@ wine_prefix() {
   fi
 }
 
-# Starts kq73.exe in FOLDER and waits for its window (sets wine_pid and window).
+# Starts kq73.exe in FOLDER (or another Windows COMMAND there, such as cmd /c kq73.bat) and
+# waits for its window (sets wine_pid and window).
 wine_launch() {
   local folder=$1
-  (cd "$folder" && exec "$wine" kq73.exe) >"$folder/../wine.log" 2>&1 9>&- &
+  shift
+  (($#)) || set -- kq73.exe
+  (cd "$folder" && exec "$wine" "$@") >"$folder/../wine.log" 2>&1 9>&- &
   wine_pid=$!
   window=""
   for _ in $(seq 1 120); do

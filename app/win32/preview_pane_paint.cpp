@@ -1,0 +1,261 @@
+// PreviewPane's pixels: the preview converted to pane pixels once, and the paint.
+#include <algorithm>
+#include <cmath>
+
+#include "app/win32/dpi.hpp"
+#include "app/win32/layout.hpp"
+#include "app/win32/offscreen_paint.hpp"
+#include "app/win32/preview_pane.hpp"
+#include "app/win32/wide.hpp"
+
+namespace kq73::win32 {
+namespace {
+
+constexpr COLORREF kPaperColour = RGB(255, 255, 255);
+constexpr COLORREF kBorderColour = RGB(128, 128, 128);
+constexpr COLORREF kCurveColour = RGB(0, 0, 192);
+constexpr COLORREF kPolygonColour = RGB(176, 196, 222);  // faint: the control polygon
+constexpr COLORREF kPointColour = RGB(0, 0, 0);
+constexpr COLORREF kFirstPointColour = RGB(208, 0, 0);
+constexpr COLORREF kNumberColour = RGB(64, 64, 64);
+constexpr COLORREF kHoverColour = RGB(208, 0, 0);
+constexpr COLORREF kHoverBoxColour = RGB(255, 255, 225);  // a tooltip's pale yellow
+constexpr int kMarkHalf = 2;       // half the side of a point's square mark, 96-dpi pixels
+constexpr int kFirstMarkHalf = 4;  // point 1: a larger filled square
+constexpr int kLabelGap = 2;       // a number stands this far beyond the larger mark's edge
+constexpr int kHoverRingHalf = 6;  // the ring around the point under the mouse
+constexpr int kHoverBoxPad = 3;    // room around the hover text
+constexpr int kStatusInset = 2;
+// Pixel coordinates beyond this are clipped before they reach GDI, whose coordinates are
+// 32-bit on Windows NT but far smaller inside some drivers.
+constexpr double kPixelLimit = 1.0e6;
+// Arcs whose radius in pixels is below this are drawn as their chord: a smaller one is a dot.
+constexpr double kMinArcRadiusPx = 0.5;
+// The radial points that tell GDI where an arc starts and ends lie this far from the centre
+// at least, so that rounding them to pixels keeps their directions.
+constexpr double kRadialLengthPx = 1000.0;
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
+LONG ToPixelCoordinate(double v) {
+  if (!(v > -kPixelLimit)) return static_cast<LONG>(-kPixelLimit);  // also a not-a-number
+  if (v > kPixelLimit) return static_cast<LONG>(kPixelLimit);
+  return static_cast<LONG>(std::lround(v));
+}
+
+POINT ToPoint(const TPreviewFrame& frame, TPoint p) {
+  const TPoint px = frame.ToPixel(p);
+  return POINT{ToPixelCoordinate(px.x), ToPixelCoordinate(px.y)};
+}
+
+// Draws with a pen and restores the old one when it goes out of scope.
+class ScopedPen {
+ public:
+  ScopedPen(HDC dc, int style, int width, COLORREF colour)
+      : dc_(dc), pen_(CreatePen(style, width, colour)), old_(SelectObject(dc, pen_)) {}
+  ~ScopedPen() {
+    SelectObject(dc_, old_);
+    DeleteObject(pen_);
+  }
+  ScopedPen(const ScopedPen&) = delete;
+  ScopedPen& operator=(const ScopedPen&) = delete;
+
+ private:
+  HDC dc_;
+  HPEN pen_;
+  HGDIOBJ old_;
+};
+
+void FillWith(HDC dc, const RECT& r, COLORREF colour) {
+  const HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+void FrameWith(HDC dc, const RECT& r, COLORREF colour) {
+  const HBRUSH brush = CreateSolidBrush(colour);
+  FrameRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+}  // namespace
+
+// The numbers' measures in the font the pane draws them with.
+TLabelMetrics PreviewPane::LabelMetrics() const {
+  TLabelMetrics m;
+  m.offset = Scale(kFirstMarkHalf + kLabelGap, dpi_);
+  const HDC dc = GetDC(hwnd_);
+  if (!dc) return m;
+  const HGDIOBJ old = numberFont_ ? SelectObject(dc, numberFont_) : nullptr;
+  TEXTMETRICW tm{};
+  SIZE digits{};
+  // The widest of the ten digits decides, so that no number is wider than its rectangle.
+  for (const wchar_t digit : std::wstring(L"0123456789")) {
+    SIZE size{};
+    if (GetTextExtentPoint32W(dc, &digit, 1, &size)) digits.cx = std::max(digits.cx, size.cx);
+  }
+  if (digits.cx > 0) m.digitWidth = static_cast<double>(digits.cx);
+  if (GetTextMetricsW(dc, &tm)) m.height = static_cast<double>(tm.tmHeight);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  return m;
+}
+
+void PreviewPane::Convert(const TPreview& preview) {
+  polylines_.clear();
+  controlPolygon_.clear();
+  arcs_.clear();
+  marks_.clear();
+  labels_.clear();
+  status_.clear();
+  shown_ = TPreview{};
+  shown_.points = preview.points;
+  shown_.frame = preview.frame;
+  shown_.width = preview.width;
+  shown_.height = preview.height;
+  if (!hasPreview_) return;
+  const TPreviewFrame& frame = preview.frame;
+  polylines_.reserve(preview.polylines.size());
+  for (const std::vector<TPoint>& line : preview.polylines) {
+    std::vector<POINT>& px = polylines_.emplace_back();
+    px.reserve(line.size());
+    for (const TPoint& p : line) px.push_back(ToPoint(frame, p));
+  }
+  for (const TPoint& p : preview.controlPolygon) controlPolygon_.push_back(ToPoint(frame, p));
+  for (const TPreviewArc& a : preview.arcs) {
+    const double r = a.r * frame.scale;
+    const TPoint start{a.cx + a.r * std::cos(a.sa * kDegToRad), a.cy + a.r * std::sin(a.sa * kDegToRad)};
+    const TPoint end{a.cx + a.r * std::cos(a.ea * kDegToRad), a.cy + a.r * std::sin(a.ea * kDegToRad)};
+    PixelArc arc{};
+    // GDI's default direction is counter-clockwise in its y-down coordinates, which is the
+    // drawing's counter-clockwise once y is turned up: from the start's direction to the end's.
+    arc.asLine = !(r >= kMinArcRadiusPx && r <= kPreviewMaxArcRadiusPx);
+    if (arc.asLine) {
+      arc.from = ToPoint(frame, start);
+      arc.to = ToPoint(frame, end);
+    } else {
+      const TPoint c = frame.ToPixel(TPoint{a.cx, a.cy});
+      arc.box = RECT{ToPixelCoordinate(c.x - r), ToPixelCoordinate(c.y - r), ToPixelCoordinate(c.x + r),
+                     ToPixelCoordinate(c.y + r)};
+      const double radial = std::max(r, kRadialLengthPx);
+      arc.from = POINT{ToPixelCoordinate(c.x + radial * std::cos(a.sa * kDegToRad)),
+                       ToPixelCoordinate(c.y - radial * std::sin(a.sa * kDegToRad))};
+      arc.to = POINT{ToPixelCoordinate(c.x + radial * std::cos(a.ea * kDegToRad)),
+                     ToPixelCoordinate(c.y - radial * std::sin(a.ea * kDegToRad))};
+    }
+    arcs_.push_back(arc);
+  }
+  marks_.reserve(preview.points.size());
+  for (const TPreviewPoint& p : preview.points) marks_.push_back(ToPoint(frame, TPoint{p.x, p.y}));
+  for (const TPreviewLabel& l : PlaceLabels(preview, LabelMetrics())) {
+    const RECT box{ToPixelCoordinate(l.left), ToPixelCoordinate(l.top), ToPixelCoordinate(l.right),
+                   ToPixelCoordinate(l.bottom)};
+    labels_.push_back(Label{box, std::to_wstring(preview.points[static_cast<size_t>(l.point)].no)});
+  }
+  status_.assign(Wide(preview.status));
+}
+
+void PreviewPane::OnPaint() {
+  PaintOffscreen(hwnd_, [this](HDC dc, const RECT& client) { Draw(dc, client); });
+}
+
+void PreviewPane::Draw(HDC dc, const RECT& client) const {
+  FillWith(dc, client, kBackColour);
+  const RECT area{0, 0, client.right, std::min(client.bottom, static_cast<LONG>(drawingHeight_))};
+  FillWith(dc, area, kPaperColour);
+
+  // Nothing outside the drawing area: a curve far outside the fitted box stays inside it.
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  if (hasPreview_) {
+    DrawShapes(dc);
+    DrawMarks(dc);
+    DrawHover(dc, area);
+  }
+  RestoreDC(dc, saved);
+  FrameWith(dc, area, kBorderColour);
+  if (GetFocus() == hwnd_) {
+    RECT focus = area;
+    InflateRect(&focus, -1, -1);
+    DrawFocusRect(dc, &focus);
+  }
+
+  if (!status_.empty()) {
+    RECT text{kStatusInset, area.bottom + gap_, client.right - kStatusInset, client.bottom};
+    const HGDIOBJ oldFont = statusFont_ ? SelectObject(dc, statusFont_) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    DrawTextW(dc, status_.c_str(), static_cast<int>(status_.size()), &text,
+              DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+    if (oldFont) SelectObject(dc, oldFont);
+  }
+}
+
+void PreviewPane::DrawShapes(HDC dc) const {
+  const int line = std::max(1, Scale(1, dpi_));
+  if (controlPolygon_.size() >= 2) {
+    ScopedPen pen(dc, PS_SOLID, line, kPolygonColour);
+    Polyline(dc, controlPolygon_.data(), static_cast<int>(controlPolygon_.size()));
+  }
+  ScopedPen pen(dc, PS_SOLID, line, kCurveColour);
+  for (const std::vector<POINT>& px : polylines_) {
+    if (px.size() >= 2) Polyline(dc, px.data(), static_cast<int>(px.size()));
+  }
+  for (const PixelArc& arc : arcs_) {
+    if (arc.asLine) {
+      const POINT chord[2] = {arc.from, arc.to};
+      Polyline(dc, chord, 2);
+    } else {
+      Arc(dc, arc.box.left, arc.box.top, arc.box.right, arc.box.bottom, arc.from.x, arc.from.y, arc.to.x, arc.to.y);
+    }
+  }
+}
+
+// Every point's mark, and the numbers that found a place.
+void PreviewPane::DrawMarks(HDC dc) const {
+  for (std::size_t i = 0; i < marks_.size(); ++i) {
+    const POINT& m = marks_[i];
+    const bool first = i == 0;
+    const int half = Scale(first ? kFirstMarkHalf : kMarkHalf, dpi_);
+    const RECT box{m.x - half, m.y - half, m.x + half + 1, m.y + half + 1};
+    if (first) {
+      FillWith(dc, box, kFirstPointColour);
+    } else {
+      FrameWith(dc, box, kPointColour);
+    }
+  }
+  const HGDIOBJ oldFont = numberFont_ ? SelectObject(dc, numberFont_) : nullptr;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kNumberColour);
+  for (const Label& l : labels_) TextOutW(dc, l.box.left, l.box.top, l.text.c_str(), static_cast<int>(l.text.size()));
+  if (oldFont) SelectObject(dc, oldFont);
+}
+
+// The point under the mouse: a ring around its mark and, beside it, its number and
+// coordinates in a box kept inside the drawing area.
+void PreviewPane::DrawHover(HDC dc, const RECT& area) const {
+  if (hover_ < 0 || hover_ >= static_cast<int>(marks_.size()) || hoverText_.empty()) return;
+  const POINT m = marks_[static_cast<size_t>(hover_)];
+  const int ring = Scale(kHoverRingHalf, dpi_);
+  const RECT ringBox{m.x - ring, m.y - ring, m.x + ring + 1, m.y + ring + 1};
+  FrameWith(dc, ringBox, kHoverColour);
+
+  const HGDIOBJ oldFont = statusFont_ ? SelectObject(dc, statusFont_) : nullptr;
+  RECT text{0, 0, 0, 0};
+  DrawTextW(dc, hoverText_.c_str(), static_cast<int>(hoverText_.size()), &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  const int pad = Scale(kHoverBoxPad, dpi_);
+  const LONG w = text.right + 2 * pad, h = text.bottom + 2 * pad;
+  // Right of and below the ring where there is room, else left of or above it.
+  LONG left = m.x + ring + pad, top = m.y + ring + pad;
+  if (left + w > area.right) left = std::max(area.left, m.x - ring - pad - w);
+  if (top + h > area.bottom) top = std::max(area.top, m.y - ring - pad - h);
+  RECT box{left, top, left + w, top + h};
+  FillWith(dc, box, kHoverBoxColour);
+  FrameWith(dc, box, kBorderColour);
+  InflateRect(&box, -pad, -pad);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  DrawTextW(dc, hoverText_.c_str(), static_cast<int>(hoverText_.size()), &box, DT_SINGLELINE | DT_NOPREFIX);
+  if (oldFont) SelectObject(dc, oldFont);
+}
+
+}  // namespace kq73::win32

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Runs kq73 the way Jw_cad does, from a fresh install: unpacks kq73.zip into an empty folder,
+# puts a JWC_TEMP.TXT with twelve points indicated through kq73.bat's run (hp1- … hp12-) into
+# the unpacked kq73 folder, where kq73.bat's #cd makes Jw_cad write it, and starts
+# `cmd /c kq73.bat` there under Wine. There is no kq73.dat yet, so the dialog opens with the
+# defaults.
+#   ok       Down (the next kind: the cardinal spline) and Enter (OK): JWC_TEMP.TXT equals
+#            what kq73-batch --kind 1 writes for the same folder, and the curve passes through
+#            all twelve points.
+#   cancel   Escape: JWC_TEMP.TXT is unchanged byte for byte.
+# The zip must hold exactly kq73/ with kq73.exe, kq73.bat, readme.txt and LICENSE.txt. A
+# screenshot of the dialog goes to BUILD/wine-shots/bat-MODE.png. Skips like the other Wine
+# tests (wine_common.sh).
+set -euo pipefail
+
+usage() { echo "usage: $0 MODE ZIP BATCH FIXTURE BUILD CMAKE WINE WINESERVER XVFB XDOTOOL IMPORT" >&2; exit 2; }
+(($# == 11)) || usage
+mode=bat-$1 zip=$2 batch=$3 fixture=$4 build=$5 cmake=$6
+wine=$7 wineserver=$8 xvfb=$9 xdotool=${10} import=${11}
+
+source "$(dirname "$0")/wine_common.sh"
+exe=$(dirname "$zip")/kq73.exe
+wine_require "$exe" "$batch"
+[[ -f $fixture ]] || fail "no fixture at $fixture"
+zip_stamp=$build/wine-run/kq73-zip.sha256
+[[ -f $zip_stamp && $(sha256sum "$zip" | cut -d' ' -f1) == $(cut -d' ' -f1 "$zip_stamp") ]] ||
+  fail "$zip is not the one the fixture wine.kq73-exe built"
+
+work=$build/wine-run/$mode
+shots=$build/wine-shots
+rm -rf "$work"
+mkdir -p "$work/unpacked" "$work/batch" "$shots"
+
+(cd "$work/unpacked" && "$cmake" -E tar xf "$zip") || fail "could not unpack $zip"
+listing=$(cd "$work/unpacked" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
+[[ $listing == "kq73 kq73/LICENSE.txt kq73/kq73.bat kq73/kq73.exe kq73/readme.txt " ]] ||
+  fail "the zip holds '$listing', not the folder kq73 with kq73.exe, kq73.bat, readme.txt and LICENSE.txt"
+folder=$work/unpacked/kq73
+cmp -s "$folder/kq73.exe" "$exe" || fail "the zip's kq73.exe is not $exe"
+
+cp "$fixture" "$work/input.txt"
+cp "$fixture" "$folder/JWC_TEMP.TXT"
+cp "$fixture" "$work/batch/JWC_TEMP.TXT"
+if [[ $mode == bat-ok ]]; then
+  "$batch" --kind 1 "$work/batch" >/dev/null || fail "kq73-batch failed"
+  keys=(Down Return)
+else
+  keys=(Escape)
+fi
+
+wine_start_x "$work"
+wine_prefix 96
+wine_launch "$folder" cmd /c kq73.bat
+"$import" -window "$window" "$shots/$mode.png" || fail "screenshot failed"
+"$xdotool" key --window "$window" --delay 150 "${keys[@]}" 2>/dev/null
+wine_wait_exit "$shots/$mode-stuck.png" "${keys[*]}"
+
+[[ -f $folder/kq73.dat ]] || fail "the dialog wrote no kq73.dat beside kq73.exe"
+case $mode in
+  bat-ok)
+    cmp "$folder/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT" ||
+      fail "the dialog started by kq73.bat wrote another file than kq73-batch (see $work)"
+    # Every indicated point is an end of a written line or arc: the curve passes through it.
+    missing=$(awk '
+      function near(a, b) { return (a > b ? a - b : b - a) < 1e-6 }
+      { sub(/\r$/, "") }
+      FNR == NR && /^hp[0-9]+-? / { n++; name[n] = $1; wx[n] = $2; wy[n] = $3; next }
+      FNR == NR { next }
+      NF == 4 && $1 ~ /^-?[0-9.]/ { ends++; ex[ends] = $1; ey[ends] = $2; ends++; ex[ends] = $3; ey[ends] = $4 }
+      END {
+        for (i = 1; i <= n; ++i) {
+          hit = 0
+          for (j = 1; j <= ends && !hit; ++j) hit = near(wx[i], ex[j]) && near(wy[i], ey[j])
+          if (!hit) print name[i]
+        }
+        if (n != 12) print "(the input holds " n " points, not 12)"
+      }' "$work/input.txt" "$folder/JWC_TEMP.TXT")
+    [[ -z $missing ]] || fail "the curve misses the points: $(tr '\n' ' ' <<<"$missing")"
+    ;;
+  bat-cancel)
+    cmp "$folder/JWC_TEMP.TXT" "$work/input.txt" || fail "Escape changed the exchange file"
+    ;;
+esac
+echo "PASS ($mode): screenshot $shots/$mode.png"
