@@ -20,8 +20,6 @@ constexpr int kEditA = 0;       // Edit1
 constexpr int kEditN = 1;       // Edit2
 constexpr int kGridRowHeight = 24;
 
-const std::u16string kTempFileName = u"JWC_TEMP.TXT";
-
 bool IsPathDelimiter(char16_t c) {
 #ifdef _WIN32
   return c == u'\\' || c == u'/' || c == u':';
@@ -159,6 +157,9 @@ void TForm1::FormClose() {
   if (OKflag && JG && !TempFileReadFailed) {
     try {
       view_.SetStatus(u"処理中です", true);
+      // The file is written while the curve is drawn, so memory stays small; Jw_cad's file is
+      // replaced only when SaveTempFile completes it.
+      JG->BeginSave(ExeDir + kTempFileName);
       JG->SendMem(u"hd");
       if (JG->Zusun) JG->SendMem(u"bz");
       JG->S_LGrp(JG->CurLGrp);

@@ -23,6 +23,8 @@ inline bool Crv_nInRange(int n) { return n >= kMinDivisions && n <= kMaxDivision
 
 // The program file's folder, ending with the path delimiter; set by FormShow.
 extern std::u16string ExeDir;
+// The exchange file's name in ExeDir.
+inline const std::u16string kTempFileName = u"JWC_TEMP.TXT";
 
 class TForm1 {
  public:

@@ -74,7 +74,9 @@ void TForm1::SaveDatFile() {
       text += "\r\n";
     }
     // The file is replaced whole or not at all: a failed save leaves the previous settings.
-    DatFileSaveStatus = platform::WriteFileAtomic(DatFile, {text});
+    // A settings file that is the exchange file under another name (a link) is never
+    // written: that would replace the curve just saved.
+    DatFileSaveStatus = platform::WriteFileAtomic(DatFile, {text}, {ExeDir + kTempFileName});
   } catch (...) {
     // Out of memory: the previous settings stay.
     DatFileSaveStatus = platform::FileStatus::OutOfMemory;

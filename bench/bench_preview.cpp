@@ -8,7 +8,8 @@
 // the preview no collector can save; and zoom_ms: one wheel notch on a view zoomed 8 times
 // about the pane's centre (ChangeView: the routine once more, clipped to the pane), which
 // has the preview's goal too.
-// Goals: preview under 100 ms, whole paint under 150 ms per kind (wall time). The CPU time of
+// Goals: preview under 100 ms (the parametric spline, kind 11, under 70 ms), whole paint under
+// 150 ms per kind (wall time). The CPU time of
 // the process is printed beside it: on a shared machine it shows what the code itself costs.
 // Usage: bench_preview [--repeat R] [--n N]
 #include <algorithm>
@@ -29,6 +30,9 @@
 namespace {
 
 constexpr double kPreviewGoalMs = 100, kPaintGoalMs = 150;
+constexpr double kParaSplinePreviewGoalMs = 70;  // kind 11, whose basis rows once took most of it
+
+double PreviewGoalMs(int kind) { return kind == 11 ? kParaSplinePreviewGoalMs : kPreviewGoalMs; }
 constexpr int kPaneWidth = 360, kPaneHeight = 366;  // the pane at 96 dpi
 constexpr int kKinds[] = {7, 10, 11, 13};
 
@@ -130,14 +134,15 @@ int main(int argc, char** argv) {
     for (const auto& line : p.polylines) points += line.size();
     const double pm = Median(previewMs), am = Median(paintMs);
     const double zm = Median(zoomMs);
-    const bool met = pm < kPreviewGoalMs && am < kPaintGoalMs && zm < kPreviewGoalMs;
+    const bool met = pm < PreviewGoalMs(kind) && am < kPaintGoalMs && zm < PreviewGoalMs(kind);
     allMet = allMet && met;
     std::printf("%-5d %10lld %9zu %12.1f %10.1f %12.1f %10.1f %12.1f %9.1f %6s%s\n", kind,
                 static_cast<long long>(p.segmentCount), points, pm, am, Median(previewCpu), Median(paintCpu),
                 Median(routineCpu), zm, met ? "met" : "MISSED",
                 std::isfinite(sink) ? "" : " (non-finite pixel)");
   }
-  std::printf("goals: preview and zoom step < %.0f ms, whole paint < %.0f ms: %s\n", kPreviewGoalMs, kPaintGoalMs,
+  std::printf("goals: preview and zoom step < %.0f ms (kind 11 < %.0f ms), whole paint < %.0f ms: %s\n",
+              kPreviewGoalMs, kParaSplinePreviewGoalMs, kPaintGoalMs,
               allMet ? "met" : "missed");
   return 0;
 }

@@ -1,14 +1,20 @@
 // The heaviest run a user can ask for: 99 indicated points, 10000 divisions per span.
 // Runs kq73-batch for the uniform B-spline (7), non-uniform B-spline (10), parametric
-// spline (11) and NURBS with default grids (13), each paired with the bare formatting floor
-// for the same line count, as child processes. Each pair runs back to back, so both see the
-// same load; the pairs repeat and the medians are compared. Prints per kind: lines, output
-// size, wall and CPU time (user + system) of the tool and of the floor, their ratios, the
-// tool's peak memory (resident set, from wait4) against the output size, and a hash of the
-// output, which must not change when the code is made faster.
-// Goal per kind: wall ratio <= 1.0 and peak <= 1.5 x output size.
-// Usage: heavy_run [--repeat R] [--n N] [--keep] KQ73_BATCH FLOOR [WORKDIR]
+// spline (11) and NURBS with default grids (13) as a child process, each run followed by two
+// references that write the very bytes the tool wrote, already in memory (this process read
+// them back and forks a child that holds them):
+//   durable save: a temporary file beside the target, written, fsync'ed and renamed over the
+//                 target, the way the tool saves;
+//   plain write:  the target opened, written and closed, nothing more.
+// Each trio runs back to back, so all three see the same load; the trios repeat and the
+// median of the per-trio ratios is compared with the goals. Prints per kind: lines, output
+// size, median wall and CPU time (user + system) of the tool and of both references, the two
+// ratios, the tool's peak memory (resident set, from wait4) and a hash of the output, which
+// must not change when the code is made faster.
+// Goals per kind: at most 1.5 x the durable save, 2 x the plain write, 16 MiB peak.
+// Usage: heavy_run [--repeat R] [--n N] [--keep] KQ73_BATCH [WORKDIR]
 // (--keep leaves the last output of each kind in WORKDIR/kindK/JWC_TEMP.TXT)
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,8 +35,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kMaxRatio = 1.0;     // the tool may take at most the floor's time
-constexpr double kMaxPeakRatio = 1.5;  // peak resident memory per byte of output
+constexpr double kMaxDurableRatio = 1.5;  // tool time per durable save of its bytes
+constexpr double kMaxPlainRatio = 2.0;    // tool time per plain write of its bytes
+constexpr double kMaxPeakMiB = 16.0;      // the tool's peak resident memory, whatever the output size
 
 struct RunResult {
   double wall = 0;  // seconds from fork to exit
@@ -40,18 +48,9 @@ struct RunResult {
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); }
 
-RunResult RunChild(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+// Waits for the child pid started at start and gathers its times and peak memory.
+RunResult WaitChild(pid_t pid, std::chrono::steady_clock::time_point start) {
   RunResult r;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) return r;
-  if (pid == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
   int status = 0;
   rusage ru{};
   if (wait4(pid, &status, 0, &ru) != pid) return r;
@@ -60,6 +59,58 @@ RunResult RunChild(const std::vector<std::string>& args) {
   r.peakMiB = static_cast<double>(ru.ru_maxrss) / 1024.0;
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return r;
+}
+
+RunResult RunProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return WaitChild(pid, start);
+}
+
+// Writes all of bytes to fd; false on any error.
+bool WriteAll(int fd, const std::vector<char>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The durable save of bytes: a temporary beside target, written, fsync'ed, renamed over it.
+bool DurableSave(const std::vector<char>& bytes, const std::string& target) {
+  const std::string temp = target + ".tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  return close(fd) == 0 && ok && rename(temp.c_str(), target.c_str()) == 0;
+}
+
+// The plain write of bytes: target opened, written, closed.
+bool PlainWrite(const std::vector<char>& bytes, const std::string& target) {
+  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, bytes);
+  return close(fd) == 0 && ok;
+}
+
+// Runs save(bytes, target) in a forked child, which holds the bytes already.
+RunResult RunWriter(bool (*save)(const std::vector<char>&, const std::string&), const std::vector<char>& bytes,
+                    const std::string& target) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) return {};
+  if (pid == 0) _exit(save(bytes, target) ? 0 : 1);
+  return WaitChild(pid, start);
 }
 
 // 99 points along a winding road, in millimetres as Jw_cad gives them (six significant
@@ -81,21 +132,20 @@ struct FileFacts {
   std::uintmax_t size = 0;
 };
 
-FileFacts Examine(const fs::path& file) {
+FileFacts Examine(const std::vector<char>& bytes) {
   FileFacts f;
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> buf(1 << 20);
-  while (in) {
-    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    const std::streamsize got = in.gcount();
-    for (std::streamsize i = 0; i < got; ++i) {
-      const auto b = static_cast<unsigned char>(buf[static_cast<std::size_t>(i)]);
-      f.hash = (f.hash ^ b) * 1099511628211ull;
-      if (b == '\n') ++f.lines;
-    }
-    f.size += static_cast<std::uintmax_t>(got);
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    f.hash = (f.hash ^ b) * 1099511628211ull;
+    if (b == '\n') ++f.lines;
   }
+  f.size = bytes.size();
   return f;
+}
+
+std::vector<char> ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 double Median(std::vector<double> v) {
@@ -106,15 +156,15 @@ double Median(std::vector<double> v) {
 
 struct KindRuns {
   int kind = 0;
-  std::vector<double> wall, cpu, floorWall, floorCpu;
-  double peakMiB = 0, floorPeakMiB = 0;
+  std::vector<double> wall, cpu, durableWall, plainWall, durableRatio, plainRatio;
+  double peakMiB = 0;
   FileFacts facts;
   bool stable = true;  // every repeat wrote the same bytes
   bool ok = true;
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: heavy_run [--repeat R] [--n N] [--keep] KQ73_BATCH FLOOR [WORKDIR]\n");
+  std::fprintf(stderr, "usage: heavy_run [--repeat R] [--n N] [--keep] KQ73_BATCH [WORKDIR]\n");
   return 2;
 }
 
@@ -140,14 +190,13 @@ int main(int argc, char** argv) {
       pos.push_back(a);
     }
   }
-  if (pos.size() < 2 || pos.size() > 3) return Usage();
+  if (pos.empty() || pos.size() > 2) return Usage();
   const std::string batch = fs::absolute(pos[0]).string();
-  const std::string floorExe = fs::absolute(pos[1]).string();
-  const fs::path work = pos.size() > 2 ? fs::path(pos[2]) : fs::temp_directory_path() / "kq73-heavy";
+  const fs::path work = pos.size() > 1 ? fs::path(pos[1]) : fs::temp_directory_path() / "kq73-heavy";
   fs::create_directories(work);
 
   std::vector<KindRuns> kinds;
-  for (int kind : {7, 10, 11, 13}) kinds.push_back(KindRuns{kind, {}, {}, {}, {}, 0, 0, {}, true, true});
+  for (int kind : {7, 10, 11, 13}) kinds.push_back(KindRuns{kind, {}, {}, {}, {}, {}, {}, 0, {}, true, true});
 
   // Repeat the whole round rather than one kind at a time, so a burst of load elsewhere on the
   // machine spreads over all kinds instead of spoiling one.
@@ -155,47 +204,55 @@ int main(int argc, char** argv) {
     for (KindRuns& k : kinds) {
       const fs::path dir = work / ("kind" + std::to_string(k.kind));
       fs::remove_all(dir);
-      fs::create_directories(dir);
+      fs::create_directories(dir / "durable");
       WriteInput(dir / "JWC_TEMP.TXT");
-      const RunResult run = RunChild({batch, "--kind", std::to_string(k.kind), "--n", divisions, dir.string()});
-      const FileFacts facts = Examine(dir / "JWC_TEMP.TXT");
+      WriteInput(dir / "durable" / "JWC_TEMP.TXT");  // the durable save replaces a file too
+      const RunResult run = RunProgram({batch, "--kind", std::to_string(k.kind), "--n", divisions, dir.string()});
+      const std::vector<char> bytes = ReadAll(dir / "JWC_TEMP.TXT");
+      const FileFacts facts = Examine(bytes);
       if (r > 0 && (facts.hash != k.facts.hash || facts.size != k.facts.size)) k.stable = false;
       k.facts = facts;
 
-      const fs::path floorOut = dir / "floor.txt";
-      const RunResult fl = RunChild({floorExe, std::to_string(facts.lines), floorOut.string()});
-      fs::remove(floorOut);  // a fresh file each time, as the tool's is
+      const RunResult durable = RunWriter(DurableSave, bytes, (dir / "durable" / "JWC_TEMP.TXT").string());
+      const RunResult plain = RunWriter(PlainWrite, bytes, (dir / "plain.txt").string());
+      fs::remove_all(dir / "durable");
+      fs::remove(dir / "plain.txt");  // a fresh file each time
       if (!keep || r + 1 < repeat) fs::remove(dir / "JWC_TEMP.TXT");
 
-      k.ok = k.ok && run.ok && fl.ok;
+      k.ok = k.ok && run.ok && durable.ok && plain.ok;
       k.wall.push_back(run.wall);
       k.cpu.push_back(run.cpu);
-      k.floorWall.push_back(fl.wall);
-      k.floorCpu.push_back(fl.cpu);
+      k.durableWall.push_back(durable.wall);
+      k.plainWall.push_back(plain.wall);
+      k.durableRatio.push_back(run.wall / durable.wall);
+      k.plainRatio.push_back(run.wall / plain.wall);
       k.peakMiB = std::max(k.peakMiB, run.peakMiB);
-      k.floorPeakMiB = std::max(k.floorPeakMiB, fl.peakMiB);
-      std::fprintf(stderr, "  round %d kind %2d: %.3f s (cpu %.3f), floor %.3f s (cpu %.3f)\n", r + 1, k.kind,
-                   run.wall, run.cpu, fl.wall, fl.cpu);
+      std::fprintf(stderr, "  round %d kind %2d: %.3f s (cpu %.3f, peak %.1f MiB), durable save %.3f s, plain write %.3f s\n",
+                   r + 1, k.kind, run.wall, run.cpu, run.peakMiB, durable.wall, plain.wall);
     }
   }
 
-  std::printf("medians of %d rounds, %s divisions per span\n", repeat, divisions.c_str());
-  std::printf("%-4s %8s %7s | %7s %7s | %7s %7s | %6s %6s | %8s %6s %8s | %-16s %s\n", "kind", "lines", "MiB",
-              "wall s", "cpu s", "floor s", "cpu s", "ratio", "cpu", "peak MiB", "/size", "floor pk", "output hash",
-              "goal");
+  std::printf("medians of %d rounds, %s divisions per span; goals: <= %.1fx durable save, <= %.1fx plain write, "
+              "<= %.0f MiB peak\n",
+              repeat, divisions.c_str(), kMaxDurableRatio, kMaxPlainRatio, kMaxPeakMiB);
+  std::printf("%-4s %8s %6s | %7s %7s | %7s %7s | %7s %7s | %8s | %-16s %s\n", "kind", "lines", "MiB", "wall s",
+              "cpu s", "save s", "x save", "write s", "x write", "peak MiB", "output hash", "goals");
   int failures = 0;
   for (const KindRuns& k : kinds) {
     const double mib = static_cast<double>(k.facts.size) / (1024.0 * 1024.0);
-    const double wall = Median(k.wall), cpu = Median(k.cpu);
-    const double fWall = Median(k.floorWall), fCpu = Median(k.floorCpu);
-    const double ratio = wall / fWall;
-    const double peakRatio = k.peakMiB / mib;
-    const bool met = ratio <= kMaxRatio && peakRatio <= kMaxPeakRatio;
-    const char* verdict = !k.ok ? "RUN FAILED" : !k.stable ? "OUTPUT VARIES" : met ? "met" : "NOT MET";
+    const double durableRatio = Median(k.durableRatio), plainRatio = Median(k.plainRatio);
+    const bool met = durableRatio <= kMaxDurableRatio && plainRatio <= kMaxPlainRatio && k.peakMiB <= kMaxPeakMiB;
+    std::string verdict = !k.ok ? "RUN FAILED" : !k.stable ? "OUTPUT VARIES" : met ? "met" : "NOT MET:";
+    if (k.ok && k.stable && !met) {
+      if (durableRatio > kMaxDurableRatio) verdict += " save";
+      if (plainRatio > kMaxPlainRatio) verdict += " write";
+      if (k.peakMiB > kMaxPeakMiB) verdict += " memory";
+    }
     if (!k.ok || !k.stable) ++failures;
-    std::printf("%-4d %8ld %7.1f | %7.3f %7.3f | %7.3f %7.3f | %6.2f %6.2f | %8.1f %6.2f %8.1f | %016llx %s\n",
-                k.kind, k.facts.lines, mib, wall, cpu, fWall, fCpu, ratio, cpu / fCpu, k.peakMiB, peakRatio,
-                k.floorPeakMiB, static_cast<unsigned long long>(k.facts.hash), verdict);
+    std::printf("%-4d %8ld %6.1f | %7.3f %7.3f | %7.3f %7.2f | %7.3f %7.2f | %8.1f | %016llx %s\n", k.kind,
+                k.facts.lines, mib, Median(k.wall), Median(k.cpu), Median(k.durableWall), durableRatio,
+                Median(k.plainWall), plainRatio, k.peakMiB, static_cast<unsigned long long>(k.facts.hash),
+                verdict.c_str());
   }
   return failures == 0 ? 0 : 1;
 }

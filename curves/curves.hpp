@@ -27,4 +27,16 @@ double BSplineBasis(double x);              // uniform B-spline (windows)
 // Cox-de Boor with two alternating rows (parametric, Riesenfeld, NURBS); see basis_row.cpp.
 void BasisRow(int K, int m, double t, int& J, const double* T, int Tn, double* E);
 
+// What BasisRowNext keeps between the samples of one knot vector and one table E.
+struct TBasisTrail {
+  static constexpr int kUnknown = -2;
+  int set = kUnknown;  // the span whose entries E holds; -1: E is all zero; kUnknown: not known
+  int from = 0;        // the span the next search starts from
+  int sorted = -1;     // the knots are in non-decreasing order: 1 yes, 0 no, -1 not checked yet
+};
+// BasisRow for one sample after another on the same K, m, T and E, which the caller leaves as
+// the previous call left them: the same J and E bit for bit, but only the previous span's
+// entries are cleared, and with sorted knots the search walks from the previous span.
+void BasisRowNext(int K, int m, double t, int& J, const double* T, int Tn, double* E, TBasisTrail& trail);
+
 }  // namespace kq73

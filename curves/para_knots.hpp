@@ -91,6 +91,7 @@ struct TFrame {
   int n = 0, nd = 0, K = 4, m = 0;
   bool closed = false;
   std::vector<double> T, E;
+  TBasisTrail trail;  // what the last Basis left in E
 
   // False when there is no curve: fewer than two points, or one distinct point closed.
   bool Build(const TJGdata& JG) {
@@ -103,13 +104,14 @@ struct TFrame {
     m = closed ? nd + 3 : n;
     T = closed ? ClosedKnots(nd) : OpenKnots(n, K);
     E.assign(2 * (m + 1), 0.0);
+    trail = {};
     return true;
   }
 
   // The basis at t into E; returns the span J found (0 when t lies in no interval).
   int Basis(double t) {
     int J = 0;
-    BasisRow(K, m, t, J, T.data(), static_cast<int>(T.size()), E.data());
+    BasisRowNext(K, m, t, J, T.data(), static_cast<int>(T.size()), E.data(), trail);
     return J;
   }
 

@@ -24,9 +24,13 @@ constexpr int kIndexStride = 16;
 }  // namespace
 
 TMemLines::TMemLines(const TMemLines& other)
-    : count_(other.count_), length_(other.length_), non_ascii_(other.non_ascii_), failed_(other.failed_) {
+    : count_(other.count_),
+      first_(other.first_),
+      length_(other.length_),
+      non_ascii_(other.non_ascii_),
+      failed_(other.failed_) {
   // The index keeps its room for the current block of 1000 lines, as Prepare expects.
-  starts_.reserve(static_cast<std::size_t>((length_ + kIndexStride - 1) / kIndexStride));
+  starts_.reserve(static_cast<std::size_t>((length_ - first_ + kIndexStride - 1) / kIndexStride));
   starts_.assign(other.starts_.begin(), other.starts_.end());
   if (other.size_ == 0) return;
   data_ = static_cast<char*>(std::malloc(other.size_));
@@ -41,9 +45,11 @@ TMemLines::TMemLines(TMemLines&& other) noexcept
       cap_(std::exchange(other.cap_, 0)),
       starts_(std::move(other.starts_)),
       count_(std::exchange(other.count_, 0)),
+      first_(std::exchange(other.first_, 0)),
       length_(std::exchange(other.length_, 0)),
       non_ascii_(std::exchange(other.non_ascii_, 0)),
-      failed_(std::exchange(other.failed_, false)) {}
+      failed_(std::exchange(other.failed_, false)),
+      spill_(std::exchange(other.spill_, nullptr)) {}
 
 TMemLines& TMemLines::operator=(const TMemLines& other) {
   if (this != &other) {
@@ -62,9 +68,11 @@ TMemLines& TMemLines::operator=(TMemLines&& other) noexcept {
     starts_ = std::move(other.starts_);
     other.starts_.clear();
     count_ = std::exchange(other.count_, 0);
+    first_ = std::exchange(other.first_, 0);
     length_ = std::exchange(other.length_, 0);
     non_ascii_ = std::exchange(other.non_ascii_, 0);
     failed_ = std::exchange(other.failed_, false);
+    spill_ = std::exchange(other.spill_, nullptr);
   }
   return *this;
 }
@@ -77,7 +85,7 @@ bool TMemLines::Prepare(std::size_t bytes) noexcept {
   const std::size_t next = static_cast<std::size_t>(count_) + 1;
   if (next % kGrowBlock == 1) {
     const std::size_t length = next + kGrowBlock - 1;
-    const std::size_t entries = (length + kIndexStride - 1) / kIndexStride;
+    const std::size_t entries = (length - static_cast<std::size_t>(first_) + kIndexStride - 1) / kIndexStride;
     if (entries > starts_.capacity()) {
       try {
         starts_.reserve(std::max(entries, 2 * starts_.capacity()));
@@ -99,7 +107,7 @@ bool TMemLines::Prepare(std::size_t bytes) noexcept {
     cap_ = cap;
     if (cap >= kLargePageArena) platform::AdviseLargePages(data_, cap);
   }
-  if (count_ % kIndexStride == 0) starts_.push_back(size_);
+  if ((count_ - first_) % kIndexStride == 0) starts_.push_back(size_);
   return true;
 }
 
@@ -107,6 +115,17 @@ void TMemLines::NoteLine() noexcept {
   ++count_;
   data_[size_++] = '\r';
   data_[size_++] = '\n';
+  if (spill_ != nullptr && size_ >= kSpillChunk) SpillNow();
+}
+
+void TMemLines::SpillNow() noexcept {
+  if (spill_ == nullptr || size_ == 0) return;
+  spill_->Take(Bytes(), IsAscii());
+  // The arena and the index keep their room for the next chunk.
+  size_ = 0;
+  starts_.clear();
+  first_ = count_;
+  non_ascii_ = 0;
 }
 
 void TMemLines::Append(std::u16string_view line) noexcept {
@@ -161,7 +180,8 @@ void TMemLines::AppendAscii(std::string_view line) noexcept {
 }
 
 std::string_view TMemLines::Utf8(int i) const {
-  if (i < 0 || i >= count_) return {};
+  if (i < first_ || i >= count_) return {};
+  i -= first_;
   // No line holds a LF (Append turns CR and LF into spaces), so each LF ends one line.
   const char* const end = data_ + size_;
   const char* begin = data_ + starts_[static_cast<std::size_t>(i / kIndexStride)];
@@ -180,9 +200,11 @@ void TMemLines::Clear() {
   size_ = cap_ = 0;
   std::vector<std::size_t>().swap(starts_);
   count_ = 0;
+  first_ = 0;
   length_ = 0;
   non_ascii_ = 0;
   failed_ = false;
+  if (spill_ != nullptr) spill_->Restart();
 }
 
 }  // namespace kq73

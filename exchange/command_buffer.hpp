@@ -1,6 +1,8 @@
 // TMemLines: the writer's command buffer. Lines are kept compactly in one byte arena
 // (UTF-8, each line followed by CR LF, exactly as the file will hold them) with a sparse index
 // of line starts, so a million segment lines cost little more than the file they become.
+// While a save streams, the finished lines go to it in chunks of about 1 MiB and the buffer
+// holds only the lines since the last chunk: memory no longer grows with the output.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +11,20 @@
 #include <vector>
 
 namespace kq73 {
+
+// Where the buffer's finished lines go while a save streams.
+class TLineSpill {
+ public:
+  virtual ~TLineSpill() = default;
+  // Takes the next lines in order: UTF-8, each followed by CR LF; ascii when no byte is
+  // outside ASCII.
+  virtual void Take(std::string_view lines, bool ascii) noexcept = 0;
+  // Forgets every line taken so far: the buffer was emptied.
+  virtual void Restart() noexcept = 0;
+};
+
+// The size from which the held lines go to the spill, after the line that reaches it.
+inline constexpr std::size_t kSpillChunk = std::size_t{1} << 20;
 
 class TMemLines {
  public:
@@ -26,18 +42,28 @@ class TMemLines {
   // Appends one line the caller guarantees to be plain ASCII without CR or LF (numbers).
   void AppendAscii(std::string_view line) noexcept;
 
-  // Line i (0-based) as UTF-16 text, without terminator.
+  // Line i (0-based) as UTF-16 text, without terminator; empty for a line no longer held.
   std::u16string operator[](int i) const;
-  // Line i as UTF-8 bytes, without terminator.
+  // Line i as UTF-8 bytes, without terminator; empty for a line no longer held.
   std::string_view Utf8(int i) const;
 
+  // Every line ever appended (since the last Clear), held or handed to a spill.
   int Count() const { return count_; }
+  // Lines before this one went to a spill and are no longer held.
+  int First() const { return first_; }
   // The allocated length: grows to count + 999 whenever the count becomes 1, 1001, 2001, ...
   int Length() const { return length_; }
-  // All lines, each followed by CR LF.
+  // The held lines (all of them unless a spill took some), each followed by CR LF.
   std::string_view Bytes() const { return std::string_view(data_, size_); }
-  // True when no byte of the buffer is outside ASCII.
+  // True when no byte of the held lines is outside ASCII.
   bool IsAscii() const { return non_ascii_ == 0; }
+
+  // From now on hands the held lines to spill whenever they reach kSpillChunk bytes (nullptr:
+  // keeps every line again). The spill goes with the lines when the buffer is moved; a copy
+  // does not stream.
+  void StreamTo(TLineSpill* spill) noexcept { spill_ = spill; }
+  // Hands the held lines to the spill now (the end of a streamed save).
+  void SpillNow() noexcept;
 
   // True when a line could not be stored (out of memory): the buffer no longer holds
   // everything that was sent, so it must not be saved as if it did.
@@ -45,24 +71,27 @@ class TMemLines {
   // Records that a line meant for the buffer was lost before it reached it.
   void NoteFailure() { failed_ = true; }
 
-  // Drops every line and releases the storage.
+  // Drops every line and releases the storage; a spill starts over.
   void Clear();
 
  private:
   // Makes room for a new line of at most `bytes` bytes plus CR LF and notes where it starts;
   // false, changing nothing, when out of memory.
   bool Prepare(std::size_t bytes) noexcept;
-  // Ends the line just written at the arena's end.
+  // Ends the line just written at the arena's end, and hands the held lines to the spill when
+  // they are enough.
   void NoteLine() noexcept;
 
   char* data_ = nullptr;             // the arena (malloc/realloc: large blocks grow in place)
   std::size_t size_ = 0;             // bytes in use
   std::size_t cap_ = 0;              // bytes allocated
-  std::vector<std::size_t> starts_;  // start of every kIndexStride-th line (0, 16, 32, ...)
+  std::vector<std::size_t> starts_;  // start of every kIndexStride-th held line (first_, first_ + 16, ...)
   int count_ = 0;
+  int first_ = 0;  // the first held line
   int length_ = 0;
   std::size_t non_ascii_ = 0;
   bool failed_ = false;
+  TLineSpill* spill_ = nullptr;
 };
 
 }  // namespace kq73

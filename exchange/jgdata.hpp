@@ -5,14 +5,18 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/command_buffer.hpp"
 #include "platform/platform.hpp"
+#include "util/numfmt.hpp"
 
 namespace kq73 {
+
+class TSaveStream;  // a save that streams into its temporary file (exchange/save_stream.hpp)
 
 // ---- Records ----------------------------------------------------------------------------
 
@@ -180,10 +184,19 @@ class TJGdata {
   // ---- Writer core ----
   void S_Init();
   void SendMem(std::u16string_view s);
+  // Starts the save of fn early: from now on the buffer's finished lines go into the save's
+  // temporary file beside fn in chunks of about 1 MiB (encoded as MojiCode says now), so
+  // memory no longer grows with the output, and SaveTempFile(fn) adds the rest and replaces
+  // fn. The lines that went are no longer held (t_Mem.First()). Until SaveTempFile(fn) fn stays
+  // as it was; a save that is dropped (another BeginSave, the object destroyed) removes its
+  // temporary file. false when the temporary file cannot be made (SaveStatus says why): the
+  // buffer then keeps every line.
+  bool BeginSave(const std::u16string& fn);
   // Replaces fn by the buffer ("hq" when empty), atomically: true only when the whole file was
-  // written; on failure fn is left exactly as it was and SaveStatus says why.
+  // written; on failure fn is left exactly as it was and SaveStatus says why. After BeginSave
+  // only fn can be saved, once.
   bool SaveTempFile(const std::u16string& fn);
-  // The exact bytes SaveTempFile writes.
+  // The exact bytes SaveTempFile writes (empty once lines went to a streamed save).
   std::string OutputBytes() const;
   int ColCode(int col) const;
   int LtpCode(int ltp) const;
@@ -314,6 +327,7 @@ class TJGdata {
   bool w_DimFl = false;
   int w_PtCol = 1;
   int w_SlCol = 0;
+  TNumberMemo w_LineX, w_LineY;  // texts of the last line's end, which the next line may start on
 
   // ---- Environment ----
   bool MojiCode = false;
@@ -362,11 +376,15 @@ class TJGdata {
 
   int t_MemN = 0;     // kept equal to t_Mem.Count()
   TMemLines t_Mem;    // the command buffer
+  std::shared_ptr<TSaveStream> t_Stream;  // the save begun by BeginSave, until SaveTempFile
 
   // How the last reading and saving went (beside the model, for the front-ends).
   // Reading stopped short, out of memory or on an I/O error: the model lacks part of the file
   // and must not be written back as if it were whole.
   bool ReadFailed = false;
+  // What reading the file's bytes came to (Ok also when the reading stopped later, out of
+  // memory while parsing).
+  platform::FileStatus ReadStatus = platform::FileStatus::Ok;
   // Why the last SaveTempFile failed (Ok after a save that worked).
   platform::FileStatus SaveStatus = platform::FileStatus::Ok;
   int t_PLineN = 0;

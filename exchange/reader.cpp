@@ -144,9 +144,11 @@ void ReserveForLines(TJGdata& g, std::string_view bytes) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   ReadFailed = false;
+  ReadStatus = platform::FileStatus::Ok;
   if (!FileExist(fn)) return false;  // no file, or a folder, FIFO or device: nothing to read
   std::string bytes;
   const platform::FileStatus status = platform::ReadWholeFile(fn, bytes);
+  ReadStatus = status;
   if (status != platform::FileStatus::Ok) {
     // Gone between the test and the reading counts as missing; anything else is a failure.
     ReadFailed = status != platform::FileStatus::Missing && status != platform::FileStatus::NotRegular;

@@ -1,10 +1,12 @@
 // The command writer's core: writer state reset, the buffer, the output file, the layer and
 // line attribute commands, straight lines and arcs.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "exchange/jgdata.hpp"
+#include "exchange/save_stream.hpp"
 #include "exchange/value_rules.hpp"
 #include "exchange/writer_line.hpp"
 #include "platform/platform.hpp"
@@ -16,38 +18,6 @@ namespace kq73 {
 using writer::AllFinite;
 using writer::AsciiLine;
 using writer::Send;
-
-namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-// The whole file when nothing was buffered: Jw_cad then draws nothing.
-constexpr std::string_view kNothingFile = "hq\r\n";
-
-// The file's body without byte-order mark. Returns the arena itself where it can be written
-// unchanged (UTF-8, or code page 932 for pure ASCII); otherwise encodes into `storage`.
-std::string_view FileBody(const TMemLines& mem, bool utf8, std::string& storage) {
-  if (mem.Count() == 0) return kNothingFile;
-  if (utf8 || mem.IsAscii()) return mem.Bytes();
-  storage.reserve(mem.Bytes().size());  // code page 932 never needs more bytes than UTF-8
-  for (int i = 0; i < mem.Count(); ++i) {
-    const std::string_view line = mem.Utf8(i);
-    bool ascii = true;
-    for (unsigned char b : line) {
-      if (b >= 0x80) {
-        ascii = false;
-        break;
-      }
-    }
-    if (ascii)
-      storage.append(line);
-    else
-      storage.append(platform::EncodeAnsi(Utf8ToU16(line)));
-    storage.append("\r\n");
-  }
-  return storage;
-}
-
-}  // namespace
 
 void TJGdata::S_Init() {
   w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
@@ -78,10 +48,12 @@ void TJGdata::SendMem(std::u16string_view s) {
 }
 
 std::string TJGdata::OutputBytes() const {
-  if (t_Mem.Failed()) return {};  // SaveTempFile writes nothing for such a buffer
+  // A buffer that lost lines, or whose first lines already went to a save, cannot say.
+  if (t_Mem.Failed() || t_Mem.First() > 0) return {};
   try {
     std::string storage;
-    const std::string_view body = FileBody(t_Mem, MojiCode, storage);
+    const std::string_view body =
+        t_Mem.Count() == 0 ? kNothingFile : EncodeLines(t_Mem.Bytes(), t_Mem.IsAscii(), MojiCode, storage);
     std::string out;
     out.reserve((MojiCode ? kUtf8Bom.size() : 0) + body.size());
     if (MojiCode) out.append(kUtf8Bom);
@@ -92,13 +64,41 @@ std::string TJGdata::OutputBytes() const {
   }
 }
 
+bool TJGdata::BeginSave(const std::u16string& fn) {
+  t_Mem.StreamTo(nullptr);
+  t_Stream.reset();
+  SaveStatus = platform::FileStatus::OutOfMemory;
+  if (t_Mem.Failed() || t_Mem.First() > 0) return false;
+  try {
+    auto stream = std::make_shared<TSaveStream>(fn, MojiCode);
+    SaveStatus = stream->Status();
+    if (SaveStatus != platform::FileStatus::Ok) return false;
+    t_Stream = std::move(stream);
+    t_Mem.StreamTo(t_Stream.get());
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  // A streamed save ends here whatever happens: dropped unfinished, its temporary file goes.
+  const std::shared_ptr<TSaveStream> stream = std::move(t_Stream);
+  t_Stream.reset();
+  t_Mem.StreamTo(nullptr);
   // A buffer that lost lines (out of memory) would write a drawing that is silently incomplete.
   SaveStatus = platform::FileStatus::OutOfMemory;
   if (t_Mem.Failed()) return false;
+  if (stream && stream->Path() == fn) {
+    SaveStatus = stream->Finish(t_Mem);
+    return SaveStatus == platform::FileStatus::Ok;
+  }
+  // The buffer's first lines went into the temporary file of a save of another file.
+  if (t_Mem.First() > 0) return false;
   try {
     std::string storage;
-    const std::string_view body = FileBody(t_Mem, MojiCode, storage);
+    const std::string_view body =
+        t_Mem.Count() == 0 ? kNothingFile : EncodeLines(t_Mem.Bytes(), t_Mem.IsAscii(), MojiCode, storage);
     SaveStatus = platform::WriteFileAtomic(fn, {MojiCode ? kUtf8Bom : std::string_view(), body});
   } catch (...) {
     SaveStatus = platform::FileStatus::OutOfMemory;  // the code page 932 copy could not be made
@@ -163,7 +163,8 @@ void TJGdata::S_Wid(int wid) {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (!IsWritableLine(x1, y1, x2, y2)) return;  // not finite, or no length
-  Send(*this, AsciiLine().Flt(x1).SpFlt(y1).SpFlt(x2).SpFlt(y2));
+  // A line that starts where the last one ended copies the texts of that point.
+  Send(*this, AsciiLine().Flt(x1, w_LineX).SpFlt(y1, w_LineY).SpFlt(x2, w_LineX).SpFlt(y2, w_LineY));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {

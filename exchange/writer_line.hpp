@@ -25,6 +25,11 @@ class AsciiLine {
     end_ = FltToChars(x, end_);
     return *this;
   }
+  // The same through a memo of the last number written in that place.
+  AsciiLine& Flt(double x, TNumberMemo& memo) {
+    end_ = memo.Put(x, end_);
+    return *this;
+  }
   AsciiLine& Int(int v) {
     end_ = IntToChars(v, end_);
     return *this;
@@ -45,6 +50,7 @@ class AsciiLine {
   }
   // A space, then the number.
   AsciiLine& SpFlt(double x) { return Put(" ").Flt(x); }
+  AsciiLine& SpFlt(double x, TNumberMemo& memo) { return Put(" ").Flt(x, memo); }
   AsciiLine& SpInt(int v) { return Put(" ").Int(v); }
 
   std::string_view View() const { return std::string_view(buf_, static_cast<std::size_t>(end_ - buf_)); }

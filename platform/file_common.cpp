@@ -1,7 +1,12 @@
-// What the POSIX and the Windows file code share: status texts, the wrappers that answer
-// yes or no, the temporary file's name and the test hook (set by a test's own thread only).
+// What the POSIX and the Windows file code share: status texts, message text, the wrappers
+// that write whole files, the temporary files' names and the test hook (set by a test's own
+// thread only).
 #include "platform/file_common.hpp"
 
+#include <atomic>
+#include <new>
+#include <chrono>
+#include <random>
 #include <utility>
 
 namespace kq73::platform {
@@ -10,6 +15,34 @@ namespace {
 std::function<bool(SaveStep)>& Hook() {
   static std::function<bool(SaveStep)> hook;
   return hook;
+}
+
+constexpr char kTempAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Length of the UTF-8 sequence starting at s[i] when it is valid (and not a C1 control,
+// U+0080..U+009F, which terminals may act on), else 0.
+std::size_t ValidSequence(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  std::size_t len = 0;
+  char32_t cp = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2, cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3, cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4, cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + len > s.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp < 0xA0) return 0;
+  return len;
 }
 
 }  // namespace
@@ -26,11 +59,111 @@ const char* FileStatusText(FileStatus status) {
     case FileStatus::FlushFailed: return "could not be flushed to disk";
     case FileStatus::RenameFailed: return "could not replace the file";
     case FileStatus::OutOfMemory: return "out of memory";
+    case FileStatus::PermissionDenied: return "permission denied";
+    case FileStatus::TooManyLinks: return "too many symbolic links (a loop of links?)";
+    case FileStatus::NameTooLong: return "file name too long";
+    case FileStatus::FolderNotWritable:
+      return "its folder allows no new file (a save writes a temporary file beside it), so nothing was written";
+    case FileStatus::ProtectedFile: return "it is the same file as the exchange or settings file";
   }
   return "unknown failure";
 }
 
+std::string MessageText(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  try {
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if (c >= 0x20 && c < 0x7F) {
+        out.push_back(static_cast<char>(c));
+        ++i;
+        continue;
+      }
+      if (const std::size_t len = c >= 0x80 ? ValidSequence(bytes, i) : 0; len > 0) {
+        out.append(bytes.substr(i, len));
+        i += len;
+        continue;
+      }
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+      ++i;
+    }
+  } catch (...) {
+    out = "(a path that could not be shown)";
+  }
+  return out;
+}
+
 bool ReadFileBytes(const std::u16string& path, std::string& out) { return ReadWholeFile(path, out) == FileStatus::Ok; }
+
+AtomicFile::AtomicFile() noexcept = default;
+
+AtomicFile::~AtomicFile() {
+  Abandon();
+  detail::DeleteImpl(impl_);
+}
+
+FileStatus AtomicFile::Open(const std::u16string& path, std::initializer_list<std::u16string> keep) {
+  Abandon();
+  try {
+    if (detail::SaveFault(SaveStep::Allocate)) throw std::bad_alloc();
+    detail::DeleteImpl(impl_);
+    impl_ = nullptr;
+    impl_ = detail::NewImpl();
+    status_ = detail::OpenTemp(*impl_, path, keep);
+  } catch (const std::bad_alloc&) {
+    status_ = FileStatus::OutOfMemory;
+  } catch (...) {
+    status_ = FileStatus::OpenFailed;
+  }
+  if (status_ != FileStatus::Ok) Abandon();
+  return status_;
+}
+
+FileStatus AtomicFile::Write(std::string_view bytes) {
+  if (status_ != FileStatus::Ok) return status_;
+  if (!IsOpen()) return status_ = FileStatus::OpenFailed;
+  try {
+    status_ = detail::WriteTemp(*impl_, bytes);
+  } catch (...) {
+    status_ = FileStatus::WriteFailed;
+  }
+  if (status_ != FileStatus::Ok) Abandon();
+  return status_;
+}
+
+FileStatus AtomicFile::Commit() {
+  if (status_ != FileStatus::Ok) return status_;
+  if (!IsOpen()) return status_ = FileStatus::OpenFailed;
+  try {
+    status_ = detail::CommitTemp(*impl_);
+  } catch (...) {
+    status_ = FileStatus::OutOfMemory;
+  }
+  if (status_ != FileStatus::Ok) Abandon();
+  return status_;
+}
+
+void AtomicFile::Abandon() noexcept {
+  if (impl_ != nullptr) detail::DropTemp(*impl_);
+}
+
+bool AtomicFile::IsOpen() const noexcept { return impl_ != nullptr && detail::HoldsTemp(*impl_) && status_ == FileStatus::Ok; }
+
+FileStatus AtomicFile::Status() const noexcept { return status_; }
+
+FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces,
+                           std::initializer_list<std::u16string> keep) {
+  AtomicFile file;
+  if (const FileStatus s = file.Open(path, keep); s != FileStatus::Ok) return s;
+  for (const std::string_view piece : pieces) {
+    if (const FileStatus s = file.Write(piece); s != FileStatus::Ok) return s;
+  }
+  return file.Commit();
+}
 
 bool WriteFileBytes(const std::u16string& path, std::initializer_list<std::string_view> pieces) {
   return WriteFileAtomic(path, pieces) == FileStatus::Ok;
@@ -41,6 +174,39 @@ void SetSaveFaultHook(std::function<bool(SaveStep)> hook) {
 }
 
 namespace detail {
+
+std::string NewTempName() {
+  // Drawn afresh from the system's random source for every name, so processes forked from one
+  // another do not repeat each other's names; the clock and a counter stand in where there is
+  // no such source (a clash then only costs another try).
+  static std::atomic<unsigned long long> counter{0};
+  unsigned long long bits = 0;
+  try {
+    std::random_device source;
+    bits = (static_cast<unsigned long long>(source()) << 32) ^ source();
+  } catch (...) {
+    bits = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) * 6364136223846793005ull +
+           counter.fetch_add(1) * 1442695040888963407ull;
+  }
+  std::string name(kTempPrefix);
+  constexpr unsigned long long kLetters = sizeof kTempAlphabet - 1;
+  for (std::size_t i = 0; i < kTempRandomChars; ++i) {
+    name.push_back(kTempAlphabet[bits % kLetters]);
+    bits /= kLetters;
+  }
+  return name;
+}
+
+bool IsTempName(std::string_view name) {
+  if (name.size() != kTempPrefix.size() + kTempRandomChars || name.substr(0, kTempPrefix.size()) != kTempPrefix)
+    return false;
+  for (const char c : name.substr(kTempPrefix.size())) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 bool SaveFault(SaveStep step) {
   const auto& hook = Hook();

@@ -1,5 +1,5 @@
-// Inside the platform layer: what the POSIX and the Windows file code share (the name of the
-// temporary file of a save and the test hook that makes a save step fail).
+// Inside the platform layer: what the POSIX and the Windows file code share (the names of the
+// temporary files of a save and the test hook that makes a save step fail).
 #pragma once
 
 #include <string>
@@ -9,26 +9,37 @@
 
 namespace kq73::platform::detail {
 
-// Tries of a numbered temporary name after the plain one is taken by something that is not a
-// left-over file, before the save gives up.
+// Tries of a new temporary name when the one drawn is taken, before the save gives up.
 inline constexpr unsigned kTempNameAttempts = 100;
 
-// The name of the temporary file a save of the file called name writes first: hidden (a
-// leading point), and never a name the program reads (it does not end in ".TXT" or ".dat").
-// attempt 0 is the plain name, which a save finding it left over by a killed run replaces;
-// later attempts append "-1", "-2", ...
-template <class S>
-S TempFileName(const S& name, unsigned attempt) {
-  using C = typename S::value_type;
-  S out(1, C('.'));
-  out += name;
-  for (const char c : std::string_view(".kq73-save")) out.push_back(C(c));
-  if (attempt > 0) {
-    out.push_back(C('-'));
-    for (const char c : std::to_string(attempt)) out.push_back(C(c));
-  }
-  return out;
-}
+// The temporary files of saves are named ".kq73-" followed by this many letters or digits: 12
+// characters, no longer than "JWC_TEMP.TXT", so a temporary file fits wherever the exchange
+// file fits (a folder near the path limit, a name near the name limit). Hidden (a leading
+// point), and never a name the program reads (it does not end in ".TXT" or ".dat").
+inline constexpr std::string_view kTempPrefix = ".kq73-";
+inline constexpr std::size_t kTempRandomChars = 6;
+
+// A new temporary name drawn at random (the exclusive creation makes it unique).
+std::string NewTempName();
+// True when name has the form of a save's temporary file.
+bool IsTempName(std::string_view name);
+
+// Widens an ASCII name to UTF-16.
+std::u16string Widen(std::string_view ascii);
+
+// The system's half of AtomicFile (posix.cpp, win32.cpp); AtomicFile itself (file_common.cpp)
+// keeps the status and removes the temporary file on every failure.
+AtomicFile::Impl* NewImpl();
+void DeleteImpl(AtomicFile::Impl* impl) noexcept;
+// Resolves the target and creates the temporary file beside it.
+FileStatus OpenTemp(AtomicFile::Impl& impl, const std::u16string& path, std::initializer_list<std::u16string> keep);
+FileStatus WriteTemp(AtomicFile::Impl& impl, std::string_view bytes);
+// Flushes the temporary file and renames it over the target.
+FileStatus CommitTemp(AtomicFile::Impl& impl);
+// Removes the temporary file, if any.
+void DropTemp(AtomicFile::Impl& impl) noexcept;
+// True while a temporary file is there.
+bool HoldsTemp(const AtomicFile::Impl& impl) noexcept;
 
 // True when the test hook asks for the step to fail.
 bool SaveFault(SaveStep step);

@@ -19,19 +19,33 @@ namespace kq73::platform {
 // What a whole-file read or write came to.
 enum class FileStatus {
   Ok,
-  Missing,       // nothing at the path (reading), or the folder does not exist
-  NotRegular,    // a folder, FIFO, device or socket is at the path
-  OpenFailed,    // the file, or the temporary file beside it, could not be opened or created
-  ReadFailed,    // an I/O error while reading
-  WriteFailed,   // a write failed or came up short (the file size limit included)
-  NoSpace,       // the disk or the quota is full
-  FlushFailed,   // the data could not be flushed to disk, or the close failed
-  RenameFailed,  // the finished temporary file could not replace the target
+  Missing,            // nothing at the path (reading), or the folder does not exist
+  NotRegular,         // a folder, FIFO, device or socket is at the path
+  OpenFailed,         // the file, or the temporary file beside it, could not be opened or created
+  ReadFailed,         // an I/O error while reading
+  WriteFailed,        // a write failed or came up short (the file size limit included)
+  NoSpace,            // the disk or the quota is full
+  FlushFailed,        // the data could not be flushed to disk, or the close failed
+  RenameFailed,       // the finished temporary file could not replace the target
   OutOfMemory,
+  PermissionDenied,   // the file (or a folder on the way) may not be read or written by this user
+  TooManyLinks,       // a loop of symbolic links, or too many of them in a row
+  NameTooLong,        // the path or one of its names is longer than the system allows
+  FolderNotWritable,  // no file may be created or replaced in the target's folder
+  ProtectedFile,      // the target is a file the save was told never to replace
 };
 
-// A few words saying what went wrong, for messages ("out of memory", "disk full", ...).
+// The one English text of each status, a few words for messages ("permission denied", ...).
 const char* FileStatusText(FileStatus status);
+
+// Text for a one-line message: every control character (C0, DEL, C1) and every byte that is not
+// part of valid UTF-8 is written as \xNN, so a path with a line break in its name cannot split
+// the message (a backslash stays as it is: Windows paths stay readable).
+std::string MessageText(std::string_view bytes);
+
+// What is at path, following links: Ok for a regular file; Missing, NotRegular,
+// PermissionDenied, TooManyLinks, NameTooLong or OpenFailed otherwise. Opens nothing.
+FileStatus CheckRegularFile(const std::u16string& path);
 
 // Reads the whole regular file at path (following symbolic links). On any status but Ok, out
 // is empty. Missing and NotRegular mean there is no file to read; ReadFailed and OutOfMemory
@@ -40,14 +54,51 @@ FileStatus ReadWholeFile(const std::u16string& path, std::string& out);
 // ReadWholeFile == Ok.
 bool ReadFileBytes(const std::u16string& path, std::string& out);
 
-// Replaces the file at path by the pieces written in order, atomically: they go into a
-// temporary file in the same folder (".NAME.kq73-save"), which is flushed to disk and renamed
-// over the target. A symbolic link is followed and the file it points to is replaced; an
-// existing file keeps its permission bits. Where no file can be created in the folder but the
-// target is writable, the target is rewritten in place (its old bytes are put back if that
-// fails). On any failure the temporary file is removed and the target is left as it was; a
-// path that holds no regular file (a folder, FIFO or device) is refused without waiting.
-FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces);
+// A file replaced atomically, written piece by piece. Open creates a temporary file with a new
+// short name (".kq73-" and six letters or digits, no longer than the target's name needs to be)
+// in the folder of the file path names (a symbolic link is followed), created exclusively and
+// held (locked) while the save lasts; Write appends to it; Commit flushes it to disk and renames
+// it over the target, so that the target is either the old file or the complete new one,
+// whatever fails and whenever the program is killed. An existing file keeps its permission
+// bits and, where allowed, its owner and group. On any failure, on Abandon and when the object
+// goes away uncommitted, the temporary file is removed and the target stays as it was.
+//
+// A save never removes another one's temporary file; a temporary file of this form that no
+// running save holds is a left-over of a killed run and is removed by the next save in its
+// folder. A folder where no file may be created or renamed (one without write permission, or
+// append-only) fails at Open with FolderNotWritable, before anything is written: the target is
+// never rewritten in place. A path that holds no regular file (a folder, FIFO or device) is
+// refused without waiting. keep names files that must never be replaced (the same file under
+// any name or link): Commit then fails with ProtectedFile.
+class AtomicFile {
+ public:
+  AtomicFile() noexcept;
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  FileStatus Open(const std::u16string& path, std::initializer_list<std::u16string> keep = {});
+  // Appends the bytes; after a failure nothing more is written and the failure is returned.
+  FileStatus Write(std::string_view bytes);
+  // Flushes and renames; Ok when the target now holds exactly what was written.
+  FileStatus Commit();
+  // Removes the temporary file; the target stays as it was.
+  void Abandon() noexcept;
+  // True between a successful Open and Commit or Abandon.
+  bool IsOpen() const noexcept;
+  // The first failure so far (Ok while none).
+  FileStatus Status() const noexcept;
+
+  struct Impl;  // the system's half (posix.cpp, win32.cpp)
+
+ private:
+  Impl* impl_ = nullptr;
+  FileStatus status_ = FileStatus::Ok;
+};
+
+// Replaces the file at path by the pieces written in order, through an AtomicFile.
+FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces,
+                           std::initializer_list<std::u16string> keep = {});
 // WriteFileAtomic == Ok.
 bool WriteFileBytes(const std::u16string& path, std::initializer_list<std::string_view> pieces);
 
@@ -66,9 +117,11 @@ std::u16string ProgramPath();
 // bytes are UTF-8.
 std::u16string PathFromNative(std::string_view bytes);
 
-// Makes a write past the file size limit an ordinary failed write for the rest of the run,
-// instead of a signal that ends the program (SIGXFSZ is ignored). Programs call it first thing.
-void IgnoreFileSizeSignal();
+// Makes a write past the file size limit, and a write into a pipe whose reader has gone (a
+// message on stderr piped into `head`), an ordinary failed write for the rest of the run
+// instead of a signal that ends the program (SIGXFSZ and SIGPIPE are ignored). Programs call
+// it first thing.
+void IgnoreWriteSignals();
 
 // Decodes bytes of the legacy code page (932); invalid sequences become U+FFFD.
 std::u16string DecodeAnsi(std::string_view bytes);
@@ -87,6 +140,8 @@ void AdviseLargePages(void* block, std::size_t bytes);
 
 // The steps of a save, in order. Write is reached once per write call (a piece is written in
 // calls of at most kSaveWriteChunk bytes); Allocate stands for the memory the save needs.
+// Before each step a hook may also only wait (and return false), to widen the windows between
+// the steps of concurrent saves.
 enum class SaveStep { Allocate, CreateTemp, Write, Flush, Rename };
 inline constexpr std::size_t kSaveWriteChunk = 1 << 20;
 // While set, the hook is asked before every step; when it returns true the step fails the way

@@ -1,13 +1,19 @@
 // The platform layer on POSIX systems: files through open/read/write (a save through a
 // temporary file, fsync and rename), paths as bytes shown as UTF-8, code page 932 through
 // glibc's iconv, no keyboard state.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/fs.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -33,6 +39,9 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 // Paths are bytes: lone surrogates U+DC80..U+DCFF stand for bytes that were not UTF-8.
 std::string NativePath(const std::u16string& path) { return EncodePathUtf8(path); }
+
+// A write of at least this many bytes is sent on to the disk at once (see AtomicFile::Write).
+constexpr std::size_t kStartWritebackBytes = 256 * 1024;
 
 // Symbolic links followed at most this often when resolving a save's target (as the kernel).
 constexpr int kMaxLinkHops = 40;
@@ -62,23 +71,6 @@ class Fd {
   int fd_;
 };
 
-// A temporary file that is deleted when it goes out of scope unless kept.
-class TempPath {
- public:
-  TempPath() = default;
-  ~TempPath() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  TempPath(const TempPath&) = delete;
-  TempPath& operator=(const TempPath&) = delete;
-  void Set(std::string path) { path_ = std::move(path); }
-  const std::string& get() const { return path_; }
-  void Keep() { path_.clear(); }
-
- private:
-  std::string path_;
-};
-
 // An iconv conversion that is closed when it goes out of scope.
 class Converter {
  public:
@@ -97,7 +89,7 @@ class Converter {
 
 // Sets SIGXFSZ to "ignore" while alive, so that passing the file size limit makes write() fail
 // with EFBIG (reported to the caller) instead of ending the process with a half-written file.
-// Programs ignore the signal for the whole run (IgnoreFileSizeSignal); this covers callers
+// Programs ignore the signal for the whole run (IgnoreWriteSignals); this covers callers
 // that did not.
 class IgnoreFileSizeSignalHere {
  public:
@@ -118,9 +110,19 @@ class IgnoreFileSizeSignalHere {
   bool saved_ = false;
 };
 
-// The status a failed system call on the way to writing a file stands for.
-FileStatus WriteErrorStatus(int err, FileStatus otherwise) {
+// The status a failed system call on a path stands for.
+FileStatus ErrorStatus(int err, FileStatus otherwise) {
   switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileStatus::Missing;
+    case EACCES:
+    case EPERM:
+      return FileStatus::PermissionDenied;
+    case ELOOP:
+      return FileStatus::TooManyLinks;
+    case ENAMETOOLONG:
+      return FileStatus::NameTooLong;
     case ENOSPC:
     case EDQUOT:
       return FileStatus::NoSpace;
@@ -129,6 +131,12 @@ FileStatus WriteErrorStatus(int err, FileStatus otherwise) {
     default:
       return otherwise;
   }
+}
+
+// The status of a failed write or flush: only a full disk and a lack of memory are told apart.
+FileStatus WriteErrorStatus(int err, FileStatus otherwise) {
+  const FileStatus s = ErrorStatus(err, otherwise);
+  return s == FileStatus::NoSpace || s == FileStatus::OutOfMemory ? s : otherwise;
 }
 
 // Writes data at offset (pwrite) in calls of at most kSaveWriteChunk bytes.
@@ -148,15 +156,6 @@ FileStatus WriteAllAt(int fd, std::string_view data, off_t& offset) {
     if (w == 0) return FileStatus::WriteFailed;  // no progress: a failure rather than a loop forever
     data.remove_prefix(static_cast<std::size_t>(w));
     offset += w;
-  }
-  return FileStatus::Ok;
-}
-
-FileStatus WritePieces(int fd, std::initializer_list<std::string_view> pieces) {
-  off_t offset = 0;
-  for (const std::string_view piece : pieces) {
-    const FileStatus s = WriteAllAt(fd, piece, offset);
-    if (s != FileStatus::Ok) return s;
   }
   return FileStatus::Ok;
 }
@@ -198,8 +197,7 @@ FileStatus ResolveTarget(std::string path, std::string& target, struct stat& st,
         target = std::move(path);
         return FileStatus::Ok;
       }
-      if (errno == ENOTDIR) return FileStatus::Missing;
-      return WriteErrorStatus(errno, FileStatus::OpenFailed);
+      return ErrorStatus(errno, FileStatus::OpenFailed);
     }
     if (!S_ISLNK(st.st_mode)) {
       exists = true;
@@ -210,53 +208,60 @@ FileStatus ResolveTarget(std::string path, std::string& target, struct stat& st,
     if (!FollowLink(path, next)) return FileStatus::OpenFailed;
     path = std::move(next);
   }
-  return FileStatus::OpenFailed;  // a loop of links
+  return FileStatus::TooManyLinks;  // a loop of links
 }
 
-// Rewrites the regular file at target in place, for a folder where no file can be created.
-// The old bytes are read first and put back when writing the new ones fails.
-FileStatus WriteInPlace(const std::string& target, std::initializer_list<std::string_view> pieces) {
-  Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.get() < 0) return WriteErrorStatus(errno, FileStatus::OpenFailed);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return FileStatus::OpenFailed;
-  if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
-  std::string old;
-  old.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
-  for (off_t at = 0;;) {
-    const ssize_t r = ::pread(fd.get(), buf, sizeof buf, at);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return FileStatus::ReadFailed;
+// True when a and b describe the same file.
+bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when the folder forbids renaming files into it or removing them from it (append-only or
+// immutable): a temporary file there could neither replace the target nor be removed again.
+bool FolderIsAppendOnly(int dir) {
+#if defined(__linux__) && defined(FS_IOC_GETFLAGS)
+  int flags = 0;
+  if (::ioctl(dir, FS_IOC_GETFLAGS, &flags) != 0) return false;  // no such attributes here
+  return (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+#else
+  (void)dir;
+  return false;
+#endif
+}
+
+// Removes the temporary file name in dir when it is provably a left-over: no running save
+// holds its lock. A save takes the lock right after creating its file and keeps it past the
+// rename, and this check holds the lock itself while it makes sure that the name still
+// belongs to the file it locked, so a live save's file is never removed (one that is removed
+// between its creation and its lock sees its name gone and draws another).
+void RemoveLeftOver(int dir, const char* name) {
+  Fd f(::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (f.get() < 0) f.reset(::openat(dir, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat st {}, now {};
+  if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::flock(f.get(), LOCK_EX | LOCK_NB) != 0) return;  // a running save holds it (or no locks here)
+  if (::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameInode(st, now)) return;
+  ::unlinkat(dir, name, 0);
+}
+
+// Removes every left-over temporary file in the folder (see RemoveLeftOver).
+void RemoveLeftOvers(int dir) {
+  const int copy = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return;
+  DIR* d = ::fdopendir(copy);
+  if (d == nullptr) {
+    ::close(copy);
+    return;
+  }
+  std::vector<std::string> found;
+  try {
+    while (const dirent* e = ::readdir(d)) {
+      if (detail::IsTempName(e->d_name)) found.emplace_back(e->d_name);
     }
-    if (r == 0) break;
-    old.append(buf, static_cast<std::size_t>(r));
-    at += r;
+  } catch (...) {
+    // Out of memory: the left-overs found so far are looked at.
   }
-  std::size_t total = 0;
-  for (const std::string_view piece : pieces) total += piece.size();
-  FileStatus s = WritePieces(fd.get(), pieces);
-  if (s == FileStatus::Ok && ::ftruncate(fd.get(), static_cast<off_t>(total)) != 0)
-    s = WriteErrorStatus(errno, FileStatus::WriteFailed);
-  if (s == FileStatus::Ok) s = Flush(fd.get());
-  if (s != FileStatus::Ok) {
-    // Shrinking first frees whatever the new bytes took beyond the old length, so the old
-    // bytes fit again even on a full disk.
-    off_t at = 0;
-    if (::ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0 && WriteAllAt(fd.get(), old, at) == FileStatus::Ok)
-      ::fsync(fd.get());
-    return s;
-  }
-  return fd.Close() ? FileStatus::Ok : FileStatus::FlushFailed;
+  ::closedir(d);
+  for (const std::string& name : found) RemoveLeftOver(dir, name.c_str());
 }
-
-// Makes a finished rename last: the folder's entry is flushed too (a failure changes nothing).
-void FlushFolder(const std::string& folder) {
-  Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
-}
-
 }  // namespace
 
 FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
@@ -269,11 +274,10 @@ FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
     // again keeps a FIFO or a device at the path from hanging the program or feeding it
     // endless bytes.
     struct stat st {};
-    if (::stat(native.c_str(), &st) != 0)
-      return errno == ENOENT || errno == ENOTDIR ? FileStatus::Missing : WriteErrorStatus(errno, FileStatus::OpenFailed);
+    if (::stat(native.c_str(), &st) != 0) return ErrorStatus(errno, FileStatus::OpenFailed);
     if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
     Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) return errno == ENOENT ? FileStatus::Missing : WriteErrorStatus(errno, FileStatus::OpenFailed);
+    if (fd.get() < 0) return ErrorStatus(errno, FileStatus::OpenFailed);
     if (::fstat(fd.get(), &st) != 0) return FileStatus::ReadFailed;
     if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
     if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
@@ -299,76 +303,145 @@ FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
   return status;
 }
 
-FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces) {
-  IgnoreFileSizeSignalHere guard;
-  TempPath temp;  // removed on every way out but success
-  try {
-    if (detail::SaveFault(SaveStep::Allocate)) throw std::bad_alloc();
-    if (path.empty()) return FileStatus::Missing;
-    std::string target;
-    struct stat st {};
-    bool exists = false;
-    if (const FileStatus s = ResolveTarget(NativePath(path), target, st, exists); s != FileStatus::Ok) return s;
-    if (exists && !S_ISREG(st.st_mode)) return FileStatus::NotRegular;
-    // A file the user may not write (a read-only file) is not replaced, though the folder
-    // would allow it.
-    if (exists && ::access(target.c_str(), W_OK) != 0) return FileStatus::OpenFailed;
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = target.substr(folder.size());
-    if (name.empty()) return FileStatus::NotRegular;  // the path names a folder
+struct AtomicFile::Impl {
+  Fd dir;                         // the target's folder
+  std::string name;               // the target's name in it
+  std::string temp;               // the temporary file's name in it (empty: none)
+  Fd fd;                          // the temporary file, locked while the save lasts
+  off_t offset = 0;               // bytes written so far
+  std::vector<std::string> keep;  // files that must never be replaced
 
-    Fd fd;
-    int createError = 0;
-    bool clearedLeftOver = false;
-    for (unsigned attempt = 0; attempt < detail::kTempNameAttempts && fd.get() < 0;) {
-      const std::string candidate = folder + detail::TempFileName(name, attempt);
-      if (detail::SaveFault(SaveStep::CreateTemp)) {
-        createError = EMFILE;
-        break;
-      }
-      fd.reset(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666));
-      if (fd.get() >= 0) {
-        temp.Set(candidate);
-        break;
-      }
-      createError = errno;
-      if (createError != EEXIST) break;
-      // The plain name left over by a killed save (a file or a link, never anything else) is
-      // replaced; otherwise the next numbered name is tried.
-      struct stat left {};
-      if (attempt == 0 && !clearedLeftOver && ::lstat(candidate.c_str(), &left) == 0 &&
-          (S_ISREG(left.st_mode) || S_ISLNK(left.st_mode)) && ::unlink(candidate.c_str()) == 0) {
-        clearedLeftOver = true;
-        continue;
-      }
-      ++attempt;
+  // True when the target's name now stands for one of the files to keep.
+  bool TargetIsKept() const {
+    struct stat target {};
+    if (::fstatat(dir.get(), name.c_str(), &target, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    for (const std::string& k : keep) {
+      struct stat st {};
+      if (::stat(k.c_str(), &st) == 0 && SameInode(st, target)) return true;
     }
-    if (fd.get() < 0) {
-      // No file can be created in the folder, but the target may be written: in place.
-      if (exists && (createError == EACCES || createError == EPERM)) return WriteInPlace(target, pieces);
-      if (createError == ENOENT || createError == ENOTDIR) return FileStatus::Missing;
-      return WriteErrorStatus(createError, FileStatus::OpenFailed);
+    return false;
+  }
+};
+
+namespace detail {
+
+AtomicFile::Impl* NewImpl() { return new AtomicFile::Impl; }
+void DeleteImpl(AtomicFile::Impl* impl) noexcept { delete impl; }
+
+bool HoldsTemp(const AtomicFile::Impl& f) noexcept { return f.fd.get() >= 0; }
+
+void DropTemp(AtomicFile::Impl& f) noexcept {
+  // Where the folder forbids removing it, the file is at least emptied.
+  if (!f.temp.empty() && ::unlinkat(f.dir.get(), f.temp.c_str(), 0) != 0 && f.fd.get() >= 0) ::ftruncate(f.fd.get(), 0);
+  f.temp.clear();
+  f.fd.reset(-1);
+}
+
+FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initializer_list<std::u16string> keepPaths) {
+  if (path.empty()) return FileStatus::Missing;
+  for (const std::u16string& k : keepPaths) f.keep.push_back(NativePath(k));
+  std::string target;
+  struct stat st {};
+  bool exists = false;
+  if (const FileStatus s = ResolveTarget(NativePath(path), target, st, exists); s != FileStatus::Ok) return s;
+  if (exists && !S_ISREG(st.st_mode)) return FileStatus::NotRegular;
+  // A file the user may not write (a read-only file) is not replaced, though the folder
+  // would allow it.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return errno == EROFS ? FileStatus::FolderNotWritable : ErrorStatus(errno, FileStatus::OpenFailed);
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  f.name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (f.name.empty()) return FileStatus::NotRegular;  // the path names a folder
+
+  // The folder is held open, so that the names below are short (a target near the path limit
+  // still saves) and all refer to the same folder however its path changes meanwhile. A
+  // folder that may not be listed is still one to save in.
+  f.dir.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const bool listable = f.dir.get() >= 0;
+#ifdef O_PATH
+  if (!listable) f.dir.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+#endif
+  if (f.dir.get() < 0) return ErrorStatus(errno, FileStatus::OpenFailed);
+  if (listable) {
+    if (FolderIsAppendOnly(f.dir.get())) return FileStatus::FolderNotWritable;
+    RemoveLeftOvers(f.dir.get());
+  }
+
+  for (unsigned attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    const std::string candidate = NewTempName();
+    if (SaveFault(SaveStep::CreateTemp)) return FileStatus::OpenFailed;
+    f.fd.reset(::openat(f.dir.get(), candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                        0666));
+    if (f.fd.get() < 0) {
+      const int err = errno;
+      if (err == EEXIST) continue;
+      if (err == EACCES || err == EPERM || err == EROFS) return FileStatus::FolderNotWritable;
+      return ErrorStatus(err, FileStatus::OpenFailed);
     }
-    if (exists) {
-      // The new file takes the old one's owner (where allowed) and permission bits.
-      if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
-        // Only an administrator may give a file away; the file stays the user's own.
-      }
-      ::fchmod(fd.get(), st.st_mode & 07777);
+    f.temp = candidate;
+    // The lock marks the file as a running save's. Where another save's check of left-overs
+    // holds it at this moment (and then removes it), or has already removed the name, another
+    // name is drawn.
+    struct stat mine {}, now {};
+    if ((::flock(f.fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || ::fstat(f.fd.get(), &mine) != 0 ||
+        ::fstatat(f.dir.get(), f.temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameInode(mine, now)) {
+      f.temp.clear();
+      f.fd.reset(-1);
+      continue;
     }
-    if (const FileStatus s = WritePieces(fd.get(), pieces); s != FileStatus::Ok) return s;
-    if (const FileStatus s = Flush(fd.get()); s != FileStatus::Ok) return s;
-    if (!fd.Close()) return WriteErrorStatus(errno, FileStatus::FlushFailed);
-    if (detail::SaveFault(SaveStep::Rename)) return FileStatus::RenameFailed;
-    if (::rename(temp.get().c_str(), target.c_str()) != 0) return FileStatus::RenameFailed;
-    temp.Keep();
-    FlushFolder(folder);
-    return FileStatus::Ok;
-  } catch (const std::bad_alloc&) {
-    return FileStatus::OutOfMemory;
+    break;
+  }
+  if (f.fd.get() < 0) return FileStatus::OpenFailed;
+  if (exists) {
+    // The new file takes the old one's owner and group where allowed (only an administrator
+    // may give a file away; the group alone is often allowed), then its permission bits.
+    if (::fchown(f.fd.get(), st.st_uid, st.st_gid) != 0 && ::fchown(f.fd.get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+      // The file stays the user's own, in the user's group.
+    }
+    ::fchmod(f.fd.get(), st.st_mode & 07777);
+  }
+  return FileStatus::Ok;
+}
+
+FileStatus WriteTemp(AtomicFile::Impl& f, std::string_view bytes) {
+  IgnoreFileSizeSignalHere guard;
+  const off_t start = f.offset;
+  if (const FileStatus s = WriteAllAt(f.fd.get(), bytes, f.offset); s != FileStatus::Ok) return s;
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+  // A large piece (a chunk of a streamed save) starts on its way to the disk at once, so that
+  // the flush at the end waits for the last chunk only, not for the whole file.
+  if (bytes.size() >= kStartWritebackBytes)
+    ::sync_file_range(f.fd.get(), start, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)start;
+#endif
+  return FileStatus::Ok;
+}
+
+FileStatus CommitTemp(AtomicFile::Impl& f) {
+  if (const FileStatus s = Flush(f.fd.get()); s != FileStatus::Ok) return s;
+  if (f.TargetIsKept()) return FileStatus::ProtectedFile;
+  if (SaveFault(SaveStep::Rename)) return FileStatus::RenameFailed;
+  // Renamed while the file is still open and locked: no check of left-overs can take it.
+  if (::renameat(f.dir.get(), f.temp.c_str(), f.dir.get(), f.name.c_str()) != 0) return FileStatus::RenameFailed;
+  f.temp.clear();
+  ::fsync(f.dir.get());  // makes the rename last; a folder that cannot be flushed changes nothing
+  f.fd.reset(-1);        // the data was flushed above: the close has nothing left to report
+  f.dir.reset(-1);
+  return FileStatus::Ok;
+}
+
+}  // namespace detail
+
+FileStatus CheckRegularFile(const std::u16string& path) {
+  try {
+    if (path.empty()) return FileStatus::Missing;
+    struct stat st {};
+    if (::stat(NativePath(path).c_str(), &st) != 0) return ErrorStatus(errno, FileStatus::OpenFailed);
+    return S_ISREG(st.st_mode) ? FileStatus::Ok : FileStatus::NotRegular;
   } catch (...) {
-    return FileStatus::WriteFailed;
+    return FileStatus::OutOfMemory;
   }
 }
 
@@ -400,11 +473,12 @@ std::u16string PathFromNative(std::string_view bytes) {
   }
 }
 
-void IgnoreFileSizeSignal() {
+void IgnoreWriteSignals() {
   struct sigaction ign {};
   ign.sa_handler = SIG_IGN;
   sigemptyset(&ign.sa_mask);
   ::sigaction(SIGXFSZ, &ign, nullptr);
+  ::sigaction(SIGPIPE, &ign, nullptr);
 }
 
 std::u16string ProgramPath() {

@@ -10,6 +10,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -66,6 +68,25 @@ FileStatus WriteErrorStatus(DWORD err, FileStatus otherwise) {
   }
 }
 
+// The status a failed call on a path stands for.
+FileStatus PathErrorStatus(DWORD err) {
+  switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return FileStatus::Missing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return FileStatus::PermissionDenied;
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return FileStatus::TooManyLinks;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return FileStatus::NameTooLong;
+    default:
+      return WriteErrorStatus(err, FileStatus::OpenFailed);
+  }
+}
+
 // Writes data at the handle's position in calls of at most kSaveWriteChunk bytes.
 FileStatus WriteAll(HANDLE h, std::string_view data) {
   while (!data.empty()) {
@@ -83,69 +104,10 @@ FileStatus WriteAll(HANDLE h, std::string_view data) {
   return FileStatus::Ok;
 }
 
-FileStatus WritePieces(HANDLE h, std::initializer_list<std::string_view> pieces) {
-  for (const std::string_view piece : pieces) {
-    const FileStatus s = WriteAll(h, piece);
-    if (s != FileStatus::Ok) return s;
-  }
-  return FileStatus::Ok;
-}
-
 FileStatus Flush(HANDLE h) {
   if (detail::SaveFault(SaveStep::Flush)) return FileStatus::FlushFailed;
   if (::FlushFileBuffers(h)) return FileStatus::Ok;
   return WriteErrorStatus(::GetLastError(), FileStatus::FlushFailed);
-}
-
-bool Rewind(HANDLE h) {
-  LARGE_INTEGER zero{};
-  return ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) != 0;
-}
-
-// A temporary file that is deleted when it goes out of scope unless kept.
-class TempPath {
- public:
-  TempPath() = default;
-  ~TempPath() {
-    if (!path_.empty()) ::DeleteFileW(Wide(path_));
-  }
-  TempPath(const TempPath&) = delete;
-  TempPath& operator=(const TempPath&) = delete;
-  void Set(std::u16string path) { path_ = std::move(path); }
-  const std::u16string& get() const { return path_; }
-  void Keep() { path_.clear(); }
-
- private:
-  std::u16string path_;
-};
-
-// Rewrites the regular file at target in place, for a folder where no file can be created.
-// The old bytes are read first and put back when writing the new ones fails.
-FileStatus WriteInPlace(const std::u16string& target, std::initializer_list<std::string_view> pieces) {
-  Handle h(::CreateFileW(Wide(target), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h.ok()) return WriteErrorStatus(::GetLastError(), FileStatus::OpenFailed);
-  if (::GetFileType(h.get()) != FILE_TYPE_DISK) return FileStatus::NotRegular;
-  std::string old;
-  char buf[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!::ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) return FileStatus::ReadFailed;
-    if (got == 0) break;
-    old.append(buf, got);
-  }
-  FileStatus s = Rewind(h.get()) ? WritePieces(h.get(), pieces) : FileStatus::WriteFailed;
-  if (s == FileStatus::Ok && !::SetEndOfFile(h.get())) s = WriteErrorStatus(::GetLastError(), FileStatus::WriteFailed);
-  if (s == FileStatus::Ok) s = Flush(h.get());
-  if (s != FileStatus::Ok) {
-    LARGE_INTEGER size{};
-    size.QuadPart = static_cast<LONGLONG>(old.size());
-    if (::SetFilePointerEx(h.get(), size, nullptr, FILE_BEGIN) && ::SetEndOfFile(h.get()) && Rewind(h.get()) &&
-        WriteAll(h.get(), old) == FileStatus::Ok)
-      ::FlushFileBuffers(h.get());
-    return s;
-  }
-  return h.Close() ? FileStatus::Ok : FileStatus::FlushFailed;
 }
 
 // The file a save replaces: a symbolic link is followed to its final path. exists tells whether
@@ -160,15 +122,14 @@ FileStatus ResolveTarget(const std::u16string& path, std::u16string& target, boo
       target = path;
       return FileStatus::Ok;
     }
-    if (err == ERROR_PATH_NOT_FOUND) return FileStatus::Missing;
-    return WriteErrorStatus(err, FileStatus::OpenFailed);
+    return PathErrorStatus(err);
   }
   exists = true;
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileType(h.get()) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h.get(), &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return FileStatus::NotRegular;
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) return FileStatus::OpenFailed;  // not to be replaced
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) return FileStatus::PermissionDenied;  // not to be replaced
   std::vector<wchar_t> buf(MAX_PATH);
   for (;;) {
     const DWORD n = ::GetFinalPathNameByHandleW(h.get(), buf.data(), static_cast<DWORD>(buf.size()), VOLUME_NAME_DOS);
@@ -206,7 +167,140 @@ void DecodeSlowly(std::string_view bytes, UINT cp, std::u16string& out) {
   }
 }
 
+// True when the two open files are the same file.
+bool SameFile(HANDLE a, HANDLE b) {
+  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+  return ::GetFileInformationByHandle(a, &ia) && ::GetFileInformationByHandle(b, &ib) &&
+         ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+         ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+// Opens path to ask about it, not for its bytes; follow = false opens a link itself.
+HANDLE OpenForQuery(const std::u16string& path, bool follow) {
+  return ::CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+}
+
+// Removes every left-over temporary file in the folder. A running save holds its file open
+// without sharing it for deletion from the moment it is created until after the rename, so a
+// deletion that succeeds proves the file was a killed run's.
+void RemoveLeftOvers(const std::u16string& folder) {
+  WIN32_FIND_DATAW found{};
+  const std::u16string pattern = folder + detail::Widen(detail::kTempPrefix) + u"*";
+  const HANDLE find = ::FindFirstFileW(Wide(pattern), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    std::string name;
+    for (const wchar_t* c = found.cFileName; *c != 0 && *c < 0x80; ++c) name.push_back(static_cast<char>(*c));
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && detail::IsTempName(name) &&
+        name.size() == std::wcslen(found.cFileName))
+      ::DeleteFileW(Wide(folder + detail::Widen(name)));
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+}
+
 }  // namespace
+
+struct AtomicFile::Impl {
+  std::u16string target;  // the file replaced
+  std::u16string temp;    // the temporary file (empty: none)
+  Handle h{INVALID_HANDLE_VALUE};
+  std::vector<std::u16string> keep;  // files that must never be replaced
+
+  bool TargetIsKept() const {
+    Handle t(OpenForQuery(target, false));
+    if (!t.ok()) return false;
+    for (const std::u16string& k : keep) {
+      Handle other(OpenForQuery(k, true));
+      if (other.ok() && SameFile(t.get(), other.get())) return true;
+    }
+    return false;
+  }
+  // Renames the open temporary file over the target through its handle; where the system does
+  // not offer that, closes it and renames it by name.
+  bool Rename() {
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buf(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buf.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->FileName, target.data(), nameBytes);
+    if (::SetFileInformationByHandle(h.get(), FileRenameInfo, info, static_cast<DWORD>(buf.size()))) return true;
+    if (!h.Close()) return false;
+    return ::MoveFileExW(Wide(temp), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+};
+
+namespace detail {
+
+AtomicFile::Impl* NewImpl() { return new AtomicFile::Impl; }
+void DeleteImpl(AtomicFile::Impl* impl) noexcept { delete impl; }
+
+bool HoldsTemp(const AtomicFile::Impl& f) noexcept { return f.h.ok() || !f.temp.empty(); }
+
+// Marked for deletion on its own handle, so no other file that took its name meanwhile can be
+// hit; by name only where the handle is already closed.
+void DropTemp(AtomicFile::Impl& f) noexcept {
+  if (f.h.ok()) {
+    FILE_DISPOSITION_INFO gone{TRUE};
+    if (::SetFileInformationByHandle(f.h.get(), FileDispositionInfo, &gone, sizeof gone)) f.temp.clear();
+    f.h.Reset(INVALID_HANDLE_VALUE);
+  }
+  if (!f.temp.empty()) ::DeleteFileW(Wide(f.temp));
+  f.temp.clear();
+}
+
+FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initializer_list<std::u16string> keepPaths) {
+  if (path.empty()) return FileStatus::Missing;
+  f.keep.assign(keepPaths.begin(), keepPaths.end());
+  bool exists = false;
+  if (const FileStatus s = ResolveTarget(path, f.target, exists); s != FileStatus::Ok) return s;
+  std::size_t nameStart = f.target.size();
+  while (nameStart > 0 && f.target[nameStart - 1] != u'\\' && f.target[nameStart - 1] != u'/' &&
+         f.target[nameStart - 1] != u':')
+    --nameStart;
+  const std::u16string folder = f.target.substr(0, nameStart);
+  if (nameStart == f.target.size()) return FileStatus::NotRegular;
+  RemoveLeftOvers(folder);
+  for (unsigned attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    const std::u16string candidate = folder + Widen(NewTempName());
+    if (SaveFault(SaveStep::CreateTemp)) return FileStatus::OpenFailed;
+    // Not shared, not even for deletion: the mark of a running save (see RemoveLeftOvers).
+    f.h.Reset(::CreateFileW(Wide(candidate), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (f.h.ok()) {
+      f.temp = candidate;
+      return FileStatus::Ok;
+    }
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) continue;
+    if (err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT) return FileStatus::FolderNotWritable;
+    if (err == ERROR_PATH_NOT_FOUND || err == ERROR_FILE_NOT_FOUND) return FileStatus::Missing;
+    return PathErrorStatus(err);
+  }
+  return FileStatus::OpenFailed;
+}
+
+FileStatus WriteTemp(AtomicFile::Impl& f, std::string_view bytes) { return WriteAll(f.h.get(), bytes); }
+
+FileStatus CommitTemp(AtomicFile::Impl& f) {
+  if (const FileStatus s = Flush(f.h.get()); s != FileStatus::Ok) return s;
+  if (f.TargetIsKept()) return FileStatus::ProtectedFile;
+  if (SaveFault(SaveStep::Rename)) return FileStatus::RenameFailed;
+  if (!f.Rename()) return FileStatus::RenameFailed;
+  f.temp.clear();
+  f.h.Reset(INVALID_HANDLE_VALUE);
+  return FileStatus::Ok;
+}
+
+}  // namespace detail
+
+FileStatus CheckRegularFile(const std::u16string& path) {
+  if (path.empty()) return FileStatus::Missing;
+  const DWORD attr = ::GetFileAttributesW(Wide(path));
+  if (attr == INVALID_FILE_ATTRIBUTES) return PathErrorStatus(::GetLastError());
+  return (attr & FILE_ATTRIBUTE_DIRECTORY) == 0 ? FileStatus::Ok : FileStatus::NotRegular;
+}
 
 FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
   out.clear();
@@ -214,17 +308,11 @@ FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
   try {
     if (path.empty()) return FileStatus::Missing;
     const DWORD attr = ::GetFileAttributesW(Wide(path));
-    if (attr == INVALID_FILE_ATTRIBUTES) {
-      const DWORD err = ::GetLastError();
-      return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? FileStatus::Missing : FileStatus::OpenFailed;
-    }
+    if (attr == INVALID_FILE_ATTRIBUTES) return PathErrorStatus(::GetLastError());
     if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileStatus::NotRegular;
     Handle h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.ok()) {
-      const DWORD err = ::GetLastError();
-      return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? FileStatus::Missing : FileStatus::OpenFailed;
-    }
+    if (!h.ok()) return PathErrorStatus(::GetLastError());
     if (::GetFileType(h.get()) != FILE_TYPE_DISK) return FileStatus::NotRegular;  // no pipes or devices
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) out.reserve(static_cast<std::size_t>(size.QuadPart));
@@ -249,67 +337,6 @@ FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
   return status;
 }
 
-FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std::string_view> pieces) {
-  TempPath temp;  // removed on every way out but success
-  try {
-    if (detail::SaveFault(SaveStep::Allocate)) throw std::bad_alloc();
-    if (path.empty()) return FileStatus::Missing;
-    std::u16string target;
-    bool exists = false;
-    if (const FileStatus s = ResolveTarget(path, target, exists); s != FileStatus::Ok) return s;
-    std::size_t nameStart = target.size();
-    while (nameStart > 0 && target[nameStart - 1] != u'\\' && target[nameStart - 1] != u'/' &&
-           target[nameStart - 1] != u':')
-      --nameStart;
-    const std::u16string folder = target.substr(0, nameStart);
-    const std::u16string name = target.substr(nameStart);
-    if (name.empty()) return FileStatus::NotRegular;
-
-    Handle h(INVALID_HANDLE_VALUE);
-    DWORD createError = 0;
-    bool clearedLeftOver = false;
-    for (unsigned attempt = 0; attempt < detail::kTempNameAttempts;) {
-      const std::u16string candidate = folder + detail::TempFileName(name, attempt);
-      if (detail::SaveFault(SaveStep::CreateTemp)) {
-        createError = ERROR_TOO_MANY_OPEN_FILES;
-        break;
-      }
-      const HANDLE created = ::CreateFileW(Wide(candidate), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (created != INVALID_HANDLE_VALUE) {
-        h.Reset(created);
-        temp.Set(candidate);
-        break;
-      }
-      createError = ::GetLastError();
-      if (createError != ERROR_FILE_EXISTS && createError != ERROR_ALREADY_EXISTS) break;
-      // The plain name left over by a killed save is replaced; otherwise the next numbered name.
-      if (attempt == 0 && !clearedLeftOver && ::DeleteFileW(Wide(candidate))) {
-        clearedLeftOver = true;
-        continue;
-      }
-      ++attempt;
-    }
-    if (!h.ok()) {
-      // No file can be created in the folder, but the target may be written: in place.
-      if (exists && createError == ERROR_ACCESS_DENIED) return WriteInPlace(target, pieces);
-      if (createError == ERROR_PATH_NOT_FOUND) return FileStatus::Missing;
-      return WriteErrorStatus(createError, FileStatus::OpenFailed);
-    }
-    if (const FileStatus s = WritePieces(h.get(), pieces); s != FileStatus::Ok) return s;
-    if (const FileStatus s = Flush(h.get()); s != FileStatus::Ok) return s;
-    if (!h.Close()) return FileStatus::FlushFailed;
-    if (detail::SaveFault(SaveStep::Rename)) return FileStatus::RenameFailed;
-    if (!::MoveFileExW(Wide(temp.get()), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return FileStatus::RenameFailed;
-    temp.Keep();
-    return FileStatus::Ok;
-  } catch (const std::bad_alloc&) {
-    return FileStatus::OutOfMemory;
-  } catch (...) {
-    return FileStatus::WriteFailed;
-  }
-}
-
 bool FileExists(const std::u16string& path) {
   if (path.empty()) return false;
   // GetFileAttributesW follows a symbolic link to its target.
@@ -330,8 +357,8 @@ std::u16string PathFromNative(std::string_view bytes) {
   }
 }
 
-// Windows has no file size signal: a write past a quota simply fails.
-void IgnoreFileSizeSignal() {}
+// Windows has neither signal: a write past a quota or into a closed pipe simply fails.
+void IgnoreWriteSignals() {}
 
 std::u16string ProgramPath() {
   try {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release tool in build-bench/ and runs the benchmarks: the heaviest run (99 points,
-# 10000 divisions per span) against the bare formatting floor, then the micro-benchmarks
-# (number text, writer, reader, re-emission).
+# 10000 divisions per span) against a durable save and a plain write of the same bytes, then the
+# preview and the micro-benchmarks (number text, writer, reader, re-emission).
 # Usage: bash scripts/bench.sh [--repeat R] [--heavy-only]
-# Run it on a quiet machine: the floor and the tool share the cores with everything else.
+# Run it on a quiet machine: the tool and its references share the cores with everything else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +21,7 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKQ73_TESTS=OFF -DKQ73_BEN
 cmake --build build-bench -j"$(nproc)"
 
 echo "== heaviest run: 99 points, 10000 divisions per span, $repeat rounds"
-build-bench/bench/heavy_run --repeat "$repeat" build-bench/tools/kq73-batch build-bench/bench/bench_floor
+build-bench/bench/heavy_run --repeat "$repeat" build-bench/tools/kq73-batch
 ((heavy_only)) && exit 0
 
 for b in bench_preview bench_numfmt bench_writer bench_reader bench_reemit; do

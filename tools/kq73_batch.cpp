@@ -2,10 +2,8 @@
 // command line. DIR plays the program's folder: DIR/JWC_TEMP.TXT is the exchange file and
 // DIR/kq73.dat the settings file. `kq73-batch --help` is the full contract.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "app/curve_kinds.hpp"
@@ -25,22 +23,26 @@ namespace {
 
 constexpr int kEditA = 0, kEditN = 1;
 
+// Every message is one line: control characters in the paths it names are escaped.
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "kq73-batch: %s (see --help)\n", problem.c_str());
+  std::fprintf(stderr, "kq73-batch: %s (see --help)\n", platform::MessageText(problem).c_str());
   return kBatchExitUsage;
 }
 
 int Fail(const std::string& what) {
-  std::fprintf(stderr, "kq73-batch: %s\n", what.c_str());
+  std::fprintf(stderr, "kq73-batch: %s\n", platform::MessageText(what).c_str());
   return kBatchExitFailed;
 }
 
-void Warn(const std::string& what) { std::fprintf(stderr, "kq73-batch: warning: %s\n", what.c_str()); }
+void Warn(const std::string& what) {
+  std::fprintf(stderr, "kq73-batch: warning: %s\n", platform::MessageText(what).c_str());
+}
 
 // Empty when the form saved its settings; else what the next run will find instead.
 std::string SettingsProblem(const TForm1& form) {
   if (form.DatFileSaveStatus == platform::FileStatus::Ok) return {};
-  return platform::FileExists(form.DatFile) ? "it keeps earlier values" : "the next run starts from the defaults";
+  return std::string(platform::FileStatusText(form.DatFileSaveStatus)) + "; " +
+         (platform::FileExists(form.DatFile) ? "it keeps earlier values" : "the next run starts from the defaults");
 }
 
 std::string WithSlash(std::string dir) {
@@ -67,11 +69,15 @@ int Run(int argc, char** argv) {
   const std::string settingsName = WithSlash(opt.dir) + "kq73.dat";
 
   // Without an exchange file there is nothing to do: the run ends before anything is written.
-  {
-    std::error_code ec;
-    const auto st = std::filesystem::status(std::filesystem::path(exchangeName), ec);
-    if (!std::filesystem::exists(st)) return Fail("no exchange file " + exchangeName + ": nothing was written");
-    if (!std::filesystem::is_regular_file(st)) return Fail(exchangeName + " is not a regular file: nothing was written");
+  switch (const platform::FileStatus s = platform::CheckRegularFile(platform::PathFromNative(exchangeName))) {
+    case platform::FileStatus::Ok:
+      break;
+    case platform::FileStatus::Missing:
+      return Fail("no exchange file " + exchangeName + ": nothing was written");
+    case platform::FileStatus::NotRegular:
+      return Fail(exchangeName + " is not a regular file: nothing was written");
+    default:
+      return Fail("could not read " + exchangeName + ": " + platform::FileStatusText(s) + "; nothing was written");
   }
   // A picture that cannot be written is found now, before the exchange file is rewritten.
   TPictureTarget picture;
@@ -94,8 +100,12 @@ int Run(int argc, char** argv) {
     ExeDir.clear();
     return code;
   };
-  if (form.TempFileReadFailed)
-    return end(Fail("could not read " + exchangeName + " (out of memory or a read error): nothing was written"));
+  if (form.TempFileReadFailed) {
+    const platform::FileStatus why = form.JG ? form.JG->ReadStatus : platform::FileStatus::OutOfMemory;
+    return end(Fail("could not read " + exchangeName + ": " +
+                    platform::FileStatusText(why == platform::FileStatus::Ok ? platform::FileStatus::OutOfMemory : why) +
+                    "; nothing was written"));
+  }
   if (!form.TempFileRead) return end(Fail("could not read " + exchangeName + ": nothing was written"));
 
   // Cells outside the grids are known only now that the point count sized them.
@@ -168,7 +178,7 @@ int Run(int argc, char** argv) {
 }  // namespace kq73
 
 int main(int argc, char** argv) {
-  kq73::platform::IgnoreFileSizeSignal();
+  kq73::platform::IgnoreWriteSignals();
   try {
     return kq73::Run(argc, argv);
   } catch (...) {

@@ -2,6 +2,7 @@
 // value, the point as separator) and IntToChars/IntToTxt.
 #include "util/numfmt.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -16,17 +17,18 @@ constexpr int kDigits = 15;
 
 __extension__ typedef unsigned __int128 U128;
 
-// Powers of ten as 128-bit integers, up to the largest the fast path scales by.
+// Powers of five up to the largest the fast path scales by (5^22 < 2^52), and 10^15.
 constexpr int kMaxPow10 = 22;
-struct Pow10Table {
-  U128 v[kMaxPow10 + 1];
-  constexpr Pow10Table() : v() {
+struct Pow5Table {
+  std::uint64_t v[kMaxPow10 + 1];
+  constexpr Pow5Table() : v() {
     v[0] = 1;
-    for (int i = 1; i <= kMaxPow10; ++i) v[i] = v[i - 1] * 10;
+    for (int i = 1; i <= kMaxPow10; ++i) v[i] = v[i - 1] * 5;
   }
-  constexpr U128 operator[](int i) const { return v[i]; }
+  constexpr std::uint64_t operator[](int i) const { return v[i]; }
 };
-constexpr Pow10Table kPow10;
+constexpr Pow5Table kPow5;
+constexpr std::uint64_t kTen15 = 1000000000000000ull;
 
 // The first fifteen digits and the decimal exponent of the largest double (1.7976931348623157E308).
 constexpr char kMaxDoubleDigits[] = "179769313486231";
@@ -191,37 +193,50 @@ void SlowDigits(double a, char* dig, int& n, int& exp10) {
   }
 }
 
-// "00" to "99": the two digits of each number below 100.
-struct DigitPairs {
-  char v[200];
-  constexpr DigitPairs() : v() {
-    for (int i = 0; i < 100; ++i) {
-      v[2 * i] = static_cast<char>('0' + i / 10);
-      v[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-  }
-};
-constexpr DigitPairs kDigitPairs;
-
-// Writes v (below 10^8) as exactly eight digits, with leading zeros.
-void Write8Digits(std::uint32_t v, char* out) {
-  const std::uint32_t hi = v / 10000, lo = v % 10000;
-  std::memcpy(out, kDigitPairs.v + 2 * (hi / 100), 2);
-  std::memcpy(out + 2, kDigitPairs.v + 2 * (hi % 100), 2);
-  std::memcpy(out + 4, kDigitPairs.v + 2 * (lo / 100), 2);
-  std::memcpy(out + 6, kDigitPairs.v + 2 * (lo % 100), 2);
+// The eight decimal digits of v (below 10^8) as byte values 0 to 9, the first digit in the
+// lowest byte: v is split into two halves of four digits, each half into two of two, each of
+// those into two digits, all halves at once in the lanes of one 64-bit word. x * 10486 >> 20 is
+// x / 100 for every x below 10^4, and x * 103 >> 10 is x / 10 for every x below 100.
+inline std::uint64_t DigitBytes8(std::uint32_t v) {
+  std::uint64_t x = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+  std::uint64_t hi = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+  x = hi | ((x - hi * 100) << 16);
+  hi = ((x * 103) >> 10) & 0x000F000F000F000Full;
+  return hi | ((x - hi * 10) << 8);
 }
 
-// Fast path for the same digits in integer arithmetic, for the values drawings hold: a from
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030ull;  // '0' in every byte
+
+// Stores the bytes of w in memory order, the lowest first (the text order of DigitBytes8).
+void StoreLowFirst(std::uint64_t w, char* out) {
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  std::memcpy(out, &w, sizeof w);
+}
+
+// The fifteen digits of q (10^14 <= q < 10^15) as text at d[1] ... d[15] (d[0] is '0' and
+// d[16] ... d[31] are zero bytes, so that fixed 16-byte copies from any digit stay inside d);
+// returns the number of digits without the trailing zeros.
+int FifteenDigits(std::uint64_t q, char (&d)[32]) {
+  const std::uint64_t hi = DigitBytes8(static_cast<std::uint32_t>(q / 100000000));
+  const std::uint64_t lo = DigitBytes8(static_cast<std::uint32_t>(q % 100000000));
+  StoreLowFirst(hi + kAsciiZeros, d);
+  StoreLowFirst(lo + kAsciiZeros, d + 8);
+  std::memset(d + 16, 0, 16);
+  // Trailing zero digits are the highest zero bytes; hi is not zero, as q has fifteen digits.
+  const int zeros = lo != 0 ? __builtin_clzll(lo) / 8 : 8 + __builtin_clzll(hi) / 8;
+  return kDigits - zeros;
+}
+
+// Fast path for the rounded digits in integer arithmetic, for the values drawings hold: a from
 // 10^-8 up to below 10^15. Such an a is m * 2^-shift exactly (m of 53 bits, shift >= 0), so
-// a * 10^s = m * 10^s / 2^shift with m * 10^s below 2^127 for s <= 22: with s chosen to leave
-// fifteen digits before the point, the integer part q is the fifteen leading digits and the
-// remainder decides the rounding exactly (half-up: a remainder of exactly one half rounds up).
-// False, touching nothing the caller reads, for any other a.
-bool FastDigits(double a, char* dig, int& n, int& exp10) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &a, sizeof bits);
-  const int biased = static_cast<int>(bits >> 52);  // a is positive: no sign bit
+// a * 10^s = m * 5^s * 2^(s - shift), with m * 5^s below 2^105 for s <= 22: with s chosen to
+// leave fifteen digits before the point, the integer part q is the fifteen leading digits and
+// the first bit after the point decides the rounding exactly (half-up: a remainder of one half
+// or more rounds up). Gives q (10^14 <= q < 10^15) and exp10 with a = 0.q * 10^(exp10 + 1)
+// after rounding; false, touching nothing the caller reads, for any other a (bits: those of a,
+// sign bit clear).
+bool FastDigits(std::uint64_t bits, std::uint64_t& q, int& exp10) {
+  const int biased = static_cast<int>(bits >> 52);
   if (biased == 0) return false;                   // subnormal
   const int shift = 1075 - biased;                 // a = m * 2^-shift
   if (shift < 0 || shift > 120) return false;
@@ -232,47 +247,34 @@ bool FastDigits(double a, char* dig, int& n, int& exp10) {
   for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
     const int s = kDigits - 1 - e10;
     if (s < 0 || s > kMaxPow10) return false;
-    const U128 scaled = static_cast<U128>(m) * kPow10[s];
-    const U128 q128 = scaled >> shift;
-    if (q128 >= kPow10[kDigits]) continue;  // the decimal exponent is one more
-    std::uint64_t q = static_cast<std::uint64_t>(q128);
-    if (shift > 0) {
-      const U128 rest = scaled - (q128 << shift);
-      if (rest >= (static_cast<U128>(1) << (shift - 1))) ++q;
+    const U128 scaled = static_cast<U128>(m) * kPow5[s];  // a * 10^s = scaled * 2^-down
+    const int down = shift - s;
+    U128 whole = 0;
+    std::uint64_t half = 0;  // the first bit after the point
+    if (down > 0) {
+      const U128 t = scaled >> (down - 1);
+      whole = t >> 1;
+      half = static_cast<std::uint64_t>(t) & 1;
+    } else {
+      whole = scaled << -down;  // below 2^105 * 2^22: an integer, nothing to round
     }
-    if (q == static_cast<std::uint64_t>(kPow10[kDigits])) {  // 999...9 rounded up
-      q /= 10;
+    if (whole >= kTen15) continue;  // the decimal exponent is one more
+    std::uint64_t r = static_cast<std::uint64_t>(whole) + half;
+    if (r == kTen15) {  // 999...9 rounded up
+      r /= 10;
       ++e10;
     }
-    // Two independent halves of eight digits, two digits at a time: short dependency chains.
-    char both[16];
-    Write8Digits(static_cast<std::uint32_t>(q / 100000000), both);
-    Write8Digits(static_cast<std::uint32_t>(q % 100000000), both + 8);
-    std::memcpy(dig, both + 1, kDigits);  // q has fifteen digits: the first of the sixteen is 0
-    n = kDigits;
-    while (n > 1 && dig[n - 1] == '0') --n;
+    q = r;
     exp10 = e10;
     return true;
   }
   return false;
 }
 
-}  // namespace
-
-char* FltToChars(double x, char* out) {
-  if (std::isnan(x)) return CopyText("NAN", out);
-  if (std::isinf(x)) return CopyText(x < 0 ? "-INF" : "INF", out);
-  if (x == 0) {
-    *out++ = '0';
-    return out;
-  }
-  const double a = std::fabs(x);
-  char dig[24];
-  int n = 0;
-  int exp10 = 0;
-  if (!FastDigits(a, dig, n, exp10)) SlowDigits(a, dig, n, exp10);
-
-  if (x < 0) *out++ = '-';
+// Writes the digits dig[0 .. n) (no trailing zeros) of a value 0.d1d2... * 10^(exp10 + 1):
+// plain when the point falls from three zeros before the first digit to the fifteenth digit,
+// scientific ("dE-x", "d.ddE15") otherwise.
+char* WriteDecimal(const char* dig, int n, int exp10, char* out) {
   const int E = exp10 + 1;  // value = 0.d1d2... * 10^E
   if (E >= -3 && E <= 15) {
     if (E <= 0) {
@@ -302,6 +304,53 @@ char* FltToChars(double x, char* out) {
     out = WriteUnsigned(static_cast<std::uint32_t>(exp10 < 0 ? -exp10 : exp10), out);
   }
   return out;
+}
+
+// WriteDecimal for the fast path's fifteen digits in plain form (-3 <= E <= 15), with copies
+// of fixed size: the digits go out sixteen bytes at a time and the end is set after them, so
+// the bytes past the text up to kMaxNumberChars from the sign are scratch. A fraction needs
+// E <= 14, which keeps the second copy inside that room.
+char* WritePlainFifteen(std::uint64_t q, int E, char* out) {
+  char d[32];
+  const int n = FifteenDigits(q, d);
+  if (E <= 0) {
+    std::memcpy(out, "0.000000", 8);
+    std::memcpy(out + 2 - E, d + 1, 16);
+    return out + 2 - E + n;
+  }
+  std::memcpy(out, d + 1, 16);
+  if (n <= E) return out + E;  // the integer part holds every digit, its zeros included
+  out[E] = '.';
+  std::memcpy(out + E + 1, d + 1 + E, 16);
+  return out + n + 1;
+}
+
+}  // namespace
+
+char* FltToChars(double x, char* out) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const std::uint64_t abs = bits & ~(std::uint64_t{1} << 63);
+  if (abs >= 0x7FF0000000000000ull) {
+    if (abs > 0x7FF0000000000000ull) return CopyText("NAN", out);
+    return CopyText(bits != abs ? "-INF" : "INF", out);
+  }
+  if (abs == 0) {
+    *out++ = '0';  // negative zero too
+    return out;
+  }
+  if (bits != abs) *out++ = '-';
+  std::uint64_t q = 0;
+  int exp10 = 0;
+  char dig[32];
+  int n = 0;
+  if (FastDigits(abs, q, exp10)) {
+    if (exp10 >= -4 && exp10 <= 14) return WritePlainFifteen(q, exp10 + 1, out);
+    n = FifteenDigits(q, dig);
+    return WriteDecimal(dig + 1, n, exp10, out);
+  }
+  SlowDigits(std::fabs(x), dig, n, exp10);
+  return WriteDecimal(dig, n, exp10, out);
 }
 
 char* IntToChars(int v, char* out) {

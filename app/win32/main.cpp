@@ -30,7 +30,7 @@ std::u16string LayoutReportPath() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-  kq73::platform::IgnoreFileSizeSignal();
+  kq73::platform::IgnoreWriteSignals();
   try {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;

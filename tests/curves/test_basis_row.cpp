@@ -1,10 +1,18 @@
 // BasisRow: the B-spline basis of one order at one parameter, shared by kinds 11 to 13.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "curves/basis_row_reference.hpp"
 #include "curves/curves.hpp"
+#include "curves/para_knots.hpp"
 #include "curves/spline_reference.hpp"
+#include "util/tolerances.hpp"
 
 namespace kq73::test {
 namespace {
@@ -84,6 +92,107 @@ TEST(BasisRow, AParameterInNoIntervalGivesZerosAndKeepsJ) {
     const Basis b = Eval(4, T, 7, t, 4);
     EXPECT_EQ(b.J, 4);
     for (double v : b.N) EXPECT_EQ(v, 0.0);
+  }
+}
+
+// Runs BasisRow and BasisRowNext (one trail over the whole sequence, as a curve samples) beside
+// the reference on every parameter of ts and expects the same J and the same table, bit for bit
+// (memcmp: a negative zero or a NAN counts too). Order 1 never touches the second row, so it is
+// compared for orders from 2 only. Stops at the first difference.
+void ExpectSameAsReference(const std::string& name, int K, int m, const std::vector<double>& T,
+                           const std::vector<double>& ts) {
+  SCOPED_TRACE(name);
+  const int w = m + 1, Tn = static_cast<int>(T.size());
+  const std::size_t compared = sizeof(double) * static_cast<std::size_t>(K >= 2 ? 2 * w : w);
+  std::vector<double> ref(2 * w, 99.0), one(2 * w, 99.0), next(2 * w, 99.0);
+  TBasisTrail trail;
+  for (std::size_t i = 0; i < ts.size(); ++i) {
+    const double t = ts[i];
+    const int J0 = static_cast<int>(i % 5) - 1;  // the caller's J, kept when no span holds t
+    int Jref = J0, Jone = J0, Jnext = J0;
+    BasisRowReference(K, m, t, Jref, T.data(), Tn, ref.data());
+    BasisRow(K, m, t, Jone, T.data(), Tn, one.data());
+    BasisRowNext(K, m, t, Jnext, T.data(), Tn, next.data(), trail);
+    const bool same = Jone == Jref && Jnext == Jref && std::memcmp(one.data(), ref.data(), compared) == 0 &&
+                      std::memcmp(next.data(), ref.data(), compared) == 0;
+    if (!same) {
+      ADD_FAILURE() << "sample " << i << " t = " << std::hexfloat << t << ": J " << Jref << " / " << Jone << " / "
+                    << Jnext;
+      return;
+    }
+  }
+}
+
+// Parameters k / divisions for k = 0 ... (n - 1) * divisions, as the curves sample them.
+std::vector<double> Samples(int n, int divisions) {
+  std::vector<double> ts;
+  const double inv = 1.0 / divisions;
+  for (int k = 0; k <= (n - 1) * divisions; ++k) ts.push_back(k * inv);
+  return ts;
+}
+
+// Every knot vector the parametric and Riesenfeld splines build (open and closed, 2 to 100
+// points), at their own sample parameters and at the interpolation parameters 0, 1, ..., the
+// heaviest run among them (99 points, 10000 divisions per span).
+TEST(BasisRow, SplineKnotsGiveTheReferenceRowsBitForBit) {
+  for (int n = 2; n <= 100; ++n) {
+    const int divisions = n == 99 ? 10000 : n % 7 + 1;
+    std::vector<double> ts = Samples(n, 1);
+    const std::vector<double> drawn = Samples(n, divisions);
+    ts.insert(ts.end(), drawn.begin(), drawn.end());
+    const int K = para::OpenOrder(n);
+    ExpectSameAsReference("open, n = " + std::to_string(n), K, n, para::OpenKnots(n, K), ts);
+    const int nd = n - 1;
+    if (nd >= 2) ExpectSameAsReference("closed, n = " + std::to_string(n), 4, nd + 3, para::ClosedKnots(nd), ts);
+  }
+}
+
+// Parameters around every knot (on it, within and just beyond kEqTol on both sides), outside
+// the knots, NAN and infinities, in a shuffled order so that the walk goes both ways.
+std::vector<double> AwkwardParameters(const std::vector<double>& T, std::mt19937_64& rng) {
+  std::vector<double> ts;
+  for (double k : T) {
+    if (!std::isfinite(k)) continue;
+    for (double d : {0.0, kEqTol, -kEqTol, 0.5 * kEqTol, -0.5 * kEqTol, 2 * kEqTol, -2 * kEqTol, 0.25, -0.25})
+      ts.push_back(k + d);
+    ts.push_back(std::nextafter(k - kEqTol, -1e300));
+    ts.push_back(std::nextafter(k - kEqTol, 1e300));
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double t : {-1e9, 1e9, std::nan(""), inf, -inf, -0.0}) ts.push_back(t);
+  std::shuffle(ts.begin(), ts.end(), rng);
+  return ts;
+}
+
+// NURBS windows take their knots from the grid as typed: repeated, unordered, within kEqTol
+// of each other, missing (NAN) or infinite. The window tables of orders 1 to 4, and the spline
+// knots as well, at awkward parameters in any order.
+TEST(BasisRow, AnyKnotsAndParametersGiveTheReferenceRowsBitForBit) {
+  std::mt19937_64 rng(20261216);
+  std::uniform_int_distribution<int> pick(0, 9);
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int round = 0; round < 400; ++round) {
+    // A window of c control points and degree d: order d + 1, c + d - 1 functions, 2c knots.
+    const int d = round % 4, c = 2 + round / 4 % 3;
+    const int K = d + 1, m = c + d - 1;
+    std::vector<double> T(2 * c);
+    double at = 0;
+    for (double& k : T) {
+      const int r = pick(rng);
+      if (round % 3 != 0) {  // non-decreasing, with repeats and near-repeats
+        at += r < 3 ? 0.0 : r < 5 ? 0.5 * kEqTol : r < 6 ? 1.5 * kEqTol : r;
+        k = at;
+      } else {
+        k = r == 0 ? std::nan("") : r == 1 ? inf : r == 2 ? -inf : r - 5;
+      }
+    }
+    ExpectSameAsReference("window " + std::to_string(round), K, m, T, AwkwardParameters(T, rng));
+  }
+  for (int n : {2, 3, 4, 5, 17}) {
+    const int K = para::OpenOrder(n);
+    const std::vector<double> open = para::OpenKnots(n, K), closed = para::ClosedKnots(n);
+    ExpectSameAsReference("open knots, n = " + std::to_string(n), K, n, open, AwkwardParameters(open, rng));
+    ExpectSameAsReference("closed knots, nd = " + std::to_string(n), 4, n + 3, closed, AwkwardParameters(closed, rng));
   }
 }
 

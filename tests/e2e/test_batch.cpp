@@ -267,7 +267,7 @@ TEST_F(Batch, UnwritableSettingsFileIsReported) {
     const Result r = Run({press, Dir()});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.errLines, std::vector<std::string>{"kq73-batch: warning: could not write the settings file " + Dir() +
-                                                   "/kq73.dat: the next run starts from the defaults"});
+                                                   "/kq73.dat: not a regular file; the next run starts from the defaults"});
   }
 }
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -175,7 +177,7 @@ TEST(FaultsMemory, ReaderOutOfMemoryWritesNothing) {
       EXPECT_TRUE(ReadBytes(d.File("JWC_TEMP.TXT")) == file) << "Jw_cad's file was changed";
       sawFailure = sawFailure || code == kFailedNothingSaved;
     }
-    EXPECT_EQ(NamesIn(d.Path()).count(".JWC_TEMP.TXT.kq73-save"), 0u);
+    for (const std::string& name : NamesIn(d.Path())) EXPECT_NE(name.rfind(".kq73-", 0), 0u) << "a temporary file was left";
   }
   EXPECT_TRUE(sawFailure) << "no headroom was small enough to make the reading fail";
   EXPECT_TRUE(sawWhole) << "no headroom was large enough to read the file";
@@ -202,6 +204,139 @@ TEST(FaultsPath, FolderNameThatIsNotUtf8IsUsedAsItIs) {
   EXPECT_EQ(CrLfLines(ReadBytes(real / "kq73.dat")).size(), 7u);
   EXPECT_EQ(NamesIn(d.Path()), std::set<std::string>{folder});  // no look-alike folder was made
   ExeDir.clear();
+}
+
+
+// kq73-batch run as a user without an administrator's rights (where the test has them), its
+// stderr in a file: the exit code and the lines it printed.
+struct BatchRun {
+  int code;
+  std::vector<std::string> err;
+};
+BatchRun RunBatchAsUser(const std::vector<std::string>& args) {
+  TempDir aux;
+  const std::string log = aux.File("stderr.txt").string();
+  const int code = RunBatch(args, [&log] {
+    if (FILE* f = std::freopen(log.c_str(), "w", stderr)) (void)f;
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+  });
+  std::vector<std::string> lines;
+  std::string text = ReadBytes(log), line;
+  for (const char c : text) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return {code, lines};
+}
+
+// Each failure says its real cause in one line, and leaves Jw_cad's file as it was.
+TEST(FaultsMessages, KqBatchNamesTheRealCauseInOneLine) {
+  const std::string input = ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}});
+  struct Case {
+    const char* name;
+    std::string folder;                        // below the test's folder
+    std::function<void(const fs::path&)> make;  // makes JWC_TEMP.TXT in the folder
+    std::string says;                          // the message holds this
+    bool asUser;                               // needs a user without an administrator's rights
+  } const cases[] = {
+      {"a loop of links", "loop",
+       [](const fs::path& d) { fs::create_symlink(d / "JWC_TEMP.TXT", d / "JWC_TEMP.TXT"); },
+       "too many symbolic links", false},
+      {"a file the user may not read", "unreadable",
+       [&](const fs::path& d) {
+         WriteBytes(d / "JWC_TEMP.TXT", input);
+         fs::permissions(d / "JWC_TEMP.TXT", fs::perms::none);
+       },
+       "permission denied; nothing was written", true},
+      {"a folder where no file may be created", "locked",
+       [&](const fs::path& d) {
+         WriteBytes(d / "JWC_TEMP.TXT", input);
+         fs::permissions(d / "JWC_TEMP.TXT", fs::perms::all);
+         fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+       },
+       "/locked/JWC_TEMP.TXT: its folder allows no new file", true},
+      {"a folder name with a line break", "line\nbreak", [](const fs::path&) {}, "line\\x0Abreak", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asUser && ::geteuid() != 0) continue;  // the test's own rights would not lack these
+    TempDir d;
+    fs::permissions(d.Path(), fs::perms::all);
+    const fs::path folder = d.Path() / c.folder;
+    fs::create_directory(folder);
+    c.make(folder);
+    std::error_code ec;
+    const bool isFile = fs::is_regular_file(folder / "JWC_TEMP.TXT", ec);
+    const std::string before = isFile ? ReadBytes(folder / "JWC_TEMP.TXT") : "";
+    const BatchRun r = RunBatchAsUser({"--kind", "1", folder.string()});
+    fs::permissions(folder, fs::perms::all);
+    EXPECT_EQ(r.code, 1);
+    // Every line is a message of its own (a settings warning may come before the failure).
+    ASSERT_FALSE(r.err.empty());
+    for (const std::string& line : r.err) EXPECT_EQ(line.rfind("kq73-batch: ", 0), 0u) << line;
+    EXPECT_NE(r.err.back().find(c.says), std::string::npos) << r.err.back();
+    if (isFile) {
+      EXPECT_EQ(ReadBytes(folder / "JWC_TEMP.TXT"), before);
+    }
+  }
+}
+
+// stderr is a pipe whose reader has gone (as with `2>&1 | head -n1`): the messages are lost,
+// nothing else changes: the run saves as it would and exits as it would.
+TEST(FaultsMessages, KqBatchIgnoresABrokenPipe) {
+  TempDir d;
+  const std::string input = ExchangeFile({{1, 0, 0}});  // one point: a warning, then the run
+  WriteBytes(d.File("JWC_TEMP.TXT"), input);
+  ASSERT_EQ(RunBatch({"--kind", "1", d.Path().string()}), 0);
+  const std::string expected = ReadBytes(d.File("JWC_TEMP.TXT"));
+  WriteBytes(d.File("JWC_TEMP.TXT"), input);
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  ::close(p[0]);
+  const int code = RunBatch({"--kind", "1", d.Path().string()}, [&p] { ::dup2(p[1], 2); });
+  ::close(p[1]);
+  EXPECT_EQ(code, 0) << "-1: ended by a signal";
+  EXPECT_EQ(ReadBytes(d.File("JWC_TEMP.TXT")), expected);
+  // A failed run still fails the same way.
+  fs::remove(d.File("JWC_TEMP.TXT"));
+  ASSERT_EQ(::pipe(p), 0);
+  ::close(p[0]);
+  EXPECT_EQ(RunBatch({"--kind", "1", d.Path().string()}, [&p] { ::dup2(p[1], 2); }), 1);
+  ::close(p[1]);
+}
+
+// A settings file that is the exchange file under another name (a symbolic or a hard link)
+// is not written: the curve just saved stays, and the run warns.
+TEST(FaultsMessages, SettingsLinkedToTheExchangeFileNeverReplaceTheCurve) {
+  const std::string input = ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}});
+  TempDir plain;
+  WriteBytes(plain.File("JWC_TEMP.TXT"), input);
+  // a and n are given: the settings read from the linked file do not change the curve.
+  const std::vector<std::string> args = {"--kind", "1", "--a", "0.5", "--n", "7"};
+  const auto withDir = [&args](const fs::path& dir) {
+    std::vector<std::string> all = args;
+    all.push_back(dir.string());
+    return all;
+  };
+  ASSERT_EQ(RunBatch(withDir(plain.Path())), 0);
+  const std::string curve = ReadBytes(plain.File("JWC_TEMP.TXT"));
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    TempDir d;
+    WriteBytes(d.File("JWC_TEMP.TXT"), input);
+    if (hard)
+      fs::create_hard_link(d.File("JWC_TEMP.TXT"), d.File("kq73.dat"));
+    else
+      fs::create_symlink("JWC_TEMP.TXT", d.File("kq73.dat"));
+    EXPECT_EQ(RunBatch(withDir(d.Path())), 0);
+    EXPECT_EQ(ReadBytes(d.File("JWC_TEMP.TXT")), curve);
+  }
 }
 
 }  // namespace

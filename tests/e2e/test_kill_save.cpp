@@ -1,6 +1,8 @@
 // A save killed at any moment (kill -9 of the process) leaves the exchange file either as it
 // was or complete: never cut short. A heavy save is forked many times and each child is killed
-// after a different delay, from before the first byte to after the rename. Slow (label "slow").
+// after a different delay, from before the first byte to after the rename; both save paths
+// are run: the buffer saved at once, and the save that streams while the curve is drawn. The
+// next save removes what a killed one left. Slow (label "slow").
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -28,24 +30,40 @@ constexpr int kKillMoments = 40;
 // Segment lines of the heavy result: about 17 MB in the file.
 constexpr int kSegments = 600000;
 
-TEST(KillDuringSave, FileIsTheOldOneOrTheCompleteNewOne) {
+// True when name is a save's temporary file (".kq73-" and six letters or digits).
+bool IsTemporary(const std::string& name) { return name.size() == 12 && name.rfind(".kq73-", 0) == 0; }
+
+class KillDuringSave : public testing::TestWithParam<bool> {};  // true: the streamed save
+
+TEST_P(KillDuringSave, FileIsTheOldOneOrTheCompleteNewOne) {
+  const bool streamed = GetParam();
   TempDir dir;
   const fs::path file = dir.File("JWC_TEMP.TXT");
   const std::u16string fn = dir.U16("JWC_TEMP.TXT");
   const std::string old = ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}});
 
-  // The curve is built once here; every child inherits it and only saves.
+  const auto draw = [](TJGdata& into) {
+    into.SendMem(u"hd");
+    into.S_LGrp(1);
+    for (int i = 0; i < kSegments; ++i) into.S_Line(i * 0.001, 0.5 + i, i * 0.001 + 1e-3, 0.25 - i);
+  };
+  // Saved at once, the curve is built here and every child inherits it and only saves; the
+  // streamed save draws in the child while it writes.
   TJGdata g;
-  g.SendMem(u"hd");
-  g.S_LGrp(1);
-  for (int i = 0; i < kSegments; ++i) g.S_Line(i * 0.001, 0.5 + i, i * 0.001 + 1e-3, 0.25 - i);
+  draw(g);
   const std::string complete = g.OutputBytes();
   ASSERT_GT(complete.size(), 12u << 20);
 
   // Starts a child that saves and ends; returns its process id.
   const auto startSave = [&] {
     const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(g.SaveTempFile(fn) ? 0 : 1);
+    if (pid == 0) {
+      if (!streamed) ::_exit(g.SaveTempFile(fn) ? 0 : 1);
+      TJGdata child;
+      child.BeginSave(fn);
+      draw(child);
+      ::_exit(child.SaveTempFile(fn) ? 0 : 1);
+    }
     return pid;
   };
   const auto wait = [](pid_t pid) {
@@ -89,8 +107,9 @@ TEST(KillDuringSave, FileIsTheOldOneOrTheCompleteNewOne) {
     }
     // Besides the file, at most the temporary file of the killed save is left.
     std::set<std::string> names = NamesIn(dir.Path());
-    names.erase(".JWC_TEMP.TXT.kq73-save");
+    std::erase_if(names, IsTemporary);
     EXPECT_EQ(names, std::set<std::string>{"JWC_TEMP.TXT"});
+    EXPECT_LE(NamesIn(dir.Path()).size(), 2u) << "left-overs of earlier kills were not removed";
   }
   EXPECT_GT(sawOld, 0) << "no kill came before the rename";
   EXPECT_GT(sawNew, 0) << "no kill came after the rename";
@@ -101,6 +120,9 @@ TEST(KillDuringSave, FileIsTheOldOneOrTheCompleteNewOne) {
   EXPECT_TRUE(ReadBytes(file) == complete);
   EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"JWC_TEMP.TXT"});
 }
+
+INSTANTIATE_TEST_SUITE_P(SavePaths, KillDuringSave, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Streamed" : "AtOnce"); });
 
 }  // namespace
 }  // namespace kq73::test

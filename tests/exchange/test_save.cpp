@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +233,140 @@ TEST_F(Save, SaveFailingHalfWayLeavesTheOldFile) {
     EXPECT_EQ(ReadAll(fn), "hq\r\nhp1 0 0\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
   }
+}
+
+// ---- The streamed save: written while the buffer fills ----
+
+// Fills g like a heavy curve: a few text lines the code page must convert, then segments
+// worth several chunks.
+void FillHeavy(TJGdata& g, double y) {
+  g.SendMem(u"hd");
+  g.SendMem(u"h#曲線");
+  for (int i = 0; i < 150000; ++i) {
+    g.S_Line(i * 0.125, y + i, i * 0.125 + 1, y - i);
+    if (i % 40000 == 0) g.SendMem(u"h#点");
+  }
+}
+
+// The file a streamed save writes holds exactly the bytes of the same lines saved at once, in
+// both encodings; meanwhile the buffer holds at most about one chunk, and Jw_cad's file stays
+// as it was until SaveTempFile.
+TEST_F(Save, StreamedSaveWritesTheSameBytesInLittleMemory) {
+  const std::string jwcad = "hq\r\nhp1 0 0\r\n";
+  const std::u16string fn = Path("JWC_TEMP.TXT");
+  for (const bool utf8 : {false, true}) {
+    for (const bool empty : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (utf8 ? "UTF-8" : "code page 932") << (empty ? ", nothing buffered" : ""));
+      std::ofstream(U16ToUtf8(fn), std::ios::binary) << jwcad;
+      TJGdata whole, streamed;
+      whole.MojiCode = streamed.MojiCode = utf8;
+      ASSERT_TRUE(streamed.BeginSave(fn));
+      std::size_t most = 0;
+      if (!empty) {
+        FillHeavy(whole, 0.5);
+        streamed.SendMem(u"hd");
+        streamed.SendMem(u"h#曲線");
+        for (int i = 0; i < 150000; ++i) {
+          streamed.S_Line(i * 0.125, 0.5 + i, i * 0.125 + 1, 0.5 - i);
+          if (i % 40000 == 0) streamed.SendMem(u"h#点");
+          most = std::max(most, streamed.t_Mem.Bytes().size());
+        }
+        EXPECT_GT(streamed.t_Mem.First(), 0);
+      }
+      EXPECT_LT(most, kSpillChunk + 1024);
+      EXPECT_EQ(streamed.t_MemN, whole.t_MemN);
+      EXPECT_EQ(ReadAll(fn), jwcad);
+      ASSERT_TRUE(streamed.SaveTempFile(fn));
+      const std::string expected = whole.OutputBytes();
+      EXPECT_GT(expected.size(), empty ? 0u : 3 * kSpillChunk);
+      EXPECT_TRUE(ReadAll(fn) == expected) << "the streamed file differs from the whole buffer's bytes";
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+      EXPECT_EQ(names, std::vector<std::string>{"JWC_TEMP.TXT"});
+    }
+  }
+}
+
+// A streamed save that is dropped (Cancel, an error while drawing) or fails at any step
+// leaves Jw_cad's file byte for byte and no temporary file, and says why.
+TEST_F(Save, StreamedSaveThatEndsEarlyLeavesTheFile) {
+  using platform::FileStatus;
+  using platform::SaveStep;
+  struct Case {
+    const char* name;
+    std::function<void()> fault;
+    std::function<bool(TJGdata&, const std::u16string&)> end;  // the save's end; true: it was saved
+    FileStatus status;
+  } const cases[] = {
+      {"dropped: the object goes before SaveTempFile", [] {}, [](TJGdata&, const std::u16string&) { return false; },
+       FileStatus::Ok},
+      {"a chunk's write fails part-way",
+       [] { platform::SetSaveFaultHook([n = 0](SaveStep s) mutable { return s == SaveStep::Write && ++n == 2; }); },
+       [](TJGdata& g, const std::u16string& fn) { return g.SaveTempFile(fn); }, FileStatus::WriteFailed},
+      {"the flush fails", [] { platform::SetSaveFaultHook([](SaveStep s) { return s == SaveStep::Flush; }); },
+       [](TJGdata& g, const std::u16string& fn) { return g.SaveTempFile(fn); }, FileStatus::FlushFailed},
+      {"the rename fails", [] { platform::SetSaveFaultHook([](SaveStep s) { return s == SaveStep::Rename; }); },
+       [](TJGdata& g, const std::u16string& fn) { return g.SaveTempFile(fn); }, FileStatus::RenameFailed},
+      {"a line was lost (out of memory)", [] {},
+       [](TJGdata& g, const std::u16string& fn) {
+         g.t_Mem.NoteFailure();
+         return g.SaveTempFile(fn);
+       },
+       FileStatus::OutOfMemory},
+  };
+  const std::string jwcad = "hq\r\nhp1 0 0\r\nhp2- 10 0\r\n";
+  const std::u16string fn = Path("JWC_TEMP.TXT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(U16ToUtf8(fn), std::ios::binary) << jwcad;
+    bool saved = true;
+    FileStatus status = FileStatus::Ok;
+    {
+      TJGdata g;
+      c.fault();
+      ASSERT_TRUE(g.BeginSave(fn));
+      FillHeavy(g, 0.25);
+      saved = c.end(g, fn);
+      status = g.SaveStatus;
+      platform::SetSaveFaultHook({});
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(ReadAll(fn), jwcad);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"JWC_TEMP.TXT"});
+  }
+}
+
+// Emptying the buffer while a save streams starts the file over; a save that cannot stream
+// (its temporary file cannot be made) keeps every line and saves them at once.
+TEST_F(Save, StreamedSaveFollowsTheBuffer) {
+  const std::u16string fn = Path("JWC_TEMP.TXT");
+  {
+    TJGdata g;
+    ASSERT_TRUE(g.BeginSave(fn));
+    FillHeavy(g, 0.5);
+    g.StopJwwGaibu();
+    g.SendMem(u"hd");
+    ASSERT_TRUE(g.SaveTempFile(fn));
+    EXPECT_EQ(ReadAll(fn), "hd\r\n");
+  }
+  {
+    TJGdata g, whole;
+    platform::SetSaveFaultHook([](platform::SaveStep s) { return s == platform::SaveStep::CreateTemp; });
+    EXPECT_FALSE(g.BeginSave(fn));
+    platform::SetSaveFaultHook({});
+    EXPECT_EQ(g.SaveStatus, platform::FileStatus::OpenFailed);
+    FillHeavy(g, 0.5);
+    FillHeavy(whole, 0.5);
+    EXPECT_EQ(g.t_Mem.First(), 0);
+    ASSERT_TRUE(g.SaveTempFile(fn));
+    EXPECT_TRUE(ReadAll(fn) == whole.OutputBytes());
+  }
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
 // ---- Round trip: what the writer writes, the reader reads back as the same records ----

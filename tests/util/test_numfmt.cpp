@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <locale>
@@ -15,6 +16,7 @@
 
 #include "support/test_tolerances.hpp"
 #include "util/numfmt.hpp"
+#include "util/numfmt_reference.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {
@@ -240,6 +242,135 @@ TEST(NumFmt, ReadsBackToTheValueWithinFifteenDigits) {
     if (!std::isfinite(x) || x == 0) continue;
     const double back = TxtToFlt(FltToTxt(x));
     EXPECT_NEAR(back, x, std::fabs(x) * test::kFifteenDigitsRelTol) << Flt(x);
+  }
+}
+
+// FltToChars against the reference formatter, byte for byte: Check(x) compares one value and
+// stops reporting after a few differences (every value is still counted).
+class SameAsReference {
+ public:
+  void Check(double x) {
+    char mine[kMaxNumberChars], ref[kMaxNumberChars];
+    char* mineEnd = FltToChars(x, mine);
+    char* refEnd = test::reference::FltToCharsReference(x, ref);
+    ++checked_;
+    if (mineEnd - mine == refEnd - ref && std::memcmp(mine, ref, static_cast<std::size_t>(refEnd - ref)) == 0) return;
+    if (++differences_ <= 10) {
+      ADD_FAILURE() << "x = " << std::hexfloat << x << ": " << std::string(+mine, mineEnd) << " instead of "
+                    << std::string(+ref, refEnd);
+    }
+  }
+  // x and the values up to `ulps` representable steps either side of it, with both signs.
+  void Around(double x, int ulps) {
+    double up = x, down = x;
+    for (int i = 0; i <= ulps; ++i) {
+      for (const double v : {up, down}) {
+        Check(v);
+        Check(-v);
+      }
+      up = std::nextafter(up, HUGE_VAL);
+      down = std::nextafter(down, -HUGE_VAL);
+    }
+  }
+  long long checked() const { return checked_; }
+
+ private:
+  long long checked_ = 0;
+  int differences_ = 0;
+};
+
+double FromBits(std::uint64_t bits) {
+  double x = 0;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// How many random values of each family: a few million run in a few seconds; the variable
+// KQ73_NUMFMT_VALUES raises the count for a longer search.
+long long RandomValuesPerFamily() {
+  const char* v = std::getenv("KQ73_NUMFMT_VALUES");
+  const long long n = v != nullptr ? std::atoll(v) : 0;
+  return n > 0 ? n : 1000000;
+}
+
+// The edges of every form: zeros, NAN and infinities, subnormals, the smallest normals, the
+// largest doubles, every power of ten and the neighbours of each, the ends of the plain form
+// (three zeros after the point, fifteen digits before it) and of the integer path (10^-8 and
+// 10^15, 2^52 and 2^53), values one ulp from a fifteen-digit rounding boundary, exact ties at
+// the sixteenth digit and the nines that carry into a new leading digit.
+TEST(NumFmt, MatchesTheReferenceOnEveryEdge) {
+  SameAsReference same;
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double x : {0.0, -0.0, inf, -inf, std::numeric_limits<double>::quiet_NaN(), FromBits(0xFFF8000000000001ull),
+                         FromBits(0x7FF0000000000001ull)})
+    same.Check(x);
+  for (std::uint64_t m = 1; m < 5000; ++m) same.Check(FromBits(m));  // the smallest subnormals
+  same.Around(FromBits(0x000FFFFFFFFFFFFFull), 2000);                // the largest subnormals, the smallest normals
+  same.Around(std::numeric_limits<double>::max(), 5000);
+  for (int k = -325; k <= 308; ++k) {
+    const double p = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+    same.Around(p, 40);
+    for (const double f : {0.999999999999999, 0.9999999999999995, 0.99999999999999949, 1.000000000000005, 5.0, 9.5})
+      same.Around(p * f, 4);
+  }
+  for (const double x : {1e-8, 1e-4, 1e-3, 1e15, 1e16, 4503599627370496.0, 9007199254740992.0, 999999999999999.5,
+                         99999999999999.95, 0.00099999999999999995, 0.000999999999999999, 1e-5, 2.5, 0.5})
+    same.Around(x, 3000);
+  // Exact ties: q * 2^-k is q * 5^k * 10^-k, a sixteen-digit decimal ending in 5 for odd q.
+  std::mt19937_64 rng(20261216);
+  for (int k = 0; k <= 22; ++k) {
+    std::uint64_t p5 = 1;
+    for (int j = 0; j < k; ++j) p5 *= 5;
+    const std::uint64_t lo = (1000000000000000ull + p5 - 1) / p5, hi = 9999999999999999ull / p5;
+    if (lo > hi) continue;
+    for (int t = 0; t < 2000; ++t) {
+      std::uint64_t q = (lo + rng() % (hi - lo + 1)) | 1;
+      if (k == 0) q = q - q % 10 + 5;
+      if (q > hi || q >= (1ull << 53)) continue;
+      for (int e = -60; e <= 60; e += 20) same.Around(std::ldexp(static_cast<double>(q), e - k), 1);
+    }
+  }
+  EXPECT_GT(same.checked(), 500000);
+}
+
+// Random doubles of every kind: any bit pattern, any exponent with a random mantissa, drawing
+// coordinates of every size, short decimals (a few digits typed or snapped to a grid) and the
+// steps of a curve.
+TEST(NumFmt, MatchesTheReferenceOnMillionsOfRandomValues) {
+  const long long n = RandomValuesPerFamily();
+  SameAsReference same;
+  std::mt19937_64 rng(20261217);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> digits(0, 8);
+  for (long long i = 0; i < n; ++i) {
+    same.Check(FromBits(rng()));
+    same.Check(FromBits((rng() & 0x800FFFFFFFFFFFFFull) | (static_cast<std::uint64_t>(900 + rng() % 240) << 52)));
+    same.Check(unit(rng) * std::pow(10.0, static_cast<int>(i % 26) - 9));
+    const double scale = std::pow(10.0, digits(rng));
+    same.Check(std::round(unit(rng) * 1e6 * scale) / scale);
+  }
+  double x = 1234.5678901234, y = -98765.4321;
+  const double hx = 0.000123456789, hy = 1.0 / 3e4;
+  for (long long i = 0; i < n; ++i) {
+    same.Check(x);
+    same.Check(y);
+    x = x + hx;
+    y = y + hy;
+  }
+  EXPECT_EQ(same.checked(), 6 * n);
+}
+
+// A memo gives FltToChars's text whether the number repeats or not: the same bits copied, a
+// new number (negative zero after zero, a neighbour one ulp away) formatted afresh.
+TEST(NumFmt, AMemoWritesWhatFltToCharsWrites) {
+  const double seq[] = {0.0,  0.0, -0.0, -0.0, 1234.5678, 1234.5678, std::nextafter(1234.5678, 2e3), -1234.5678,
+                        1e20, 1e20, 1e-7, 0.0,  5e-324,    5e-324,    std::numeric_limits<double>::max(), 1.0};
+  TNumberMemo memo;
+  for (const double x : seq) {
+    SCOPED_TRACE(testing::Message() << std::hexfloat << x);
+    char buf[kMaxNumberChars];
+    std::memset(buf, '#', sizeof buf);  // what the last number left in a line's buffer
+    EXPECT_EQ(std::string(buf, memo.Put(x, buf)), Flt(x));
   }
 }
 

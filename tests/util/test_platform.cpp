@@ -5,6 +5,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -233,22 +237,114 @@ TEST_F(Platform, SaveFollowsLinksAndKeepsTheMode) {
   // A loop of links is refused.
   fs::create_symlink(dir_ / "loop-b", dir_ / "loop-a");
   fs::create_symlink(dir_ / "loop-a", dir_ / "loop-b");
-  EXPECT_EQ(platform::WriteFileAtomic(Path("loop-a"), {"x"}), platform::FileStatus::OpenFailed);
+  EXPECT_EQ(platform::WriteFileAtomic(Path("loop-a"), {"x"}), platform::FileStatus::TooManyLinks);
+  EXPECT_EQ(platform::CheckRegularFile(Path("loop-a")), platform::FileStatus::TooManyLinks);
 }
 
-// A temporary file left by a killed save is never mistaken for the file and the next save
-// replaces it; something else with its name is left alone.
-TEST_F(Platform, SaveReplacesATemporaryFileLeftByAKilledRun) {
-  ASSERT_TRUE(platform::WriteFileBytes(Path(".JWC_TEMP.TXT.kq73-save"), {"hd\r\n0 0 1"}));
+// A temporary file left by a killed save (no running save holds its lock) is removed by the
+// next save in the folder; one a running save holds, and anything else that merely has such a
+// name (a folder), is left alone. Temporary names are short and new for every save.
+TEST_F(Platform, SaveRemovesOnlyProvablyStaleTemporaryFiles) {
+  ASSERT_TRUE(platform::WriteFileBytes(Path(".kq73-abc123"), {"hd\r\n0 0 1"}));  // left by a killed run
+  ASSERT_TRUE(platform::WriteFileBytes(Path(".kq73-live00"), {"hd\r\n0 0"}));
+  fs::create_directory(dir_ / ".kq73-dir000");
+  // A running save: another process holds the lock on its temporary file.
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open((dir_ / ".kq73-live00").c_str(), O_RDONLY);
+    char c = 0;
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "x", 1) != 1 || ::read(release[0], &c, 1) < 0) ::_exit(1);
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
   ASSERT_TRUE(platform::WriteFileBytes(Path("JWC_TEMP.TXT"), {"new"}));
-  EXPECT_EQ(Names(), std::set<std::string>{"JWC_TEMP.TXT"});
-
-  fs::create_directory(dir_ / ".JWC_TEMP.TXT.kq73-save");
+  EXPECT_EQ(Names(), (std::set<std::string>{".kq73-dir000", ".kq73-live00", "JWC_TEMP.TXT"}));
+  ASSERT_EQ(::write(release[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  // Once its process has ended, the file is a left-over too.
   ASSERT_TRUE(platform::WriteFileBytes(Path("JWC_TEMP.TXT"), {"newer"}));
-  EXPECT_EQ(Names(), (std::set<std::string>{".JWC_TEMP.TXT.kq73-save", "JWC_TEMP.TXT"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{".kq73-dir000", "JWC_TEMP.TXT"}));
   std::string read;
   ASSERT_TRUE(platform::ReadFileBytes(Path("JWC_TEMP.TXT"), read));
   EXPECT_EQ(read, "newer");
+
+  // While a save is open its temporary file is there, short and hidden, and the name is new
+  // for each save.
+  std::set<std::string> seen;
+  for (int i = 0; i < 20; ++i) {
+    platform::AtomicFile file;
+    ASSERT_EQ(file.Open(Path("JWC_TEMP.TXT")), platform::FileStatus::Ok);
+    std::set<std::string> names = Names();
+    names.erase(".kq73-dir000");
+    names.erase("JWC_TEMP.TXT");
+    ASSERT_EQ(names.size(), 1u);
+    const std::string temp = *names.begin();
+    EXPECT_EQ(temp.rfind(".kq73-", 0), 0u) << temp;
+    EXPECT_LE(temp.size(), std::string("JWC_TEMP.TXT").size()) << temp;
+    seen.insert(temp);
+  }
+  EXPECT_EQ(seen.size(), 20u);
+  EXPECT_EQ(Names(), (std::set<std::string>{".kq73-dir000", "JWC_TEMP.TXT"}));  // each one dropped
+}
+
+// A target name of 245 bytes and more saves (the temporary name never grows with it), and so
+// does a target whose path is near the path limit.
+TEST_F(Platform, LongNamesSave) {
+  for (const std::size_t len : {std::size_t{245}, std::size_t{255}}) {
+    SCOPED_TRACE(len);
+    const std::string name(len, 'n');
+    ASSERT_EQ(platform::WriteFileAtomic(Path(name), {"first"}), platform::FileStatus::Ok);
+    ASSERT_EQ(platform::WriteFileAtomic(Path(name), {"second"}), platform::FileStatus::Ok);
+    std::string read;
+    ASSERT_TRUE(platform::ReadFileBytes(Path(name), read));
+    EXPECT_EQ(read, "second");
+  }
+  // Folders nested until the target's path (a name of 255 bytes) is 5 bytes short of the
+  // longest path the system takes (4095 bytes and the final NUL).
+  constexpr std::size_t kFolderLength = 4095 - 5 - 255 - 1;
+  fs::path deep = dir_;
+  while (deep.string().size() + 201 < kFolderLength) deep /= std::string(200, 'd');
+  if (deep.string().size() + 1 < kFolderLength) deep /= std::string(kFolderLength - deep.string().size() - 1, 'e');
+  fs::create_directories(deep);
+  const fs::path target = deep / std::string(255, 'f');
+  ASSERT_EQ(target.string().size(), 4090u);
+  ASSERT_EQ(platform::WriteFileAtomic(platform::DecodeUtf8(target.string()), {"deep"}), platform::FileStatus::Ok);
+  ASSERT_EQ(platform::WriteFileAtomic(platform::DecodeUtf8(target.string()), {"deeper"}), platform::FileStatus::Ok);
+  EXPECT_EQ(NamesIn(deep), std::set<std::string>{target.filename().string()});
+}
+
+// The files a save was told to keep are never replaced, whatever name or link leads to them;
+// the failure changes nothing.
+TEST_F(Platform, SaveNeverReplacesAFileItWasToldToKeep) {
+  const std::u16string exchange = Path("JWC_TEMP.TXT");
+  struct Case {
+    const char* name;
+    std::function<void()> make;  // makes kq73.dat
+    platform::FileStatus status;
+  } const cases[] = {
+      {"a symbolic link to it", [&] { fs::create_symlink("JWC_TEMP.TXT", dir_ / "kq73.dat"); }, platform::FileStatus::ProtectedFile},
+      {"a hard link to it", [&] { fs::create_hard_link(dir_ / "JWC_TEMP.TXT", dir_ / "kq73.dat"); }, platform::FileStatus::ProtectedFile},
+      {"a file of its own", [&] { ASSERT_TRUE(platform::WriteFileBytes(Path("kq73.dat"), {"5"})); }, platform::FileStatus::Ok},
+      {"no file yet", [] {}, platform::FileStatus::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "kq73.dat");
+    ASSERT_TRUE(platform::WriteFileBytes(exchange, {"the curve"}));
+    c.make();
+    EXPECT_EQ(platform::WriteFileAtomic(Path("kq73.dat"), {"settings"}, {exchange}), c.status);
+    std::string read;
+    ASSERT_TRUE(platform::ReadFileBytes(exchange, read));
+    EXPECT_EQ(read, "the curve");
+    EXPECT_EQ(Names(), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+  }
 }
 
 // A folder, FIFO or device at the path is refused at once, for reading and writing, and stays
@@ -308,9 +404,10 @@ TEST_F(Platform, FullDiskLeavesTheOldFile) {
 }
 
 // Permissions, seen by a user without an administrator's rights (a child process that gives
-// them up): a read-only file is not replaced; in a folder where no file may be created a
-// writable file is rewritten in place, and put back when that fails.
-TEST_F(Platform, PermissionsDecideBetweenRefusalAndWritingInPlace) {
+// them up): a read-only file is not replaced; in a folder where no file may be created the
+// file is not rewritten in place (a kill could cut it) but left as it was, and the status
+// says that the folder is the cause.
+TEST_F(Platform, PermissionsRefuseWithTheRealCause) {
   const fs::path ro = dir_ / "ro", locked = dir_ / "locked";
   fs::create_directory(ro);
   fs::create_directory(locked);
@@ -327,50 +424,134 @@ TEST_F(Platform, PermissionsDecideBetweenRefusalAndWritingInPlace) {
   struct Case {
     const char* name;
     fs::path file;
-    std::function<void()> fault;
-    std::string first;  // the first piece written; "ew" follows
     platform::FileStatus status;
     std::string after;
   } const cases[] = {
-      {"read-only file in a writable folder", ro / "f.txt", [] {}, "n", platform::FileStatus::OpenFailed, "old"},
-      {"writable file in a locked folder", locked / "f.txt", [] {}, "n", platform::FileStatus::Ok, "new"},
-      {"writing in place fails part-way: the bytes before are put back", locked / "f.txt",
-       [] { platform::SetSaveFaultHook([n = 0](platform::SaveStep s) mutable { return s == platform::SaveStep::Write && ++n == 2; }); },
-       "f", platform::FileStatus::WriteFailed, "new"},
+      {"read-only file in a writable folder", ro / "f.txt", platform::FileStatus::PermissionDenied, "old"},
+      {"writable file in a locked folder", locked / "f.txt", platform::FileStatus::FolderNotWritable, "old old old"},
+      {"new file in a locked folder", locked / "g.txt", platform::FileStatus::FolderNotWritable, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int code = InChild([&] {
       if (!DropRights()) return 90;
-      c.fault();
-      return static_cast<int>(platform::WriteFileAtomic(platform::DecodeUtf8(c.file.string()), {c.first, "ew"}));
+      return static_cast<int>(platform::WriteFileAtomic(platform::DecodeUtf8(c.file.string()), {"n", "ew"}));
     });
     ASSERT_NE(code, 90) << "could not give up the rights";
     EXPECT_EQ(code, static_cast<int>(c.status));
     std::string read;
-    ASSERT_TRUE(platform::ReadFileBytes(platform::DecodeUtf8(c.file.string()), read));
+    platform::ReadFileBytes(platform::DecodeUtf8(c.file.string()), read);
     EXPECT_EQ(read, c.after);
     EXPECT_EQ(NamesIn(c.file.parent_path()), std::set<std::string>{"f.txt"});
   }
+  // Reading a file the user may not read says so.
+  ASSERT_EQ(::chmod((ro / "f.txt").c_str(), 0), 0);
+  const int code = InChild([&] {
+    if (!DropRights()) return 90;
+    std::string read;
+    return static_cast<int>(platform::ReadWholeFile(platform::DecodeUtf8((ro / "f.txt").string()), read));
+  });
+  EXPECT_EQ(code, static_cast<int>(platform::FileStatus::PermissionDenied));
   ::chmod(locked.c_str(), 0755);
 }
 
-// The file size signal is ignored for the whole run once the program asked for it: a write past
-// the limit anywhere (here a plain write, as when a message is printed) fails instead.
-TEST_F(Platform, FileSizeSignalIsIgnoredForTheWholeRun) {
+// The replaced file keeps its group when the user may not give it its owner, and an
+// append-only folder (where a temporary file could be neither renamed nor removed) is refused
+// before anything is written. Both need an administrator to set up.
+TEST_F(Platform, GroupIsKeptAndAppendOnlyFoldersAreRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs an administrator to set up";
+  constexpr gid_t kGroup = 4242;
+  constexpr uid_t kOwner = 4343;
+  const fs::path shared = dir_ / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+  const fs::path file = shared / "f.txt";
+  ASSERT_TRUE(platform::WriteFileBytes(platform::DecodeUtf8(file.string()), {"old"}));
+  ASSERT_EQ(::chown(file.c_str(), kOwner, kGroup), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+  const int code = InChild([&] {
+    // A member of the file's group, but not its owner.
+    const gid_t groups[] = {kGroup};
+    if (::setgroups(1, groups) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 90;
+    return static_cast<int>(platform::WriteFileAtomic(platform::DecodeUtf8(file.string()), {"new"}));
+  });
+  ASSERT_EQ(code, static_cast<int>(platform::FileStatus::Ok));
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kNobody);  // the owner could not be kept
+  EXPECT_EQ(st.st_gid, kGroup);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+
+  const fs::path append = dir_ / "append";
+  fs::create_directory(append);
+  ASSERT_TRUE(platform::WriteFileBytes(platform::DecodeUtf8((append / "f.txt").string()), {"old"}));
+  const int dirFd = ::open(append.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dirFd, 0);
+  int flags = 0;
+  if (::ioctl(dirFd, FS_IOC_GETFLAGS, &flags) != 0 || (flags |= FS_APPEND_FL, ::ioctl(dirFd, FS_IOC_SETFLAGS, &flags)) != 0) {
+    ::close(dirFd);
+    GTEST_SKIP() << "this file system has no append-only folders";
+  }
+  const platform::FileStatus s = platform::WriteFileAtomic(platform::DecodeUtf8((append / "f.txt").string()), {"new"});
+  const std::set<std::string> names = NamesIn(append);
+  flags &= ~FS_APPEND_FL;
+  ::ioctl(dirFd, FS_IOC_SETFLAGS, &flags);
+  ::close(dirFd);
+  EXPECT_EQ(s, platform::FileStatus::FolderNotWritable);
+  EXPECT_EQ(names, std::set<std::string>{"f.txt"});
+  std::string read;
+  ASSERT_TRUE(platform::ReadFileBytes(platform::DecodeUtf8((append / "f.txt").string()), read));
+  EXPECT_EQ(read, "old");
+}
+
+// The file size and broken pipe signals are ignored for the whole run once the program asked
+// for it: a write past the limit anywhere (here a plain write, as when a message is printed),
+// or into a pipe whose reader has gone, fails instead.
+TEST_F(Platform, WriteSignalsAreIgnoredForTheWholeRun) {
   const std::string file = (dir_ / "big.txt").string();
   const int code = InChild([&] {
     ::signal(SIGXFSZ, SIG_DFL);
-    platform::IgnoreFileSizeSignal();
+    ::signal(SIGPIPE, SIG_DFL);
+    platform::IgnoreWriteSignals();
     struct rlimit lim {};
     lim.rlim_cur = lim.rlim_max = 100;
     ::setrlimit(RLIMIT_FSIZE, &lim);
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0600);
     const std::string data(1000, 'x');
     if (::write(fd, data.data(), 100) != 100) return 2;
-    return ::write(fd, data.data(), data.size()) < 0 ? 0 : 1;
+    if (::write(fd, data.data(), data.size()) >= 0) return 1;
+    int p[2];
+    if (::pipe(p) != 0) return 3;
+    ::close(p[0]);
+    return ::write(p[1], "x", 1) < 0 && errno == EPIPE ? 0 : 4;
   });
-  EXPECT_EQ(code, 0) << "-1: ended by the signal";
+  EXPECT_EQ(code, 0) << "-1: ended by a signal";
+}
+
+// Messages: every status has its own text, and a text made for a message is one line.
+TEST_F(Platform, MessageTextsNameTheCauseOnOneLine) {
+  std::set<std::string> texts;
+  for (int s = 0; s <= static_cast<int>(platform::FileStatus::ProtectedFile); ++s)
+    texts.insert(platform::FileStatusText(static_cast<platform::FileStatus>(s)));
+  EXPECT_EQ(texts.size(), static_cast<std::size_t>(platform::FileStatus::ProtectedFile) + 1);
+  EXPECT_EQ(std::string(platform::FileStatusText(platform::FileStatus::PermissionDenied)), "permission denied");
+  struct Case {
+    const char* name;
+    std::string in, out;
+  } const cases[] = {
+      {"plain path", "/home/a b/JWC_TEMP.TXT", "/home/a b/JWC_TEMP.TXT"},
+      {"line feed and carriage return", "/x\ny\rz", "/x\\x0Ay\\x0Dz"},
+      {"tab, escape and DEL", "\t\x1B[2J\x7F", "\\x09\\x1B[2J\\x7F"},
+      {"valid UTF-8 stays", "\xE6\x9B\xB2\xE7\xB7\x9A", "\xE6\x9B\xB2\xE7\xB7\x9A"},
+      {"a C1 control in UTF-8", "a\xC2\x85" "b", "a\\xC2\\x85b"},
+      {"bytes that are not UTF-8", "caf\xE9", "caf\\xE9"},
+      {"a backslash stays", "C:\\kq73", "C:\\kq73"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::MessageText(c.in), c.out);
+  }
 }
 
 // A path is bytes: a folder whose name is not UTF-8 is reached unchanged, and text made from

@@ -1,0 +1,51 @@
+// The exchange file's bytes and the save that streams them: the buffer's finished lines go
+// into the save's temporary file while the curve is still being drawn, and SaveTempFile adds
+// the rest and replaces the file. Until then the file stays as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "exchange/command_buffer.hpp"
+#include "platform/platform.hpp"
+
+namespace kq73 {
+
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// The whole file when nothing was buffered: Jw_cad then draws nothing.
+inline constexpr std::string_view kNothingFile = "hq\r\n";
+
+// The file's bytes for buffered lines (UTF-8, each with CR LF): the lines themselves where
+// they can be written unchanged (UTF-8, or code page 932 for pure ASCII); otherwise each line
+// encoded to code page 932 into storage. May throw std::bad_alloc.
+std::string_view EncodeLines(std::string_view lines, bool ascii, bool utf8, std::string& storage);
+
+class TSaveStream final : public TLineSpill {
+ public:
+  // Creates the temporary file beside fn; Status says whether that worked. utf8: the file is
+  // written as UTF-8 with a byte-order mark, else in code page 932.
+  TSaveStream(std::u16string fn, bool utf8);
+
+  const std::u16string& Path() const { return fn_; }
+  // The first failure so far (Ok while none).
+  platform::FileStatus Status() const { return status_; }
+
+  void Take(std::string_view lines, bool ascii) noexcept override;
+  void Restart() noexcept override;
+  // Writes what mem still holds ("hq" when nothing was ever buffered), flushes and replaces
+  // the file; on failure the file stays as it was and the temporary file is removed.
+  platform::FileStatus Finish(const TMemLines& mem) noexcept;
+
+ private:
+  // Reopens the temporary file after a Restart.
+  bool Ready() noexcept;
+
+  platform::AtomicFile file_;
+  std::u16string fn_;
+  bool utf8_;
+  bool reopen_ = false;  // the lines taken so far were dropped: start a new temporary file
+  bool wroteMark_ = false;
+  platform::FileStatus status_ = platform::FileStatus::Ok;
+};
+
+}  // namespace kq73
