@@ -6,6 +6,9 @@
 
 namespace kq73 {
 
+// The signature every curve routine shares.
+using TCurveRoutine = void (*)(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);
+
 void CrvArc3(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);          // kind 0
 void CrvCardinal(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);      // kind 1
 void CrvCubic(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);         // kind 2

@@ -24,6 +24,9 @@ echo "== heaviest run: 99 points, 10000 divisions per span, $repeat rounds"
 build-bench/bench/heavy_run --repeat "$repeat" build-bench/tools/kq73-batch
 ((heavy_only)) && exit 0
 
+echo "== drawing within 0.01 mm against 10000 divisions"
+build-bench/bench/bench_accuracy --repeat "$repeat"
+
 for b in bench_preview bench_numfmt bench_writer bench_reader bench_reemit; do
   if [[ -x build-bench/bench/$b ]]; then
     echo "== $b"

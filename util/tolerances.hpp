@@ -78,4 +78,57 @@ inline bool SamePoint(double xa, double ya, double xb, double yb) {
   return BelowTol(xa, xb) && BelowTol(ya, yb);
 }
 
+// ---- Accuracy of the written curve: the deviation measure and drawing within a tolerance ----
+
+// The deviation of a run with n divisions per span is measured against the same routine run
+// with k * n divisions: k = kDeviationRefine, lowered (to kDeviationMinRefine at the least) so
+// that k * n stays within kDeviationMaxDivisions. With k even, every written chord has a
+// reference point at its parameter middle, where a smooth curve strays farthest from it.
+inline constexpr int kDeviationRefine = 8;
+inline constexpr int kDeviationMinRefine = 2;
+inline constexpr int kDeviationMaxDivisions = 20000;
+
+// The measure looks this many written shapes ahead of the last nearest one for each reference
+// point (written and reference shapes follow the curve in the same order).
+inline constexpr int kDeviationLookAhead = 16;
+
+// A reference arc (the continuous arcs' own) is represented by points this many degrees apart.
+inline constexpr double kReferenceArcStepDeg = 0.25;
+
+// Drawing within a tolerance: the dense run starts with this many divisions per span and is
+// refined until the chords of its polyline stray at most kDenseSagFraction of the tolerance
+// from the curve, within kDenseMaxSamples points in all (time and memory).
+inline constexpr int kDenseStartDivisions = 64;
+inline constexpr double kDenseSagFraction = 0.05;
+inline constexpr long long kDenseMaxSamples = 4000000;
+inline constexpr int kDenseMaxRounds = 4;
+
+// Two points of a dense run are one place (a chain goes on, a point is an indicated point)
+// when they differ by at most kEqTol plus this fraction of their larger coordinate.
+inline constexpr double kSamePlaceRelTol = 1e-12;
+
+// A dense point where consecutive chords turn by more than this (degrees) is kept as a vertex.
+inline constexpr double kSharpTurnDeg = 30;
+
+// A kept vertex is a corner when the curve's tangents before and after it differ by more than
+// this (degrees); elsewhere the arcs meeting there share one tangent.
+inline constexpr double kCornerDeg = 0.25;
+
+// Consecutive written arcs meet within this angle (degrees) wherever the curve is smooth.
+inline constexpr double kTangentJoinDeg = 0.5;
+
+// A fitted arc sweeps at most this (degrees), and a dense point's step along it at most
+// kMaxArcStepDeg, so that the arc follows the curve and not a loop beside it.
+inline constexpr double kMaxArcSweepDeg = 180;
+inline constexpr double kMaxArcStepDeg = 45;
+
+// A fitted arc whose radius exceeds this many times its chord is written as a straight
+// segment: its ends' tangents differ from the chord by under 1 / 20000 radian, and a huge
+// radius would lose the ends' precision in fifteen significant digits.
+inline constexpr double kMaxArcRadiusPerChord = 1e4;
+
+// The smallest tolerance a run accepts: this fraction of the largest coordinate of the figure
+// (below it the fifteen written digits cannot hold the curve's place).
+inline constexpr double kMinToleranceRel = 1e-9;
+
 }  // namespace kq73

@@ -1,0 +1,117 @@
+#include "curves/accuracy.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "curves/chain_fit.hpp"
+#include "curves/deviation.hpp"
+#include "util/tolerances.hpp"
+
+namespace kq73 {
+
+namespace {
+
+constexpr int kMaxPointNo = 99;
+
+// Counts the shapes on their way to the sink.
+class TCountingSink final : public TCurveSink {
+ public:
+  explicit TCountingSink(TCurveSink& next) : next_(next) {}
+  TShapeCounts counts;
+
+ protected:
+  void OnLine(double x1, double y1, double x2, double y2) override {
+    ++counts.segments;
+    next_.Line(x1, y1, x2, y2);
+  }
+  void OnArc(double cx, double cy, double r, double sa, double ea) override {
+    ++counts.arcs;
+    next_.Arc(cx, cy, r, sa, ea);
+  }
+
+ private:
+  TCurveSink& next_;
+};
+
+// The dense run whose chords stray at most kDenseSagFraction of tol from the curve, or the
+// densest within kDenseMaxSamples.
+TDenseCurve DenseWithin(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, double tol) {
+  long long divisions = kDenseStartDivisions;
+  TDenseCurve dense = SampleCurve(routine, JG, p, static_cast<int>(divisions));
+  const double target = kDenseSagFraction * tol;
+  for (int round = 1; round < kDenseMaxRounds && dense.maxSag > target; ++round) {
+    // The sag falls with the square of the step; aim a quarter below the target.
+    const double factor = std::max(2.0, std::ceil(std::sqrt(dense.maxSag / target) * 1.25));
+    const double perDivision = std::max(1.0, static_cast<double>(dense.points) / static_cast<double>(divisions));
+    const double cap = std::min(static_cast<double>(kDenseMaxSamples) / perDivision, static_cast<double>(INT_MAX / 8));
+    const long long next = static_cast<long long>(std::min(static_cast<double>(divisions) * factor, cap));
+    if (next <= divisions) break;
+    divisions = next;
+    dense = SampleCurve(routine, JG, p, static_cast<int>(divisions));
+  }
+  return dense;
+}
+
+}  // namespace
+
+double ToleranceFloor(const TJGdata& JG) {
+  double size = 0;
+  for (int k = 1; k <= kMaxPointNo && k < static_cast<int>(JG.IPoints.size()); ++k) {
+    if (!JG.IPoints[k].flg) continue;
+    const TPoint q = IPoint(JG, k);
+    if (std::isfinite(q.x) && std::isfinite(q.y)) size = std::max({size, std::fabs(q.x), std::fabs(q.y)});
+  }
+  return kMinToleranceRel * size;
+}
+
+TCurveReport DrawCurve(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, const TAccuracy& acc,
+                       TCurveSink& sink, bool measure) {
+  TCurveReport rep;
+  TCountingSink out(sink);
+  try {
+    if (!acc.tolerance) {
+      if (!measure) {
+        routine(JG, p, out);
+      } else {
+        TDeviationSink dev(ReferencePoints(SampleCurve(routine, JG, p, ReferenceDivisions(p.Crv_n))));
+        TTeeSink tee(out, dev);
+        routine(JG, p, tee);
+        rep.deviation = dev.Finish();
+        rep.measured = true;
+      }
+      rep.counts = out.counts;
+      return rep;
+    }
+
+    rep.tolerance = true;
+    const double floor = ToleranceFloor(JG);
+    rep.tolUsed = acc.tol;
+    if (!(rep.tolUsed >= floor)) rep.tolUsed = floor, rep.raised = true;
+    if (!(rep.tolUsed > 0)) rep.tolUsed = std::max(floor, kEqTol), rep.raised = true;
+
+    const TDenseCurve dense = DenseWithin(routine, JG, p, rep.tolUsed);
+    // The chords of the dense run stray up to maxSag from the curve: the fit keeps twice that
+    // in hand, and never less than half the tolerance.
+    const double fitTol = std::max(rep.tolUsed - 2 * dense.maxSag, rep.tolUsed / 2);
+    double worst = 0;
+    for (const TDenseItem& item : dense.items) {
+      if (item.arc) {
+        out.Arc(item.arcShape.cx, item.arcShape.cy, item.arcShape.r, item.arcShape.sa, item.arcShape.ea);
+        continue;
+      }
+      worst = std::max(worst, acc.arcs ? FitChainArcs(item, fitTol, out) : FitChainLines(item, fitTol, out));
+    }
+    rep.counts = out.counts;
+    rep.deviation = worst + dense.maxSag;
+    rep.measured = true;
+    rep.met = rep.deviation <= rep.tolUsed;
+  } catch (...) {
+    // Out of memory: what reached the sink stays; the deviation is not known.
+    rep.counts = out.counts;
+    rep.measured = false;
+  }
+  return rep;
+}
+
+}  // namespace kq73

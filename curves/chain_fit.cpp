@@ -1,0 +1,335 @@
+#include "curves/chain_fit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "util/tolerances.hpp"
+
+namespace kq73 {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadPerDegExact = kPi / 180;
+
+TPoint Sub(TPoint a, TPoint b) { return {a.x - b.x, a.y - b.y}; }
+TPoint Add(TPoint a, TPoint b) { return {a.x + b.x, a.y + b.y}; }
+TPoint Scale(TPoint a, double k) { return {a.x * k, a.y * k}; }
+double Dot(TPoint a, TPoint b) { return a.x * b.x + a.y * b.y; }
+double Cross(TPoint a, TPoint b) { return a.x * b.y - a.y * b.x; }
+double Len(TPoint a) { return std::hypot(a.x, a.y); }
+TPoint Unit(TPoint a) {
+  const double l = Len(a);
+  return l > 0 ? TPoint{a.x / l, a.y / l} : TPoint{};
+}
+// The signed angle (radians, -pi..pi) that turns u into v.
+double AngleFrom(TPoint u, TPoint v) { return std::atan2(Cross(u, v), Dot(u, v)); }
+TPoint Rotate(TPoint u, double a) {
+  const double c = std::cos(a), s = std::sin(a);
+  return {u.x * c - u.y * s, u.x * s + u.y * c};
+}
+
+// Tangents of the parabola through a, b, c (parameter: chord length), measured from b so that
+// large coordinates keep their precision: at a, at b and at c.
+TPoint TangentFirst(TPoint a, TPoint b, TPoint c) {
+  const TPoint u = Sub(b, a), v = Sub(c, b);
+  const double h1 = Len(u), h2 = Len(v), s = h1 + h2;
+  if (h1 == 0 || h2 == 0) return Unit(Sub(c, a));
+  return Unit(Sub(Scale(u, (2 * h1 + h2) / (h1 * s)), Scale(v, h1 / (h2 * s))));
+}
+TPoint TangentMiddle(TPoint a, TPoint b, TPoint c) {
+  const TPoint u = Sub(b, a), v = Sub(c, b);
+  const double h1 = Len(u), h2 = Len(v), s = h1 + h2;
+  if (h1 == 0 || h2 == 0) return Unit(Sub(c, a));
+  return Unit(Add(Scale(u, h2 / (h1 * s)), Scale(v, h1 / (h2 * s))));
+}
+TPoint TangentLast(TPoint a, TPoint b, TPoint c) {
+  const TPoint u = Sub(b, a), v = Sub(c, b);
+  const double h1 = Len(u), h2 = Len(v), s = h1 + h2;
+  if (h1 == 0 || h2 == 0) return Unit(Sub(c, a));
+  return Unit(Sub(Scale(v, (h1 + 2 * h2) / (h2 * s)), Scale(u, h2 / (h1 * s))));
+}
+
+// One fitted piece in coordinates relative to an origin: a straight segment a-b, or an arc
+// from a to b about c with radius r, turning counter-clockwise (dir = 1) or clockwise (-1).
+struct TPiece {
+  bool line = true;
+  TPoint a, b, c;
+  double r = 0, sweep = 0;  // sweep in radians, 0..kMaxArcSweep
+  int dir = 1;
+  TPoint endTangent;        // the direction at b
+};
+
+// The arc from a, leaving in direction t (unit), to b; a straight segment when it is nearly
+// straight. No piece when a and b coincide or the arc would sweep too far.
+std::optional<TPiece> ArcFrom(TPoint a, TPoint t, TPoint b) {
+  const TPoint v = Sub(b, a);
+  const double len = Len(v);
+  if (!(len > 0) || !std::isfinite(len)) return std::nullopt;
+  const double theta = AngleFrom(t, v);
+  if (2 * std::fabs(theta) > kMaxArcSweepDeg * kRadPerDegExact) return std::nullopt;
+  TPiece p;
+  p.a = a, p.b = b;
+  p.endTangent = Rotate(t, 2 * theta);
+  const double s2 = 2 * std::sin(theta);
+  if (std::fabs(s2) * kMaxArcRadiusPerChord < 1) return p;  // straight
+  const double r = len / s2;                                 // signed: positive turns left
+  p.line = false;
+  p.c = Add(a, Scale(TPoint{-t.y, t.x}, r));
+  p.r = std::fabs(r);
+  p.dir = r > 0 ? 1 : -1;
+  p.sweep = 2 * std::fabs(theta);
+  return p;
+}
+
+class TFitter {
+ public:
+  TFitter(const TDenseItem& c, double tol, TCurveSink& sink) : c_(c), pts_(c.pts), tol_(tol), sink_(sink) {}
+
+  // Greedy: from each vertex, the farthest chain point that the next fit reaches, up to the
+  // next kept point (found by doubling, then halving).
+  template <class Fits, class Emit>
+  double Run(Fits fits, Emit emit) {
+    const std::size_t n = pts_.size();
+    std::size_t i = 0;
+    while (i + 1 < n) {
+      std::size_t end = i + 1;
+      while (end + 1 < n && !c_.keep[end]) ++end;
+      std::size_t good = i + 1, bad = end + 1;
+      for (std::size_t step = 2; good < end; step *= 2) {
+        const std::size_t j = std::min(i + step, end);
+        if (!fits(i, j)) {
+          bad = j;
+          break;
+        }
+        good = j;
+      }
+      while (bad - good > 1 && bad <= end) {
+        const std::size_t mid = good + (bad - good) / 2;
+        (fits(i, mid) ? good : bad) = mid;
+      }
+      emit(i, good);
+      i = good;
+    }
+    return max_;
+  }
+
+  // Straight segments between chain points.
+  bool LineFits(std::size_t i, std::size_t j, double* worst) const {
+    double m = 0;
+    for (std::size_t s = i + 1; s < j; ++s) {
+      const double d = DistanceToSegment(pts_[s], pts_[i], pts_[j]);
+      if (!(d <= tol_)) return false;
+      m = std::max(m, d);
+    }
+    if (worst) *worst = m;
+    return true;
+  }
+  void EmitLine(std::size_t i, std::size_t j) {
+    double worst = 0;
+    LineFits(i, j, &worst);
+    max_ = std::max(max_, worst);
+    sink_.Line(pts_[i].x, pts_[i].y, pts_[j].x, pts_[j].y);
+  }
+
+  // A pair of arcs from chain point i to chain point j, meeting at a point of the chain.
+  bool BiarcFits(std::size_t i, std::size_t j, double* worst, TPiece* out) const {
+    const TPoint o = pts_[i];
+    const TPoint b = Sub(pts_[j], o);
+    const TPoint t0 = Tangent(i, false), t1 = Tangent(j, true);
+    const double len = Len(b);
+    if (!(len > 0)) return false;
+    // The joints of all arc pairs from (0, t0) to (b, t1) lie on one circle through 0 and b,
+    // which leaves 0 turned by -h from the chord (a straight line when h is about 0). The joint
+    // taken is where the chain crosses that circle, nearest the middle of the chain points.
+    const double h = AngleFrom(t0, t1) / 2;
+    const TPoint ub = Scale(b, 1 / len), nb{-ub.y, ub.x};
+    const bool straight = std::fabs(2 * std::sin(h)) * kMaxArcRadiusPerChord < 1;
+    const TPoint d0 = Rotate(ub, -h);
+    const double R = straight ? 0 : len / (2 * std::sin(h));
+    const TPoint c = Scale(TPoint{-d0.y, d0.x}, R);
+    const double mid = (static_cast<double>(i) + static_cast<double>(j)) / 2;
+    std::optional<std::size_t> at;
+    double atU = 0;
+    auto consider = [&](std::size_t k, double u) {
+      if (!(u >= 0 && u <= 1)) return;
+      const double place = static_cast<double>(k) + u;
+      if (!at || std::fabs(place - mid) < std::fabs(static_cast<double>(*at) + atU - mid)) at = k, atU = u;
+    };
+    for (std::size_t k = i; k < j; ++k) {
+      const TPoint A = Sub(pts_[k], o), B = Sub(pts_[k + 1], o), d = Sub(B, A);
+      const double a = Dot(d, d);
+      if (!(a > 0)) continue;
+      if (straight) {
+        const double sa = Cross(ub, A), sb = Cross(ub, B);
+        if (k == i || k + 1 == j || (sa > 0) == (sb > 0) || sa == sb) continue;
+        consider(k, sa / (sa - sb));
+        continue;
+      }
+      if (k == i && k + 1 == j) continue;  // both ends lie on the circle: no joint between them
+      if (k == i) {                          // A = 0 lies on the circle: the other crossing
+        consider(k, -2 * Dot(d, Sub(A, c)) / a);
+        continue;
+      }
+      if (k + 1 == j) {  // B = b lies on the circle
+        consider(k, 1 - 2 * Dot(d, Sub(B, c)) / a);
+        continue;
+      }
+      const TPoint ac = Sub(A, c);
+      const double beta = Dot(d, ac), dist = Len(ac);
+      const double gamma = (dist - std::fabs(R)) * (dist + std::fabs(R));
+      const double disc = beta * beta - a * gamma;
+      if (disc < 0) continue;
+      const double root = std::sqrt(disc);
+      consider(k, (-beta - root) / a);
+      consider(k, (-beta + root) / a);
+    }
+    TPoint joint;
+    std::size_t k = i;  // chain points up to k come before the joint
+    if (at) {
+      k = *at;
+      const TPoint A = Sub(pts_[k], o), B = Sub(pts_[k + 1], o);
+      joint = Add(A, Scale(Sub(B, A), atU));
+    } else if (j == i + 1) {
+      // No chain point between: the circle's point halfway between the two.
+      joint = Add(Scale(b, 0.5), Scale(nb, -len / 2 * std::tan(h / 2)));
+    } else {
+      // The chain touches the circle without crossing it (it follows the circle closely): the
+      // point of the circle nearest to the chain point nearest to it.
+      double best = INFINITY;
+      for (std::size_t q = i + 1; q < j; ++q) {
+        const TPoint A = Sub(pts_[q], o);
+        const double g = straight ? std::fabs(Cross(ub, A)) : std::fabs(Len(Sub(A, c)) - std::fabs(R));
+        if (g < best) best = g, k = q;
+      }
+      const TPoint A = Sub(pts_[k], o);
+      joint = straight ? Sub(A, Scale(nb, Cross(ub, A))) : Add(c, Scale(Unit(Sub(A, c)), std::fabs(R)));
+    }
+    const auto first = ArcFrom({0, 0}, t0, joint);
+    if (!first) return false;
+    const auto second = ArcFrom(joint, first->endTangent, b);
+    if (!second) return false;
+    // The pair ends in the curve's own direction (a check on rounding only).
+    if (std::fabs(AngleFrom(second->endTangent, t1)) > kCornerDeg * kRadPerDegExact / 2) return false;
+    double m = 0;
+    if (!Within(*first, i + 1, k + 1, o, m) || !Within(*second, k + 1, j, o, m)) return false;
+    if (worst) *worst = m;
+    if (out) out[0] = *first, out[1] = *second;
+    return true;
+  }
+  void EmitBiarc(std::size_t i, std::size_t j) {
+    TPiece pair[2];
+    double worst = 0;
+    if (!BiarcFits(i, j, &worst, pair)) {
+      // Two neighbouring points no arc pair joins (a cusp of the curve): a straight segment.
+      EmitLine(i, j);
+      return;
+    }
+    max_ = std::max(max_, worst);
+    for (const TPiece& p : pair) Draw(p, pts_[i]);
+  }
+
+ private:
+  std::size_t Ring() const { return pts_.size() - 1; }
+  // The chain point k steps from s (negative: before), wrapping round a closed chain; none
+  // beyond the ends of an open one.
+  std::optional<TPoint> At(std::size_t s, long k) const {
+    const long n = static_cast<long>(pts_.size());
+    long q = static_cast<long>(s) + k;
+    if (c_.closed) {
+      const long ring = static_cast<long>(Ring());
+      q = ((q % ring) + ring) % ring;
+    } else if (q < 0 || q >= n) {
+      return std::nullopt;
+    }
+    return pts_[static_cast<std::size_t>(q)];
+  }
+
+  // The curve's direction at chain point s, arriving (in = true) or leaving. At a kept point
+  // the directions from either side are compared: if they differ by more than kCornerDeg the
+  // point is a corner and each side keeps its own.
+  TPoint Tangent(std::size_t s, bool in) const {
+    const TPoint p = pts_[s];
+    const auto b1 = At(s, -1), b2 = At(s, -2), f1 = At(s, 1), f2 = At(s, 2);
+    const bool end = !c_.closed && (s == 0 || s + 1 == pts_.size());
+    if (end || c_.keep[s]) {
+      std::optional<TPoint> back, fwd;
+      if (b1) back = b2 ? TangentLast(*b2, *b1, p) : Unit(Sub(p, *b1));
+      if (f1) fwd = f2 ? TangentFirst(p, *f1, *f2) : Unit(Sub(*f1, p));
+      if (!back) return fwd ? *fwd : TPoint{1, 0};
+      if (!fwd) return *back;
+      if (std::fabs(AngleFrom(*back, *fwd)) > kCornerDeg * kRadPerDegExact) return in ? *back : *fwd;
+    }
+    return TangentMiddle(*b1, p, *f1);
+  }
+
+  // Every chain point from s0 up to (not including) s1 lies within the tolerance of the piece,
+  // and, on an arc, the points advance along it in order and in small steps.
+  bool Within(const TPiece& p, std::size_t s0, std::size_t s1, TPoint o, double& worst) const {
+    if (p.line) {
+      for (std::size_t s = s0; s < s1; ++s) {
+        const double d = DistanceToSegment(Sub(pts_[s], o), p.a, p.b);
+        if (!(d <= tol_)) return false;
+        worst = std::max(worst, d);
+      }
+      return true;
+    }
+    const TPoint ra = Sub(p.a, p.c);
+    const double maxStep = kMaxArcStepDeg * kRadPerDegExact, slack = tol_ / p.r;
+    double prev = 0;
+    for (std::size_t s = s0; s < s1; ++s) {
+      const TPoint q = Sub(Sub(pts_[s], o), p.c);
+      const double phi = p.dir * AngleFrom(ra, q);
+      if (phi < prev - slack || phi - prev > maxStep) return false;
+      double d;
+      if (phi >= 0 && phi <= p.sweep)
+        d = std::fabs(Len(q) - p.r);
+      else
+        d = std::min(Len(Sub(Add(q, p.c), p.a)), Len(Sub(Add(q, p.c), p.b)));
+      if (!(d <= tol_)) return false;
+      worst = std::max(worst, d);
+      prev = std::max(prev, phi);
+    }
+    return p.sweep - prev <= maxStep;
+  }
+
+  void Draw(const TPiece& p, TPoint o) {
+    const TPoint a = Add(o, p.a), b = Add(o, p.b);
+    if (p.line) {
+      sink_.Line(a.x, a.y, b.x, b.y);
+      return;
+    }
+    const TPoint ra = Sub(p.a, p.c), rb = Sub(p.b, p.c);
+    const double sa = std::atan2(ra.y, ra.x) / kRadPerDegExact, ea = std::atan2(rb.y, rb.x) / kRadPerDegExact;
+    const TPoint c = Add(o, p.c);
+    if (p.dir > 0)
+      sink_.Arc(c.x, c.y, p.r, sa, ea);
+    else
+      sink_.Arc(c.x, c.y, p.r, ea, sa);
+  }
+
+  const TDenseItem& c_;
+  const std::vector<TPoint>& pts_;
+  double tol_;
+  TCurveSink& sink_;
+  double max_ = 0;
+};
+
+}  // namespace
+
+double FitChainLines(const TDenseItem& chain, double tol, TCurveSink& sink) {
+  if (chain.pts.size() < 2) return 0;
+  TFitter f(chain, tol, sink);
+  return f.Run([&](std::size_t i, std::size_t j) { return f.LineFits(i, j, nullptr); },
+               [&](std::size_t i, std::size_t j) { f.EmitLine(i, j); });
+}
+
+double FitChainArcs(const TDenseItem& chain, double tol, TCurveSink& sink) {
+  if (chain.pts.size() < 2) return 0;
+  TFitter f(chain, tol, sink);
+  return f.Run([&](std::size_t i, std::size_t j) { return f.BiarcFits(i, j, nullptr, nullptr); },
+               [&](std::size_t i, std::size_t j) { f.EmitBiarc(i, j); });
+}
+
+}  // namespace kq73
