@@ -24,6 +24,8 @@ struct TJwwIndPoint {
   bool flg = false;  // the point is present
   double x = 0, y = 0;
   int sta = 0;       // how the keyword ended: 0 plain, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+  // Both coordinates read as numbers; one that did not reads as 0 (front-ends warn of it).
+  bool xyRead = true;
 };
 
 struct TJwwEntNo {

@@ -268,6 +268,8 @@ void ReadIndicatedPoint(TJGdata& g, const TTokens& tk, std::u16string_view key) 
   p.x = tk.Num(1);
   p.y = tk.Num(2);
   p.sta = sta;
+  double unused = 0;
+  p.xyRead = ReadFlt(tk[1], unused) && ReadFlt(tk[2], unused);
   Increment(g.IPointN);
 }
 

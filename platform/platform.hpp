@@ -123,6 +123,10 @@ std::u16string PathFromNative(std::string_view bytes);
 // it first thing.
 void IgnoreWriteSignals();
 
+// Makes standard input and output carry bytes unchanged (no line-end translation on
+// Windows), for programs that pass files through them.
+void UseBinaryStdio();
+
 // Decodes bytes of the legacy code page (932); invalid sequences become U+FFFD.
 std::u16string DecodeAnsi(std::string_view bytes);
 // Encodes text to the legacy code page; a character it cannot hold becomes '?'.

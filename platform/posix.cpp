@@ -473,6 +473,8 @@ std::u16string PathFromNative(std::string_view bytes) {
   }
 }
 
+void UseBinaryStdio() {}  // POSIX streams never translate line ends
+
 void IgnoreWriteSignals() {
   struct sigaction ign {};
   ign.sa_handler = SIG_IGN;

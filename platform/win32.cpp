@@ -8,6 +8,10 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cstring>
@@ -359,6 +363,11 @@ std::u16string PathFromNative(std::string_view bytes) {
 
 // Windows has neither signal: a write past a quota or into a closed pipe simply fails.
 void IgnoreWriteSignals() {}
+
+void UseBinaryStdio() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
 
 std::u16string ProgramPath() {
   try {

@@ -1,15 +1,21 @@
-// kq73-batch's command line: the options as parsed, the help text, and the checks that need
-// nothing but the command line. Everything here runs before any file is touched.
+// kq73-batch's command line: one table row per option, read by the parser, by --help and by
+// the man page, and the checks that need nothing but the command line. Everything here runs
+// before any file is touched. Adding an option is one row in BatchOptionTable (and a field in
+// TBatchOptions for what it sets).
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kq73 {
 
 inline constexpr int kBatchExitOk = 0, kBatchExitFailed = 1, kBatchExitUsage = 2;
 inline constexpr int kBatchKnotGrid = 0, kBatchWeightGrid = 1;
+// The file name that stands for standard input or output (--input, --output, --svg, --preview).
+inline constexpr std::string_view kBatchStdStream = "-";
 
 // A text typed into row 1 of the knot grid (0) or the weight grid (1), column col.
 struct TBatchCell {
@@ -23,9 +29,15 @@ struct TBatchOptions {
   std::vector<TBatchCell> cells;
   std::optional<bool> curveAttribute;  // --curve-attribute / --no-curve-attribute, the last wins
   bool cancel = false;
+  bool force = false;                  // run on a file whose first line is not "hq"
   std::optional<std::string> svg;      // --svg FILE: the picture of what was written
   std::optional<std::string> preview;  // --preview FILE: the dialog's preview; nothing is pressed
-  std::string dir;
+  std::optional<std::string> input;    // --input FILE: the exchange file to read ("-": stdin)
+  std::optional<std::string> output;   // --output FILE: where the curve goes ("-": stdout)
+  std::optional<std::string> settings; // --settings FILE: the settings file with --input
+  std::optional<std::string> dir;      // DIR: the program's folder
+
+  bool StreamMode() const { return input.has_value(); }
 };
 
 // What the command line asks for.
@@ -35,14 +47,23 @@ struct TBatchCommand {
   std::string problem;    // for UsageError: what is wrong, in one line
 };
 
+// One option. name is the long form ("--kind"); alias a short one ("-h") or empty; value
+// names what follows the option in the help ("K", "FILE"), empty for an option without a
+// value. help is its --help text, one sentence or two that --help flows onto its lines. apply stores the value (empty for
+// an option without one) and returns what is wrong with it, or an empty text.
+struct TBatchOptionRow {
+  std::string_view name, alias, value, help;
+  std::string (*apply)(const std::string& value, TBatchCommand& cmd);
+};
+
+// Every option, in the order --help lists them.
+std::span<const TBatchOptionRow> BatchOptionTable();
+
 // Parses argv[1..argc-1]. Options take their value as the next argument or after '='
 // (--kind=3); "--" ends the options. --help (-h) and --version answer at once. Checks the
-// kind's range, the form of J=TEXT, that DIR is an existing folder, and that the options go
-// together; never throws.
+// kind's range, the form of J=TEXT, that DIR or --input is given and that the options go
+// together; looks at no file and never throws.
 TBatchCommand ParseBatchArgs(int argc, const char* const* argv);
-
-// The full text of --help.
-std::string BatchHelpText();
 
 // "kq73-batch " followed by the project's version.
 std::string BatchVersionText();

@@ -1,23 +1,37 @@
 // The warnings kq73-batch prints where the dialog stays silent: what a run will do with the
-// input as the dialog holds it (from CheckRun), and whether the settings file holds what the
-// run left in it. Each warning is one line of English, without the program's prefix.
+// input as the dialog holds it (from CheckRun), what the exchange file held that the run
+// leaves out or reads as 0, and how the typed values were taken. Each warning is one line of
+// English, without the program's prefix.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/run_check.hpp"
+#include "tools/batch_options.hpp"
 
 namespace kq73 {
 
 // What the run's input and options were, beside CheckRun's result.
 struct TWarningContext {
-  int indicatedPoints = 0;      // "hp" lines with numbers 1..99 read, whatever their numbers
+  const TJGdata* JG = nullptr;  // the exchange data read (points after a gap, unread coordinates)
   bool curveAttribute = false;  // the curve is written as one polyline block
   std::u16string aText, nText;  // the texts of the two edit boxes when OK is pressed
+  // The values given with --a and --n (spaces at both ends dropped), before the box kept its
+  // first 8 characters; none when the option was not given.
+  std::optional<std::string> aGiven, nGiven;
+  std::vector<TBatchCell> cells;  // the grid cells typed with --knot and --weight
 };
 
 // The warnings about the curve a run draws (or would draw) with this input.
 std::vector<std::string> RunWarnings(const TRunCheck& check, const TWarningContext& ctx);
+
+// Why a run with this input draws nothing, without the program's prefix: no points, no
+// point 1, too few points, all points the same.
+std::string NothingDrawnReason(const TRunCheck& check, const TWarningContext& ctx);
+
+// The text without the spaces and tabs at its start and end, as kq73-batch types values.
+std::string TrimSpaces(const std::string& s);
 
 }  // namespace kq73

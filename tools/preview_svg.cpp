@@ -1,4 +1,5 @@
 #include "tools/preview_svg.hpp"
+#include "tools/svg_text.hpp"
 #include "tools/xml_text.hpp"
 
 #include <algorithm>
@@ -12,8 +13,13 @@ namespace kq73 {
 
 namespace {
 
-constexpr double kCaptionHeight = 20;   // the status line under the pane (pixels)
-constexpr double kCaptionFontPx = 13;
+// The status line under the pane, wrapped to the pane's width as the dialog wraps it: the
+// gap above it, the height of one line of text, the font and the inset at both sides.
+constexpr double kCaptionGap = 4;
+constexpr double kCaptionLineHeight = 16;
+constexpr double kCaptionFontPx = 12;
+constexpr double kCaptionInset = 2;
+constexpr int kCaptionMinLines = 3;  // the dialog keeps room for three lines
 constexpr double kDotRadius = 2.5;      // an indicated point
 constexpr double kFirstDotRadius = 4;   // point 1, drawn as a ring
 constexpr double kLabelFontPx = 11;
@@ -89,7 +95,9 @@ void AppendArc(std::string& d, const TPreviewFrame& f, const TPreviewArc& a) {
 
 std::string PreviewSvgDocument(const TPreview& p, std::u16string_view caption) {
   const int w = std::max(p.width, 1), paneH = std::max(p.height, 1);
-  const int h = paneH + static_cast<int>(kCaptionHeight);
+  const std::vector<std::string> lines = WrapSvgText(U16ToUtf8(caption), w - 2 * kCaptionInset, kCaptionFontPx);
+  const int captionLines = std::max(static_cast<int>(lines.size()), kCaptionMinLines);
+  const int h = paneH + static_cast<int>(kCaptionGap + kCaptionLineHeight * captionLines);
   const std::string ws = std::to_string(w), hs = std::to_string(h);
   const TPreviewFrame& f = p.frame;
 
@@ -143,16 +151,25 @@ std::string PreviewSvgDocument(const TPreview& p, std::u16string_view caption) {
     AppendNum(out, l.left);
     out += "\" y=\"";
     AppendNum(out, l.bottom - kLabelDescent);
-    out += "\" font-family=\"Tahoma, sans-serif\" font-size=\"";
+    out += "\" font-family=\"";
+    out += kSvgFontFamily;
+    out += "\" font-size=\"";
     AppendNum(out, kLabelFontPx);
     out += "\" fill=\"#c0392b\">" + std::to_string(p.points[static_cast<std::size_t>(l.point)].no) + "</text>\n";
   }
 
-  out += "<text x=\"4\" y=\"";
-  AppendNum(out, paneH + kCaptionHeight - (kCaptionHeight - kCaptionFontPx) / 2 - 2);
-  out += "\" font-family=\"Tahoma, sans-serif\" font-size=\"";
-  AppendNum(out, kCaptionFontPx);
-  out += "\" fill=\"black\">" + XmlText(U16ToUtf8(caption)) + "</text>\n";
+  // Each line's baseline sits a descent above the bottom of its line box.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += "<text x=\"";
+    AppendNum(out, kCaptionInset);
+    out += "\" y=\"";
+    AppendNum(out, paneH + kCaptionGap + kCaptionLineHeight * static_cast<double>(i + 1) - 3);
+    out += "\" font-family=\"";
+    out += kSvgFontFamily;
+    out += "\" font-size=\"";
+    AppendNum(out, kCaptionFontPx);
+    out += "\" fill=\"black\">" + XmlText(lines[i]) + "</text>\n";
+  }
   out += "</svg>\n";
   return out;
 }

@@ -1,4 +1,5 @@
 #include "tools/svg.hpp"
+#include "tools/svg_text.hpp"
 #include "tools/xml_text.hpp"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ constexpr double kLabelGap = 5;     // from the dot's centre to the nearest edge
 constexpr double kFarGap = 14;      // the second ring of label places, for crowded dots
 constexpr double kCell = 4;         // side of a cell of the grid that marks where the curve runs
 constexpr double kCaptionX = 10, kCaptionY = 22, kCaptionSize = 13;
-constexpr double kCaptionAscii = 7.5, kCaptionWide = 13;  // widths of caption characters
+constexpr double kNoteY = 42;  // the baseline of the note under the caption
 constexpr double kArcStepDeg = 3;  // one chord per this many degrees of an arc
 constexpr double kFullCircleDeg = 360;
 constexpr double kDegToRad = 3.14159265358979323846 / 180;
@@ -185,14 +186,19 @@ TBox PlaceLabel(double px, double py, double width, const TCurveCells& curve, co
   return best;
 }
 
-// The width of the caption's text in pixels, estimated: narrow ASCII, wide everything else.
-double CaptionWidth(std::string_view utf8) {
-  double w = 0;
-  for (unsigned char c : utf8) {
-    if (c < 0x80) w += kCaptionAscii;
-    else if (c >= 0xC0) w += kCaptionWide;  // the first byte of a multi-byte character
-  }
-  return w;
+// A line of text at (x, y) in the pictures' font.
+void AppendText(std::string& out, double x, double y, double size, const char* colour, const std::string& text) {
+  out += "<text x=\"";
+  AppendNum(out, x);
+  out += "\" y=\"";
+  AppendNum(out, y);
+  out += "\" font-family=\"";
+  out += kSvgFontFamily;
+  out += "\" font-size=\"";
+  AppendNum(out, size);
+  out += "\" fill=\"";
+  out += colour;
+  out += "\">" + XmlText(text) + "</text>\n";
 }
 
 void AppendXY(std::string& out, char cmd, double x, double y) {
@@ -243,18 +249,31 @@ std::string SvgDocument(const TSvgPicture& pic) {
          " " + h + "\">\n";
   out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
 
-  if (!pic.caption.empty()) {
-    out += "<text x=\"";
-    AppendNum(out, kCaptionX);
-    out += "\" y=\"";
-    AppendNum(out, kCaptionY);
-    out += "\" font-family=\"sans-serif\" font-size=\"";
-    AppendNum(out, kCaptionSize);
-    out += "\" fill=\"#333333\">" + XmlText(pic.caption) + "</text>\n";
+  if (!pic.caption.empty()) AppendText(out, kCaptionX, kCaptionY, kCaptionSize, "#333333", pic.caption);
+  if (!pic.note.empty()) AppendText(out, kCaptionX, kNoteY, kCaptionSize, "#c0392b", pic.note);
+
+  // The control polygon, faint and dashed under the curve, as the dialog's preview draws it.
+  TCurveCells cells(kWidth, fit.Height());
+  {
+    std::string d;
+    bool started = false;
+    double qx = 0, qy = 0;
+    for (const TSvgPoint& p : pic.controlPolygon) {
+      double px, py;
+      if (!fit.Map(p.x, p.y, px, py)) {
+        started = false;
+        continue;
+      }
+      if (started) cells.Mark(qx, qy, px, py);
+      if (!d.empty()) d += ' ';
+      AppendXY(d, started ? 'L' : 'M', px, py);
+      started = true, qx = px, qy = py;
+    }
+    if (!d.empty())
+      out += "<path fill=\"none\" stroke=\"#b8c4d6\" stroke-width=\"1\" stroke-dasharray=\"4 3\" d=\"" + d + "\"/>\n";
   }
 
   // The written curve: consecutive segments that share an end point form one run.
-  TCurveCells cells(kWidth, fit.Height());
   std::string d;
   bool open = false;
   double lastX = 0, lastY = 0;
@@ -322,26 +341,38 @@ std::string SvgDocument(const TSvgPicture& pic) {
   }
   std::vector<TBox> taken;
   if (!pic.caption.empty())
-    taken.push_back({kCaptionX, kCaptionY - kCaptionSize, kCaptionX + CaptionWidth(pic.caption), kCaptionY + 4});
+    taken.push_back({kCaptionX, kCaptionY - kCaptionSize, kCaptionX + SvgTextWidth(pic.caption, kCaptionSize), kCaptionY + 4});
+  if (!pic.note.empty())
+    taken.push_back({kCaptionX, kNoteY - kCaptionSize, kCaptionX + SvgTextWidth(pic.note, kCaptionSize), kNoteY + 4});
   for (const TGroup& g : groups) {
     const double width = kCharWidth * static_cast<double>(g.label.size());
     const TBox b = PlaceLabel(g.px, g.py, width, cells, taken, dots, kWidth, fit.Height());
     taken.push_back(b);
-    out += "<text x=\"";
-    AppendNum(out, b.x0);
-    out += "\" y=\"";
-    AppendNum(out, b.y0 + kAscent);
-    out += "\" font-family=\"sans-serif\" font-size=\"";
-    AppendNum(out, kFontSize);
-    out += "\" fill=\"#c0392b\">" + g.label + "</text>\n";
+    AppendText(out, b.x0, b.y0 + kAscent, kFontSize, "#c0392b", g.label);
   }
   out += "</svg>\n";
   return out;
 }
 
-std::string CurveCaptionLine(int kind, double a, int divisions) {
-  return std::to_string(kind) + " " + U16ToUtf8(CurveCaption(kind)) + "   a = " + U16ToUtf8(FltToTxt(a)) +
-         "   divisions = " + std::to_string(divisions);
+std::string CurveCaptionLine(const TRunCheck& c, std::size_t segments, std::size_t arcs) {
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  // Parts are joined by a middle dot: SVG text shows a run of spaces as one.
+  constexpr const char* kSep = " \u00B7 ";
+  std::string out = std::to_string(c.kind) + " " + U16ToUtf8(CurveCaption(c.kind));
+  out += kSep + count(static_cast<std::size_t>(c.pointCount), "point", "points") + (c.closed ? ", closed" : ", open");
+  out += kSep;
+  out += "wrote ";
+  if (arcs > 0 && segments > 0)
+    out += count(segments, "segment", "segments") + " and " + count(arcs, "arc", "arcs");
+  else if (arcs > 0)
+    out += count(arcs, "arc", "arcs");
+  else
+    out += count(segments, "segment", "segments");
+  if (c.kindReadsA) out += kSep + ("a = " + U16ToUtf8(FltToTxt(c.aUsed)));
+  if (c.kindReadsN) out += kSep + ("divisions = " + std::to_string(c.nUsed));
+  return out;
 }
 
 }  // namespace kq73

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/run_check.hpp"
+
 namespace kq73 {
 
 struct TSvgPoint {
@@ -27,7 +29,11 @@ struct TSvgArc {
 
 struct TSvgPicture {
   std::string caption;  // UTF-8, one line at the top; empty for none
+  std::string note;     // UTF-8, a line under the caption (why nothing is drawn); empty for none
   std::vector<TSvgPoint> points;
+  // The kind's control polygon through these points in order (drawn faint, dashed, as the
+  // dialog's preview draws it); empty for a kind without one.
+  std::vector<TSvgPoint> controlPolygon;
   std::vector<TSvgSegment> segments;
   std::vector<TSvgArc> arcs;
 };
@@ -37,8 +43,10 @@ struct TSvgPicture {
 // that is not finite, is left out.
 void AddExchangeShapes(std::string_view fileBytes, TSvgPicture& pic);
 
-// The caption of a run: kind K's number and caption, a and the divisions per span.
-std::string CurveCaptionLine(int kind, double a, int divisions);
+// The caption of a run that pressed OK: the kind's number and caption, the point count, open
+// or closed, what was written (segments, arcs), a for the cardinal spline and the divisions
+// per span for every kind that reads them.
+std::string CurveCaptionLine(const TRunCheck& check, std::size_t segments, std::size_t arcs);
 
 // The SVG document of the picture. Every number in it is finite.
 std::string SvgDocument(const TSvgPicture& pic);

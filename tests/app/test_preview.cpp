@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -572,7 +573,14 @@ TEST(PreviewSvg, HoldsTheStatusLinePointsAndCurveWithFiniteNumbers) {
     const std::string svg = PreviewSvgDocument(p, p.status);
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
-    EXPECT_NE(svg.find(U16ToUtf8(p.status)), std::string::npos) << svg;
+    // The status line, wrapped onto lines of text at spaces or between Japanese characters.
+    std::string shown, whole;
+    const std::regex line(R"re(font-size="12.00" fill="black">([^<]*)</text>)re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator(); ++it) shown += (*it)[1];
+    for (char c : U16ToUtf8(p.status))
+      if (c != ' ') whole += c;
+    shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+    EXPECT_EQ(shown, whole) << svg;
     EXPECT_NE(svg.find(">4<"), std::string::npos) << "point numbers";
     EXPECT_NE(svg.find(kind == 0 ? " A" : "<polyline"), std::string::npos) << "the curve";
     EXPECT_EQ(svg.find("nan"), std::string::npos);
@@ -580,6 +588,7 @@ TEST(PreviewSvg, HoldsTheStatusLinePointsAndCurveWithFiniteNumbers) {
   }
   // Markup in the caption is escaped.
   TPreview p;
+  p.width = kPaneW;
   const std::string svg = PreviewSvgDocument(p, u"<a & b>");
   EXPECT_NE(svg.find("&lt;a &amp; b&gt;"), std::string::npos);
 }

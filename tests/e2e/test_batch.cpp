@@ -106,9 +106,9 @@ TEST_F(Batch, GridsAreSizedByTheConsecutivePoints) {
     int code;
   } cases[] = {
       {"last knot", {"--knot", "6=6"}, 0},
-      {"knot past the grid", {"--knot", "7=7"}, 2},
+      {"knot past the grid", {"--knot", "7=7"}, 1},
       {"last weight", {"--weight", "2=1"}, 0},
-      {"weight past the grid", {"--weight", "3=1"}, 2},
+      {"weight past the grid", {"--weight", "3=1"}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +142,7 @@ TEST_F(Batch, UnwritableExchangeFileIsReported) {
   const std::filesystem::path readOnly = "/proc/version";
   if (!std::filesystem::exists(readOnly)) GTEST_SKIP() << "no " << readOnly;
   std::filesystem::create_symlink(readOnly, dir.File("JWC_TEMP.TXT"));
-  const Result r = Run({"--kind", "1", Dir()});
+  const Result r = Run({"--kind", "1", "--force", Dir()});
   EXPECT_EQ(r.code, 1);
   // The text holds no points: a warning says so before the failure.
   ASSERT_FALSE(r.errLines.empty());
@@ -207,10 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WarningCase{"NothingToSay", kFivePoints, {"--kind", "1"}, {}},
         WarningCase{"NoPoints", "hq\r\nlg0\r\nly0\r\n", {"--kind", "1"}, {kNoPoints}},
-        WarningCase{"ItsOwnOutput", "hd\r\nlg1\r\nly2\r\nlc3\r\nlt4\r\nlw5\r\n0 0 10 10\r\n10 10 20 0\r\n", {"--kind", "1"}, {kNoPoints}},
-        WarningCase{"Junk", std::string("\x01\x7f\xff junk\r\nnot an exchange file\n"), {}, {kNoPoints}},
+        WarningCase{"ItsOwnOutputForced", "hd\r\nlg1\r\nly2\r\nlc3\r\nlt4\r\nlw5\r\n0 0 10 10\r\n10 10 20 0\r\n",
+                    {"--kind", "1", "--force"}, {kNoPoints}},
+        WarningCase{"JunkForced", std::string("\x01\x7f\xff junk\r\nnot an exchange file\n"), {"--force"}, {kNoPoints}},
         WarningCase{"NoPointOne", ExchangeFile({{2, 0, 0}, {3, 10, 10}, {4, 20, 0}}), {"--kind", "1"},
-                    {"the indicated points do not begin with point 1: nothing is drawn from them"}},
+                    {"the indicated points do not begin with point 1: nothing is drawn"}},
         WarningCase{"AAboveOne", kFivePoints, {"--kind", "1", "--a", "2"}, {"a \"2\" is outside 0 to 1: 0.5 is used"}},
         WarningCase{"ANegative", kFivePoints, {"--a=-0.1"}, {"a \"-0.1\" is outside 0 to 1: 0.5 is used"}},
         WarningCase{"NZero", kFivePoints, {"--n", "0"}, {"the division count \"0\" is outside 1 to 10000: 7 is used"}},
@@ -260,10 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A settings file that cannot be written is reported after the run (here a folder stands
 // where the file would be).
 TEST_F(Batch, UnwritableSettingsFileIsReported) {
-  WriteExchange(kFivePoints);
   std::filesystem::create_directory(dir.File("kq73.dat"));
   for (const char* press : {"--kind=1", "--cancel"}) {
     SCOPED_TRACE(press);
+    WriteExchange(kFivePoints);
     const Result r = Run({press, Dir()});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.errLines, std::vector<std::string>{"kq73-batch: warning: could not write the settings file " + Dir() +

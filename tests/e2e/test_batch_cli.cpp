@@ -122,10 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"NoDir", {"--kind", "1"}},
                       UsageCase{"OnlyDoubleDash", {"--"}},
                       UsageCase{"TwoDirs", {"DIR", "DIR"}},
-                      UsageCase{"DirMissing", {"DIR/missing"}},
-                      UsageCase{"DirIsAFile", {"DIR/JWC_TEMP.TXT"}},
-                      UsageCase{"KnotPastTheGrid", {"--knot", "9=1", "--svg", "AUX/p.svg", "DIR"}},
-                      UsageCase{"WeightPastTheGrid", {"--weight", "5=2", "--preview", "AUX/p.svg", "DIR"}},
                       UsageCase{"WeightNegativeColumn", {"--weight", "-1=2", "DIR"}},
                       UsageCase{"KnotWithoutEquals", {"--knot", "3", "DIR"}},
                       UsageCase{"SvgWithoutFile", {"DIR", "--svg"}},
@@ -135,9 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"SvgIsTheExchangeFile", {"--svg", "DIR/JWC_TEMP.TXT", "DIR"}},
                       UsageCase{"CancelSvgIsTheExchangeFile", {"--cancel", "--svg", "DIR/JWC_TEMP.TXT", "DIR"}},
                       UsageCase{"SvgIsTheExchangeFileSpeltOtherwise", {"--svg", "DIR/./JWC_TEMP.TXT", "DIR/"}},
-                      UsageCase{"SvgLinksToTheExchangeFile", {"--svg", "AUX/link.txt", "DIR"}},
                       UsageCase{"SvgIsTheSettingsFile", {"--svg=DIR/kq73.dat", "DIR"}},
-                      UsageCase{"SvgIsTheSettingsFileUnderAnotherName", {"--svg", "AUX/hard.dat", "DIR"}},
                       UsageCase{"PreviewIsTheExchangeFile", {"--preview", "DIR/JWC_TEMP.TXT", "DIR"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

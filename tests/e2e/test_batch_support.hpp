@@ -72,9 +72,12 @@ class Batch : public ::testing::Test {
 
   // Runs kq73-batch with the arguments, in the folder cwd when one is given. A run that
   // hangs is ended after a while and reported as code -1.
-  Result Run(const std::vector<std::string>& args, const std::string& cwd = "") {
-    std::string cmd;
-    if (!cwd.empty()) cmd = "cd " + Quote(cwd) + " && ";
+  // stdinFile, when given, is the program's standard input; shellPrefix runs before it in the
+  // same shell (a limit set with ulimit, for instance).
+  Result Run(const std::vector<std::string>& args, const std::string& cwd = "", const std::string& stdinFile = "",
+             const std::string& shellPrefix = "") {
+    std::string cmd = shellPrefix;
+    if (!cwd.empty()) cmd += "cd " + Quote(cwd) + " && ";
     cmd += "timeout 60 " + Quote(KQ73_BATCH);
     for (const std::string& a : args) {
       cmd += ' ';
@@ -82,6 +85,7 @@ class Batch : public ::testing::Test {
     }
     const std::string outFile = (out.Path() / "stdout.txt").string(), errFile = (out.Path() / "stderr.txt").string();
     cmd += " >" + Quote(outFile) + " 2>" + Quote(errFile);
+    cmd += " <" + Quote(stdinFile.empty() ? std::string("/dev/null") : stdinFile);
     const int rc = std::system(cmd.c_str());
     Result r;
     r.code = WIFEXITED(rc) && WEXITSTATUS(rc) != 124 ? WEXITSTATUS(rc) : -1;

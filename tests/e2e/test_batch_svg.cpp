@@ -5,6 +5,7 @@
 
 #include "app/curve_kinds.hpp"
 #include "e2e/test_batch_support.hpp"
+#include "tools/picture_target.hpp"
 #include "tools/svg.hpp"
 
 namespace kq73::test {
@@ -23,14 +24,15 @@ struct Drawing {
 // The labels and the curve of a document as SvgDocument writes them.
 Drawing Parse(const std::string& doc) {
   Drawing d;
-  const std::regex text(R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" font-family="sans-serif" font-size="14.00"[^>]*>([^<]*)</text>)re");
+  const std::regex text(R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" font-family="[^"]*" font-size="14.00"[^>]*>([^<]*)</text>)re");
   for (auto it = std::sregex_iterator(doc.begin(), doc.end(), text); it != std::sregex_iterator(); ++it) {
     const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
     const std::string label = (*it)[3];
     d.labels.push_back(label);
     d.boxes.push_back({x, y - 11, x + 8.0 * static_cast<double>(label.size()), y + 3});
   }
-  const std::size_t p = doc.find(" d=\"");
+  // The curve's path (the control polygon, dashed, comes before it).
+  std::size_t p = doc.find(" d=\"", doc.find("stroke=\"#1f4e9c\""));
   if (p != std::string::npos) {
     const std::regex step(R"re(([ML])([-0-9.]+) ([-0-9.]+))re");
     const std::string data = doc.substr(p + 4, doc.find('"', p + 4) - p - 4);
@@ -59,6 +61,8 @@ int SegmentThrough(const Drawing& d, const Box& b) {
   return -1;
 }
 
+class BatchSvgKinds : public Batch {};
+
 TEST(BatchSvg, PointsOnOneSpotShareOneLabel) {
   TSvgPicture pic;
   pic.points = {{1, 0, 0}, {2, 100, 0}, {3, 100, 80}, {4, 0, 80}, {5, 0, 0}};
@@ -70,11 +74,37 @@ TEST(BatchSvg, PointsOnOneSpotShareOneLabel) {
   EXPECT_EQ(Parse(SvgDocument(pic)).labels, (std::vector<std::string>{"1=3=5", "2", "4"}));
 }
 
-TEST(BatchSvg, CaptionNamesTheKindAAndDivisions) {
-  const std::string line = CurveCaptionLine(1, 0.25, 12);
-  EXPECT_EQ(line.rfind("1 " + U16ToUtf8(CurveCaption(1)), 0), 0u) << line;
-  EXPECT_NE(line.find("a = 0.25"), std::string::npos) << line;
-  EXPECT_NE(line.find("divisions = 12"), std::string::npos) << line;
+// The caption names the kind, the points, open or closed, what was written, a for kind 1 only
+// and the divisions for the kinds that read them.
+TEST(BatchSvg, CaptionNamesKindPointsFigureAndWhatWasWritten) {
+  const struct {
+    const char* name;
+    int kind, points;
+    bool closed;
+    std::size_t segments, arcs;
+    std::vector<std::string> says, saysNot;
+  } cases[] = {
+      {"cardinal", 1, 5, false, 28, 0, {"5 points, open", "wrote 28 segments", "a = 0.25", "divisions = 12"}, {"arc"}},
+      {"arcs", 0, 5, true, 0, 2, {"5 points, closed", "wrote 2 arcs"}, {"a =", "divisions", "segment"}},
+      {"one of each", 0, 4, false, 1, 1, {"4 points, open", "wrote 1 segment and 1 arc"}, {"a ="}},
+      {"bezier", 5, 2, false, 12, 0, {"2 points, open", "wrote 12 segments", "divisions = 12"}, {"a ="}},
+      {"nothing", 7, 3, false, 0, 0, {"3 points, open", "wrote 0 segments"}, {"a ="}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRunCheck check;
+    check.kind = c.kind;
+    check.pointCount = c.points;
+    check.closed = c.closed;
+    check.kindReadsA = c.kind == kCardinalKind;
+    check.kindReadsN = c.kind != kArcKind;
+    check.aUsed = 0.25;
+    check.nUsed = 12;
+    const std::string line = CurveCaptionLine(check, c.segments, c.arcs);
+    EXPECT_EQ(line.rfind(std::to_string(c.kind) + " " + U16ToUtf8(CurveCaption(c.kind)), 0), 0u) << line;
+    for (const std::string& w : c.says) EXPECT_NE(line.find(w), std::string::npos) << line << " / " << w;
+    for (const std::string& w : c.saysNot) EXPECT_EQ(line.find(w), std::string::npos) << line << " / " << w;
+  }
   TSvgPicture pic;
   pic.caption = "a <b> & \"c\"";
   const std::string doc = SvgDocument(pic);
@@ -83,9 +113,42 @@ TEST(BatchSvg, CaptionNamesTheKindAAndDivisions) {
   EXPECT_EQ(SvgDocument(pic).find("<text"), std::string::npos);
 }
 
+// --svg draws the control polygon of the kinds the preview draws it for, and a picture of
+// nothing says why in a line under the caption.
+TEST_F(BatchSvgKinds, ControlPolygonAndWhyNothingIsDrawn) {
+  const struct {
+    const char* name;
+    std::string exchange;
+    std::vector<std::string> args;
+    bool polygon;
+    std::string note;  // empty: none
+  } cases[] = {
+      {"bezier", ExchangeFile({{1, 0, 0}, {2, 10, 10}, {3, 20, 0}}), {"--kind", "3"}, true, ""},
+      {"b-spline", ExchangeFile({{1, 0, 0}, {2, 10, 10}, {3, 20, 0}, {4, 30, 10}}), {"--kind", "7"}, true, ""},
+      {"cardinal", ExchangeFile({{1, 0, 0}, {2, 10, 10}, {3, 20, 0}}), {"--kind", "1"}, false, ""},
+      {"too few", ExchangeFile({{1, 0, 0}, {2, 10, 10}}), {"--kind", "7"}, true,
+       "Nothing was drawn: kind 7 needs at least 4 points, the exchange file has 2"},
+      {"no point 1", ExchangeFile({{2, 0, 0}, {3, 10, 10}}), {"--kind", "1"}, false,
+       "Nothing was drawn: the indicated points do not begin with point 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteExchange(c.exchange);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--svg", Aux("p.svg"), Dir()});
+    ASSERT_EQ(Run(args).code, 0);
+    const std::string doc = ReadBytes(aux.File("p.svg"));
+    EXPECT_EQ(doc.find("stroke-dasharray") != std::string::npos, c.polygon);
+    if (c.note.empty()) {
+      EXPECT_EQ(doc.find("Nothing was drawn"), std::string::npos);
+    } else {
+      EXPECT_NE(doc.find(">" + c.note + "</text>"), std::string::npos) << doc;
+    }
+  }
+}
+
 // Every kind on the open and the closed figure of the README's pictures: no label lies on
 // the curve or on another label, and the closed figure's first point is labelled "1=N".
-class BatchSvgKinds : public Batch {};
 
 TEST_F(BatchSvgKinds, LabelsKeepOffTheCurveAndEachOther) {
   for (const char* figure : {"JWC_TEMP.TXT", "closed.txt"}) {
@@ -111,6 +174,32 @@ TEST_F(BatchSvgKinds, LabelsKeepOffTheCurveAndEachOther) {
       }
     }
   }
+}
+
+// A link to the exchange file put at the picture's name after the check never lets the
+// picture replace the exchange file.
+TEST_F(BatchSvgKinds, PictureNeverReplacesTheExchangeFileThroughALinkSwappedIn) {
+  WriteExchange("the exchange file");
+  TPictureTarget target;
+  ASSERT_FALSE(target.Reserve("--svg", Aux("p.svg"), {{"the exchange file", dir.File("JWC_TEMP.TXT").string()}}));
+  std::filesystem::remove(aux.File("p.svg"));
+  std::filesystem::create_symlink(dir.File("JWC_TEMP.TXT"), aux.File("p.svg"));
+  EXPECT_NE(target.Write("<svg/>"), platform::FileStatus::Ok);
+  EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), "the exchange file");
+}
+
+// A picture that cannot be written after the exchange file was saved (here a file size limit
+// that the picture passes): exit 1, a line saying the exchange file was written, and the
+// picture that the run created is gone.
+TEST_F(BatchSvgKinds, PictureFailureAfterTheSaveSaysTheExchangeFileWasWritten) {
+  WriteExchange(FixtureBytes("points-cp932.txt"));
+  const Result r = Run({"--kind", "1", "--n", "2", "--svg", Aux("p.svg"), Dir()}, "", "", "ulimit -f 2 && ");
+  EXPECT_EQ(r.code, 1);
+  ASSERT_EQ(r.errLines.size(), 1u);
+  EXPECT_EQ(r.errLines[0].rfind("kq73-batch: the exchange file was written to " + Dir() + "/JWC_TEMP.TXT, but could not write the picture", 0), 0u)
+      << r.errLines[0];
+  EXPECT_EQ(Lines("JWC_TEMP.TXT").at(0), "hd");
+  EXPECT_FALSE(std::filesystem::exists(aux.File("p.svg")));
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST(ConcurrentSaves, KqBatchRunsOnOneFolder) {
   std::string outputs[2];
   for (int who = 0; who < 2; ++who) {
     WriteBytes(dir.File("JWC_TEMP.TXT"), input);
-    ASSERT_EQ(RunBatch({"--kind", kinds[who], "--n", "300", dir.Path().string()}), 0);
+    ASSERT_EQ(RunBatch({"--kind", kinds[who], "--n", "300", "--force", dir.Path().string()}), 0);
     outputs[who] = ReadBytes(dir.File("JWC_TEMP.TXT"));
   }
   ASSERT_NE(outputs[0], outputs[1]);
@@ -140,14 +140,14 @@ TEST(ConcurrentSaves, KqBatchRunsOnOneFolder) {
   std::set<std::string> complete{outputs[0], outputs[1]};
   for (int who = 0; who < 2; ++who) {
     WriteBytes(dir.File("JWC_TEMP.TXT"), outputs[1 - who]);
-    ASSERT_EQ(RunBatch({"--kind", kinds[who], "--n", "300", dir.Path().string()}), 0);
+    ASSERT_EQ(RunBatch({"--kind", kinds[who], "--n", "300", "--force", dir.Path().string()}), 0);
     complete.insert(ReadBytes(dir.File("JWC_TEMP.TXT")));
   }
   for (int pair = 0; pair < 6; ++pair) {
     SCOPED_TRACE(testing::Message() << "pair " << pair);
     WriteBytes(dir.File("JWC_TEMP.TXT"), input);
     pid_t pids[2];
-    for (int who = 0; who < 2; ++who) pids[who] = StartBatch({"--kind", kinds[who], "--n", "300", dir.Path().string()});
+    for (int who = 0; who < 2; ++who) pids[who] = StartBatch({"--kind", kinds[who], "--n", "300", "--force", dir.Path().string()});
     const int codes[2] = {ExitCode(pids[0]), ExitCode(pids[1])};
     const std::string now = ReadBytes(dir.File("JWC_TEMP.TXT"));
     EXPECT_EQ(complete.count(now), 1u) << "the file is no run's complete output: " << now.size() << " bytes";

@@ -86,10 +86,11 @@ TEST(SpecialFiles, KqBatchEndsAtOnceAndLeavesThemAsTheyWere) {
     for (const SpecialCase& c : kSpecials) {
       SCOPED_TRACE(testing::Message() << c.name << " at the " << w.name);
       TempDir d;
-      if (std::string(w.special) != "JWC_TEMP.TXT") WriteBytes(d.File("JWC_TEMP.TXT"), Points());
       c.make(d.File(w.special));
       for (const char* press : {"--kind", "--cancel"}) {
         SCOPED_TRACE(press);
+        // A fresh exchange file each time: the first run's output is no file to run on again.
+        if (std::string(w.special) != "JWC_TEMP.TXT") WriteBytes(d.File("JWC_TEMP.TXT"), Points());
         std::vector<std::string> args{press};
         if (std::string(press) == "--kind") args.push_back("1");
         args.push_back(d.Path().string());

@@ -1,0 +1,213 @@
+// kq73-batch on files outside a program folder (--input, --output, --settings, pictures on
+// standard output), and the refusal of a file that is not a fresh exchange file.
+#include "e2e/test_batch_support.hpp"
+
+namespace kq73::test {
+namespace {
+
+const std::string kSettings = "\xEF\xBB\xBF" "10\r\n20\r\n3\r\n0.25\r\n12\r\n1\r\n0\r\n";
+
+// One run in each form: the bytes of the exchange file (and settings file) after it.
+struct RunBytes {
+  int code = -1;
+  std::string exchange, settings, err;
+};
+
+class BatchStreams : public Batch {
+ protected:
+  // The run on DIR.
+  RunBytes InPlace(const std::string& exchange, const std::string* settings, std::vector<std::string> args) {
+    std::filesystem::remove_all(dir.Path());
+    std::filesystem::create_directories(dir.Path());
+    WriteExchange(exchange);
+    if (settings) WriteSettings(*settings);
+    args.push_back(Dir());
+    const Result r = Run(args);
+    return {r.code, ReadBytes(dir.File("JWC_TEMP.TXT")), ReadBytes(dir.File("kq73.dat")), Joined(r)};
+  }
+  // The run through a pipe: --input - --output -, with --settings when settings are given.
+  RunBytes Piped(const std::string& exchange, const std::string* settings, std::vector<std::string> args) {
+    Clear();
+    WriteBytes(aux.File("in.txt"), exchange);
+    if (settings) {
+      WriteBytes(aux.File("s.dat"), *settings);
+      args.insert(args.end(), {"--settings", Aux("s.dat")});
+    }
+    args.insert(args.end(), {"--input", "-", "--output", "-"});
+    const Result r = Run(args, "", Aux("in.txt"));
+    return {r.code, r.out, settings ? ReadBytes(aux.File("s.dat")) : std::string(), Joined(r)};
+  }
+  // The run from one file into another.
+  RunBytes Files(const std::string& exchange, std::vector<std::string> args, bool sameFile) {
+    Clear();
+    WriteBytes(aux.File("in.txt"), exchange);
+    const std::string output = sameFile ? Aux("in.txt") : Aux("out.txt");
+    args.insert(args.end(), {"--input", Aux("in.txt"), "--output", output});
+    const Result r = Run(args);
+    return {r.code, ReadBytes(output), {}, Joined(r)};
+  }
+  void Clear() {
+    for (const auto& e : std::filesystem::directory_iterator(aux.Path())) std::filesystem::remove_all(e.path());
+  }
+  static std::string Joined(const Result& r) {
+    std::string all;
+    for (const std::string& l : r.errLines) all += l + "\n";
+    return all;
+  }
+};
+
+// The pipe writes the bytes the run on a folder writes, for OK and Cancel, each kind of
+// setting and a file of another encoding; the settings file given with --settings ends as
+// DIR/kq73.dat does.
+TEST_F(BatchStreams, PipeAndFilesWriteTheBytesOfTheRunOnAFolder) {
+  const struct {
+    const char* name;
+    std::string fixture;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"cardinal", "points-cp932.txt", {"--kind", "1"}},
+      {"arcs", "points-cp932.txt", {"--kind", "0", "--n", "3"}},
+      {"nurbs with cells", "points-cp932.txt", {"--kind", "13", "--knot", "5=4.5", "--weight", "2=3"}},
+      {"polyline block", "points-cp932.txt", {"--kind", "6", "--curve-attribute"}},
+      {"stored kind", "points-cp932.txt", {}},
+      {"cancel", "points-cp932.txt", {"--cancel", "--kind", "2"}},
+      {"utf-16", "entities-utf16le.txt", {"--kind", "9"}},
+  };
+  for (const auto& c : cases) {
+    for (const bool withSettings : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (withSettings ? " with settings" : " without settings"));
+      const std::string exchange = FixtureBytes(c.fixture);
+      const std::string* settings = withSettings ? &kSettings : nullptr;
+      const RunBytes folder = InPlace(exchange, settings, c.args);
+      ASSERT_EQ(folder.code, 0) << folder.err;
+      const RunBytes pipe = Piped(exchange, settings, c.args);
+      EXPECT_EQ(pipe.code, 0) << pipe.err;
+      EXPECT_EQ(pipe.err, folder.err);
+      EXPECT_EQ(pipe.exchange, folder.exchange);
+      if (withSettings) {
+        EXPECT_EQ(pipe.settings, folder.settings);
+      } else {
+        // Nothing but the input is left in AUX: no settings file was written anywhere here.
+        EXPECT_EQ(Snapshot(aux.Path()), (std::map<std::string, std::string>{{"in.txt", exchange}}));
+      }
+      if (!withSettings) {
+        for (const bool same : {false, true}) {
+          const RunBytes files = Files(exchange, c.args, same);
+          EXPECT_EQ(files.code, 0) << files.err;
+          EXPECT_EQ(files.exchange, folder.exchange) << (same ? "output onto the input" : "output beside the input");
+        }
+      }
+    }
+  }
+}
+
+// --svg - and --preview - put the picture on standard output when the curve goes elsewhere:
+// the same picture the run on a folder draws into a file.
+TEST_F(BatchStreams, PictureOnStandardOutput) {
+  const std::string exchange = FixtureBytes("points-cp932.txt");
+  for (const char* option : {"--svg", "--preview"}) {
+    SCOPED_TRACE(option);
+    WriteExchange(exchange);
+    std::filesystem::remove(dir.File("kq73.dat"));
+    ASSERT_EQ(Run({"--kind", "1", option, Aux("p.svg"), Dir()}).code, 0);
+    const std::string picture = ReadBytes(aux.File("p.svg"));
+    WriteExchange(exchange);
+    std::filesystem::remove(dir.File("kq73.dat"));
+    const Result inDir = Run({"--kind", "1", option, "-", Dir()});
+    EXPECT_EQ(inDir.code, 0);
+    EXPECT_EQ(inDir.out, picture);
+    WriteBytes(aux.File("in.txt"), exchange);
+    std::vector<std::string> args = {"--kind", "1", option, "-", "--input", Aux("in.txt")};
+    if (std::string(option) == "--svg") args.insert(args.end(), {"--output", Aux("out.txt")});
+    const Result piped = Run(args);
+    EXPECT_EQ(piped.code, 0);
+    EXPECT_EQ(piped.out, picture);
+    EXPECT_FALSE(std::filesystem::exists(aux.Path() / "-"));
+  }
+}
+
+// Only a file that begins with "hq" (after a byte-order mark) is run on; anything else is
+// refused with status 1 and left as it was, unless --force is given.
+TEST_F(BatchStreams, RefusesWhatIsNotAFreshExchangeFile) {
+  const std::string points = FixtureBytes("points-cp932.txt");
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool fresh;
+  } cases[] = {
+      {"Jw_cad's file", points, true},
+      {"UTF-8 mark", "\xEF\xBB\xBF" + points, true},
+      {"UTF-16 LE mark", FixtureBytes("entities-utf16le.txt"), true},
+      {"UTF-16 BE mark", FixtureBytes("entities-utf16be.txt"), true},
+      {"only hq", "hq", true},
+      {"kq73's own output", "hd\r\nlg0\r\n0 0 10 10\r\n", false},
+      {"a text", "# README\n\nhq\n", false},
+      {"hq not alone", "hqx\r\nhp1 0 0\r\n", false},
+      {"hq after a space", " hq\r\n", false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(aux.File("p.svg"));
+    WriteExchange(c.bytes);
+    WriteSettings(kSettings);
+    const auto before = Snapshot(dir.Path());
+    const Result r = Run({"--kind", "1", "--svg", Aux("p.svg"), Dir()});
+    if (c.fresh) {
+      EXPECT_EQ(r.code, 0);
+      continue;
+    }
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(r.errLines.size(), 1u);
+    EXPECT_NE(r.errLines[0].find("\"hq\""), std::string::npos) << r.errLines[0];
+    EXPECT_NE(r.errLines[0].find("--force"), std::string::npos) << r.errLines[0];
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+    EXPECT_FALSE(std::filesystem::exists(aux.File("p.svg")));
+    // The same through a pipe: nothing on standard output, no output file.
+    WriteBytes(aux.File("in.txt"), c.bytes);
+    const Result piped = Run({"--kind", "1", "--input", "-", "--output", Aux("out.txt")}, "", Aux("in.txt"));
+    EXPECT_EQ(piped.code, 1);
+    EXPECT_FALSE(std::filesystem::exists(aux.File("out.txt")));
+    // --force runs on it.
+    EXPECT_EQ(Run({"--kind", "1", "--force", Dir()}).code, 0);
+    EXPECT_EQ(Lines("JWC_TEMP.TXT").at(0), "hd");
+  }
+}
+
+// A second run on the same folder finds the first run's curve and leaves it.
+TEST_F(BatchStreams, SecondRunKeepsTheFirstCurve) {
+  WriteExchange(FixtureBytes("points-cp932.txt"));
+  ASSERT_EQ(Run({"--kind", "1", Dir()}).code, 0);
+  const std::string curve = ReadBytes(dir.File("JWC_TEMP.TXT"));
+  EXPECT_EQ(Run({"--kind", "1", Dir()}).code, 1);
+  EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), curve);
+}
+
+// Files that cannot be read or written end the run with status 1 and a line naming them.
+TEST_F(BatchStreams, MissingInputAndUnwritableOutput) {
+  WriteBytes(aux.File("in.txt"), FixtureBytes("points-cp932.txt"));
+  std::filesystem::create_directory(aux.File("folder"));
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string named;
+  } cases[] = {
+      {"missing input", {"--input", "AUX/missing.txt", "--output", "AUX/out.txt"}, "AUX/missing.txt"},
+      {"input is a folder", {"--input", "AUX/folder", "--output", "AUX/out.txt"}, "AUX/folder"},
+      {"output in a missing folder", {"--input", "AUX/in.txt", "--output", "AUX/none/out.txt"}, "AUX/none/out.txt"},
+      {"output is a folder", {"--input", "AUX/in.txt", "--output", "AUX/folder"}, "AUX/folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = Snapshot(aux.Path());
+    const Result r = Run(Expand(c.args));
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(r.errLines.size(), 1u);
+    EXPECT_NE(r.errLines[0].find(Expand(c.named)), std::string::npos) << r.errLines[0];
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(Snapshot(aux.Path()), before);
+  }
+}
+
+}  // namespace
+}  // namespace kq73::test
