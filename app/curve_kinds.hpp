@@ -7,10 +7,9 @@
 #include <string_view>
 
 #include "curves/curves.hpp"
+#include "curves/draw_curve.hpp"
 
 namespace kq73 {
-
-using TCurveRoutine = void (*)(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);
 
 struct TCurveKind {
   std::u16string_view caption;  // the caption of the kind's radio button

@@ -10,8 +10,6 @@
 
 namespace kq73 {
 
-std::u16string ExeDir;
-
 namespace {
 
 constexpr int kKnotGrid = 0;    // SG1
@@ -182,6 +180,8 @@ void TForm1::FormClose() {
   SaveDatFile();
 }
 
+// A curve that cannot be finished marks JG's buffer failed (DrawCurve), so the save that
+// follows writes nothing.
 void TForm1::DrawKind(int mode) {
   const TCurveKind* kind = FindCurveKind(mode);
   if (!kind || !JG) return;
@@ -191,11 +191,11 @@ void TForm1::DrawKind(int mode) {
   // Arcs cannot be part of a polyline block: the arc kind is always written as it is.
   if (CurveAttribute && !kind->drawsArcs) {
     TBlockWriterSink sink(*JG);
-    routine(*JG, params, sink);
+    DrawCurve(routine, *JG, params, sink);
     sink.Finish();
   } else {
     TWriterSink sink(*JG);
-    routine(*JG, params, sink);
+    DrawCurve(routine, *JG, params, sink);
   }
 }
 

@@ -8,22 +8,12 @@
 
 #include "app/form_view.hpp"
 #include "app/preview.hpp"
+#include "curves/ranges.hpp"
 #include "exchange/jgdata.hpp"
 
 namespace kq73 {
 
-// The defaults of the constant a and of the divisions per span: what the settings start from
-// and what OK puts in place of a value outside its range.
-inline constexpr double kDefaultCrv1_a = 0.5;
-inline constexpr int kDefaultCrv_n = 7;
-// The ranges OK keeps them in; a value outside is replaced by its default.
-inline constexpr int kMinDivisions = 1, kMaxDivisions = 10000;
-inline bool Crv1_aInRange(double a) { return a >= 0 && a <= 1; }  // not-a-number fails both tests
-inline bool Crv_nInRange(int n) { return n >= kMinDivisions && n <= kMaxDivisions; }
-
-// The program file's folder, ending with the path delimiter; set by FormShow.
-extern std::u16string ExeDir;
-// The exchange file's name in ExeDir.
+// The exchange file's name in the form's ExeDir.
 inline const std::u16string kTempFileName = u"JWC_TEMP.TXT";
 
 class TForm1 {
@@ -68,6 +58,9 @@ class TForm1 {
   void CrvRiesenfeld();
   void CrvNurbs();
 
+  // The program file's folder, ending with the path delimiter: the exchange file is read from
+  // and saved into it. Set by FormShow; each form has its own.
+  std::u16string ExeDir;
   std::u16string DatFile;
   bool OKflag = false;
   int CrvMode = 0;

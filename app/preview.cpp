@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <optional>
 
 #include "app/curve_kinds.hpp"
@@ -275,13 +276,15 @@ void Remerge(std::vector<std::vector<TPoint>>& lines, double tol) {
   }
 }
 
-// Runs the kind's routine on the input into the collector.
+// Runs the kind's routine on the input into the collector; a routine that cannot finish (out
+// of memory) throws, like any other part of a preview that cannot be computed.
 void RunRoutine(const TRunInput& in, const TRunCheck& c, TCollector& sink) {
   if (!in.JG) return;
   if (const TCurveRoutine routine = CurveRoutine(c.kind)) {
     TGridSnapshot grids(in);
-    routine(*in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
+    const bool finished = DrawCurve(routine, *in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
     sink.Finish();
+    if (!finished) throw std::bad_alloc();  // shown like any preview that cannot be computed
   }
 }
 

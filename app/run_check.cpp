@@ -4,13 +4,31 @@
 
 #include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
-#include "app/form.hpp"
+#include "app/preview.hpp"
 #include "curves/conventions.hpp"
+#include "curves/ranges.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73 {
 
 namespace {
+
+// Counts the shapes a curve draws beyond the range of a double; keeps nothing.
+class TBeyondLimitCounter final : public TCurveSink {
+ protected:
+  void OnLine(double, double, double, double) override {}
+  void OnArc(double, double, double, double, double) override {}
+};
+
+// The shapes of a figure near the limit of a double that fall beyond it. Only such a figure
+// can have any, so an ordinary one is not drawn here.
+long long ShapesBeyondLimit(const TRunInput& in, const TRunCheck& c) {
+  if (MakeFigure(*in.JG).scaleExp == 0) return 0;
+  TGridSnapshot grids(in);
+  TBeyondLimitCounter sink;
+  DrawCurve(kCurveKinds[c.kind].routine, *in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
+  return sink.BeyondLimit();
+}
 
 // Every point equals point 1 as the closed-figure test compares them.
 bool AllPointsEqual(const TJGdata& JG, int N) {
@@ -43,7 +61,7 @@ void CheckNurbsGrids(const TRunInput& in, TRunCheck& c) {
   const int weights = static_cast<int>(in.weights.size());
   const int last = n - 1;
   const double w0 = CellValue(in.weights, 0);
-  if (c.closed && last < weights && std::fabs(w0 - CellValue(in.weights, last)) > kEqTol)
+  if (c.closed && last < weights && BeyondTol(w0, CellValue(in.weights, last)))
     c.closingWeightFromFirst = last;
   for (int j = 0; j <= last; ++j) {
     const double w = j == c.closingWeightFromFirst ? w0 : CellValue(in.weights, j);
@@ -94,6 +112,7 @@ TRunCheck CheckRun(const TRunInput& in) {
     c.tooFewPoints = c.pointCount < c.pointsNeeded;
     if (!c.tooFewPoints && row.pieceGroup > 0) c.pointsLeftOut = (c.pointCount - 1) % row.pieceGroup;
     if (c.kindReadsGrids && !c.tooFewPoints) CheckNurbsGrids(in, c);
+    if (in.JG && !c.tooFewPoints) c.shapesBeyondLimit = ShapesBeyondLimit(in, c);
   } catch (...) {
     // Out of memory while reading a text: what was found so far stands.
   }

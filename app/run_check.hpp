@@ -43,6 +43,9 @@ struct TRunCheck {
   bool kindReadsN = false;
   bool kindReadsGrids = false;
   bool kindClosesFigure = false;
+  // A figure near the limit of a double: the segments and arcs its curve draws beyond that
+  // limit, which OK cannot write (0 for every ordinary figure).
+  long long shapesBeyondLimit = 0;
   int decreasingKnotAt = -1;     // NURBS: first knot column below the column before it
   int nonPositiveWeightAt = -1;  // NURBS: first weight column whose value is 0 or less
   // NURBS, closed figure: the weight column of the closing point, which OK sets to w0's text

@@ -36,6 +36,8 @@ constexpr std::u16string_view kNUnreadable = u"分割数を整数として読め
 constexpr std::u16string_view kKnotDecreasing = u"ノット t{} が t{} より小さくなっています";
 constexpr std::u16string_view kWeightNotPositive = u"重み w{} が 0 以下です";
 constexpr std::u16string_view kClosingWeight = u"閉図形のため OK で w{} を w0 と同じ値にします";
+// A figure near the limit of a double.
+constexpr std::u16string_view kBeyondLimit = u"座標が大きすぎるため線・円弧 {} 個を書けません";
 // Points and figure.
 constexpr std::u16string_view kLeftOut = u"最後の {} 点は使われません";
 constexpr std::u16string_view kHowToClose = u"点1を最後にもう一度指示すると閉図形になります";
@@ -109,6 +111,7 @@ std::vector<std::u16string> Notes(const TRunInput& in, const TRunCheck& c, bool 
     if (c.nonPositiveWeightAt >= 0) out.push_back(Format(msg::kWeightNotPositive, {Num(c.nonPositiveWeightAt)}));
     if (c.closingWeightFromFirst >= 0) out.push_back(Format(msg::kClosingWeight, {Num(c.closingWeightFromFirst)}));
   }
+  if (c.shapesBeyondLimit > 0) out.push_back(Format(msg::kBeyondLimit, {Num(c.shapesBeyondLimit)}));
   if (c.pointsLeftOut > 0) out.push_back(Format(msg::kLeftOut, {Num(c.pointsLeftOut)}));
   if (drawn && !c.closed && c.kindClosesFigure) out.emplace_back(msg::kHowToClose);
   return out;

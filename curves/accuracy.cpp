@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 
 #include "curves/chain_fit.hpp"
 #include "curves/deviation.hpp"
+#include "curves/draw_curve.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73 {
 
 namespace {
 
-constexpr int kMaxPointNo = 99;
 
 // Counts the shapes on their way to the sink.
 class TCountingSink final : public TCurveSink {
@@ -57,7 +58,7 @@ TDenseCurve DenseWithin(TCurveRoutine routine, const TJGdata& JG, const TCurvePa
 
 double ToleranceFloor(const TJGdata& JG) {
   double size = 0;
-  for (int k = 1; k <= kMaxPointNo && k < static_cast<int>(JG.IPoints.size()); ++k) {
+  for (int k = 1; k <= kLastPointNo && k < static_cast<int>(JG.IPoints.size()); ++k) {
     if (!JG.IPoints[k].flg) continue;
     const TPoint q = IPoint(JG, k);
     if (std::isfinite(q.x) && std::isfinite(q.y)) size = std::max({size, std::fabs(q.x), std::fabs(q.y)});
@@ -72,11 +73,11 @@ TCurveReport DrawCurve(TCurveRoutine routine, const TJGdata& JG, const TCurvePar
   try {
     if (!acc.tolerance) {
       if (!measure) {
-        routine(JG, p, out);
+        if (!DrawCurve(routine, JG, p, out)) throw std::bad_alloc();
       } else {
         TDeviationSink dev(ReferencePoints(SampleCurve(routine, JG, p, ReferenceDivisions(p.Crv_n))));
         TTeeSink tee(out, dev);
-        routine(JG, p, tee);
+        if (!DrawCurve(routine, JG, p, tee)) throw std::bad_alloc();
         rep.deviation = dev.Finish();
         rep.measured = true;
       }
@@ -107,7 +108,9 @@ TCurveReport DrawCurve(TCurveRoutine routine, const TJGdata& JG, const TCurvePar
     rep.measured = true;
     rep.met = rep.deviation <= rep.tolUsed;
   } catch (...) {
-    // Out of memory: what reached the sink stays; the deviation is not known.
+    // Out of memory: the curve is unfinished, so the sink is marked failed (nothing partial is
+    // saved as complete); the deviation is not known.
+    sink.Fail();
     rep.counts = out.counts;
     rep.measured = false;
   }

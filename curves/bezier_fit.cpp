@@ -9,10 +9,9 @@ namespace kq73 {
 // A cubic Bezier span between each pair of neighbouring points; the inner control points
 // A_s, B_s are solved so that neighbouring spans join with equal first and second
 // derivatives (open: zero second derivative at both ends; closed: the joint rule at P_1 too).
-void CrvBezierFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
-  if (p.Crv_n < 1) return;
-  const int N = CountPoints(JG);
-  const bool closed = IsClosedFigure(JG, N);
+void CrvBezierFit(const TFigure& fig, const TCurveParams& p, TCurveSink& sink) {
+  const int N = fig.N;
+  const bool closed = fig.closed;
   if (N < 2) return;
   // Two equal points have no span of any length; the closing rows would overwrite each other
   // and give a stroke towards the origin.
@@ -44,7 +43,7 @@ void CrvBezierFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
   }
   std::vector<double> Y = X;
 
-  auto P = [&](int k) { return IPoint(JG, k); };
+  auto P = [&](int k) { return fig(k); };
   auto rhs = [&](int row, TPoint v) {
     X[static_cast<std::size_t>(row) * W + W - 1] = v.x;
     Y[static_cast<std::size_t>(row) * W + W - 1] = v.y;

@@ -18,13 +18,12 @@ double Binom(int n, int k) {
 }
 
 // One Bezier curve of degree N - 1 over all counted points, drawn as Crv_n segments in all.
-void CrvBezierTotal(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
-  if (p.Crv_n < 1) return;
-  const int N = CountPoints(JG);
+void CrvBezierTotal(const TFigure& fig, const TCurveParams& p, TCurveSink& sink) {
+  const int N = fig.N;
   if (N < 2) return;  // every point would be the same: no segment has a length
   const int m = N - 1;
   std::vector<TPoint> P(N);
-  for (int j = 0; j < N; ++j) P[j] = IPoint(JG, j + 1);
+  for (int j = 0; j < N; ++j) P[j] = fig(j + 1);
   // Binom depends on (m, j) only, so its values are the same at every point; taken once.
   std::vector<double> C(N);
   for (int j = 0; j <= m; ++j) C[j] = Binom(m, j);

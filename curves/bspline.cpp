@@ -37,13 +37,12 @@ struct TWindow {
 // Uniform cubic B-spline by windows of four points. Runs are chained: each run after the
 // first of window 1 begins with a joint segment to its own first point (the writer drops it
 // because the two points coincide up to rounding).
-void CrvBSpline(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
-  if (p.Crv_n < 1) return;
-  const int N = CountPoints(JG);
-  const bool closed = IsClosedFigure(JG, N);
+void CrvBSpline(const TFigure& fig, const TCurveParams& p, TCurveSink& sink) {
+  const int N = fig.N;
+  const bool closed = fig.closed;
   if (N <= 3) return;  // no window
   const double dt = 1.0 / p.Crv_n;
-  auto P = [&](int k) { return IPoint(JG, k); };
+  auto P = [&](int k) { return fig(k); };
   TSegmentWriter w(sink);
 
   auto run = [&](const TWindow& win, double t0, int steps, bool joint) {
@@ -76,14 +75,13 @@ void CrvBSpline(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
 
 // Uniform cubic B-spline span by span with the blending polynomials; each span starts from
 // its own first point, so no joint segment is written.
-void CrvBSpline2(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
-  if (p.Crv_n < 1) return;
-  const int N = CountPoints(JG);
-  const bool closed = IsClosedFigure(JG, N);
+void CrvBSpline2(const TFigure& fig, const TCurveParams& p, TCurveSink& sink) {
+  const int N = fig.N;
+  const bool closed = fig.closed;
   // A single point would draw a stroke from the unindicated entry 0 towards it.
   if (N <= 1) return;
   const double dt = 1.0 / p.Crv_n;
-  auto P = [&](int k) { return IPoint(JG, k); };
+  auto P = [&](int k) { return fig(k); };
   TSegmentWriter w(sink);
 
   for (int j = 0; j <= N - 1; ++j) {

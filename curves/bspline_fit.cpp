@@ -8,10 +8,9 @@ namespace kq73 {
 
 // Uniform cubic B-spline through the points: the control points Q_0..Q_{M-1} are solved so
 // that every span joint (Q_{k-1} + 4 Q_k + Q_{k+1}) / 6 is an indicated point.
-void CrvBSplineFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
-  if (p.Crv_n < 1) return;
-  const int N = CountPoints(JG);
-  const bool closed = IsClosedFigure(JG, N);
+void CrvBSplineFit(const TFigure& fig, const TCurveParams& p, TCurveSink& sink) {
+  const int N = fig.N;
+  const bool closed = fig.closed;
   const int M = closed ? N - 1 : N;  // the closing point repeats P_1
   if (M <= 1) return;                // one distinct point: nothing of any length
 
@@ -36,7 +35,7 @@ void CrvBSplineFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
   }
   std::vector<double> Y = X;
   for (int k = 0; k < M; ++k) {
-    const TPoint v = IPoint(JG, k + 1);
+    const TPoint v = fig(k + 1);
     X[static_cast<std::size_t>(k) * W + M] = v.x;
     Y[static_cast<std::size_t>(k) * W + M] = v.y;
   }
@@ -59,13 +58,13 @@ void CrvBSplineFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
     auto eval = [&](double t) { return BSplineSpanPoint(Qa, Qb, Qc, Qd, t); };
     double t = 0;
     if (k == 0)
-      w.MoveTo(closed ? eval(t) : IPoint(JG, 1));  // an open curve starts exactly at P_1
+      w.MoveTo(closed ? eval(t) : fig(1));  // an open curve starts exactly at P_1
     else
       w.LineTo(eval(t));  // joint segment, of no length up to rounding
     for (int s = 1; s <= p.Crv_n; ++s) {
       t = t + dt;
       // An open curve ends exactly at P_M.
-      w.LineTo(!closed && k == spans - 1 && s == p.Crv_n ? IPoint(JG, M) : eval(t));
+      w.LineTo(!closed && k == spans - 1 && s == p.Crv_n ? fig(M) : eval(t));
     }
   }
 }

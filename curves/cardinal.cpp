@@ -4,19 +4,19 @@
 
 namespace kq73 {
 
-void CrvCardinal(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
-  const int N = CountPoints(JG);
-  const bool closed = IsClosedFigure(JG, N);
-  if (N <= 1 || p.Crv_n < 1) return;  // no span (the form keeps Crv_n within 1..10000)
+void CrvCardinal(const TFigure& fig, const TCurveParams& p, TCurveSink& sink) {
+  const int N = fig.N;
+  const bool closed = fig.closed;
+  if (N <= 1) return;  // no span
   const double dt = 1.0 / p.Crv_n;
   const double a = p.Crv1_a;
   TSegmentWriter w(sink);
   for (int j = 1; j <= N - 1; ++j) {
-    const TPoint P0 = IPoint(JG, j), P1 = IPoint(JG, j + 1);
+    const TPoint P0 = fig(j), P1 = fig(j + 1);
     // Neighbours: before the first span of a closed figure comes P_(N-1), after its last span
     // P_2, so both ends meet at P_1 with one tangent; an open end uses the span's own point.
-    const TPoint A = j >= 2 ? IPoint(JG, j - 1) : (closed ? IPoint(JG, N - 1) : P0);
-    const TPoint D = j <= N - 2 ? IPoint(JG, j + 2) : (closed ? IPoint(JG, 2) : P1);
+    const TPoint A = j >= 2 ? fig(j - 1) : (closed ? fig(N - 1) : P0);
+    const TPoint D = j <= N - 2 ? fig(j + 2) : (closed ? fig(2) : P1);
     // Difference first, then the factor a.
     const TPoint T0{a * (P1.x - A.x), a * (P1.y - A.y)};
     const TPoint T1{a * (D.x - P0.x), a * (D.y - P0.y)};

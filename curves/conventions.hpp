@@ -1,8 +1,9 @@
-// What every curve kind shares: the indicated points as input (point count N, closed test),
+// What every curve kind shares: the figure of indicated points (point count N, closed test),
 // the parameters of a run, the knot/weight grid cells, and the emission of segments into a
 // curve sink with accumulated parameter stepping.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "curves/curve_sink.hpp"
@@ -25,19 +26,49 @@ class TCurveGrids {
   virtual void SetWeightCell(int col, const std::u16string& text) = 0;
 };
 
-// The numbers of one run: divisions per span, the constant a, and the grids (NURBS only).
+// The numbers of one run: divisions per span (kMinDivisions..kMaxDivisions of
+// curves/ranges.hpp), the constant a (0..1), and the grids (NURBS only). DrawCurve draws
+// nothing with a value outside its range, so no routine meets one.
 struct TCurveParams {
   int Crv_n = 7;
   double Crv1_a = 0.5;
   TCurveGrids* Grids = nullptr;
 };
 
-// Number of consecutive present points from number 1 (0..99).
+// The highest point number an exchange file can indicate.
+inline constexpr int kLastPointNo = 99;
+
+// Number of consecutive indicated points from number 1 (0..99): a point after a gap in the
+// numbering is not part of the figure.
 int CountPoints(const TJGdata& JG);
-// True when point N equals point 1 within kEqTol in x and y (N = 1 compares a point with itself).
+// True when point N equals point 1 within kEqTol in x and y, both ends included (N = 1
+// compares a point with itself).
 bool IsClosedFigure(const TJGdata& JG, int N);
 // Position of entry k (0..99); an absent entry holds (0, 0).
 TPoint IPoint(const TJGdata& JG, int k);
+
+// The figure a curve is drawn from, built once per run by MakeFigure: points 1..N and whether
+// the figure is closed (point N repeats point 1).
+struct TFigure {
+  int N = 0;
+  bool closed = false;
+  // The points are the indicated ones times 2^scaleExp: a figure with coordinates near the
+  // limit of a double is scaled into a safe range, and DrawCurve scales what the routine
+  // draws back. 0 for every ordinary figure.
+  int scaleExp = 0;
+  std::array<TPoint, kLastPointNo + 1> P{};  // P[1..N]; every other entry holds (0, 0)
+
+  // Point k (1-based); (0, 0) outside 1..N.
+  TPoint operator()(int k) const { return k >= 1 && k <= N ? P[k] : TPoint{}; }
+};
+
+// A figure whose largest coordinate is beyond this is scaled by a power of two so that its
+// largest coordinate lies between 1 and 2: squares, sums of squares and linear systems of
+// such coordinates would overflow. Ordinary drawings stay far below it and keep their bytes.
+inline constexpr double kScaleFigureAbove = 1e100;
+
+// The figure of JG's indicated points.
+TFigure MakeFigure(const TJGdata& JG);
 
 // Draws a polyline into a sink, one segment per step, keeping the previous point.
 class TSegmentWriter {

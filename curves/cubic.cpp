@@ -32,13 +32,12 @@ TPoint LinePoint(const TPoint X[2], double t) {
 
 // Piecewise cubic functions: span j is one unit of the cubic through the four surrounding
 // points; neighbouring spans share their points but not their tangents.
-void CrvCubic(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
-  if (p.Crv_n < 1) return;
-  const int N = CountPoints(JG);
-  const bool closed = IsClosedFigure(JG, N);
+void CrvCubic(const TFigure& fig, const TCurveParams& p, TCurveSink& sink) {
+  const int N = fig.N;
+  const bool closed = fig.closed;
   if (N <= 1) return;
   const double dt = 1.0 / p.Crv_n;
-  auto P = [&](int k) { return IPoint(JG, k); };
+  auto P = [&](int k) { return fig(k); };
   TSegmentWriter w(sink);
 
   // Fewer than four points give no cubic through counted points only: two points draw their

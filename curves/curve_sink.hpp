@@ -5,6 +5,8 @@
 // without radius) never reaches a sink.
 #pragma once
 
+#include <cmath>
+
 #include "exchange/jgdata.hpp"
 #include "exchange/value_rules.hpp"
 
@@ -16,19 +18,49 @@ class TCurveSink {
 
   // A straight segment from (x1, y1) to (x2, y2).
   void Line(double x1, double y1, double x2, double y2) {
-    if (IsWritableLine(x1, y1, x2, y2)) OnLine(x1, y1, x2, y2);
+    if (!filters_ || IsWritableLine(x1, y1, x2, y2))
+      OnLine(x1, y1, x2, y2);
+    else if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+      ++beyondLimit_;
   }
   // A circular arc: centre, radius, start and end angle in degrees, counter-clockwise.
   void Arc(double cx, double cy, double r, double sa, double ea) {
-    if (IsWritableArc(cx, cy, r, sa, ea, kCircleRatio, kNoTilt)) OnArc(cx, cy, r, sa, ea);
+    if (!filters_ || IsWritableArc(cx, cy, r, sa, ea, kCircleRatio, kNoTilt))
+      OnArc(cx, cy, r, sa, ea);
+    else if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r))
+      ++beyondLimit_;
   }
+
+  // Shapes dropped because a number lay beyond the range of a double (a curve of a figure near
+  // that limit that swings out beyond it): they can be neither written nor shown.
+  long long BeyondLimit() const { return beyondLimit_; }
+
+  // Marks the curve as unfinished (its routine could not complete, e.g. out of memory). A
+  // sink that writes the exchange file makes it unsavable, so that nothing partial is ever
+  // saved as a complete curve.
+  void Fail() {
+    failed_ = true;
+    OnFail();
+  }
+  bool Failed() const { return failed_; }
 
   // The flatness ratio and tilt of every arc a curve draws: a true circle, not tilted.
   static constexpr double kCircleRatio = 1, kNoTilt = 0;
 
  protected:
+  TCurveSink() = default;
+  // filters = false: every shape reaches OnLine/OnArc as drawn (for a sink that only passes
+  // shapes on to another sink, which then decides).
+  explicit TCurveSink(bool filters) : filters_(filters) {}
+
   virtual void OnLine(double x1, double y1, double x2, double y2) = 0;
   virtual void OnArc(double cx, double cy, double r, double sa, double ea) = 0;
+  virtual void OnFail() {}
+
+ private:
+  bool filters_ = true;
+  bool failed_ = false;
+  long long beyondLimit_ = 0;
 };
 
 // Writes each shape through JG's command writer: S_Line for segments, S_Arc for arcs.
@@ -41,6 +73,7 @@ class TWriterSink final : public TCurveSink {
   void OnArc(double cx, double cy, double r, double sa, double ea) override {
     JG_.S_Arc(cx, cy, r, sa, ea, kCircleRatio, kNoTilt);
   }
+  void OnFail() override { JG_.t_Mem.NoteFailure(); }
 
  private:
   TJGdata& JG_;
@@ -58,6 +91,7 @@ class TBlockWriterSink final : public TCurveSink {
  protected:
   void OnLine(double x1, double y1, double x2, double y2) override;
   void OnArc(double cx, double cy, double r, double sa, double ea) override;
+  void OnFail() override { JG_.t_Mem.NoteFailure(); }
 
  private:
   TJGdata& JG_;

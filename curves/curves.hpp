@@ -1,28 +1,30 @@
-// The fourteen curve kinds. Each reads the indicated points of JG and puts its segments (arcs
-// for CrvArc3) into the sink; none keeps state between calls or changes JG.
+// The fourteen curve kinds. Each draws the figure (points 1..N, closed or not) with the
+// numbers of the run and puts its segments (arcs for CrvArc3) into the sink; none keeps state
+// between calls. Run them through DrawCurve (curves/draw_curve.hpp), which builds the figure
+// and keeps the numbers within their ranges (curves/ranges.hpp): a routine may rely on
+// 1 <= Crv_n <= 10000 and 0 <= Crv1_a <= 1, and lets an out-of-memory exception pass.
 #pragma once
 
 #include "curves/conventions.hpp"
 
 namespace kq73 {
 
-// The signature every curve routine shares.
-using TCurveRoutine = void (*)(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);
+using TCurveRoutine = void (*)(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);
 
-void CrvArc3(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);          // kind 0
-void CrvCardinal(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);      // kind 1
-void CrvCubic(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);         // kind 2
-void CrvBezier1(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);       // kind 3
-void CrvBezier2(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);       // kind 4
-void CrvBezierTotal(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);   // kind 5
-void CrvBezierFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);     // kind 6
-void CrvBSpline(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);       // kind 7
-void CrvBSpline2(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);      // kind 8
-void CrvBSplineFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);    // kind 9
-void CrvNUBSplineFit(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);  // kind 10
-void CrvParaSpline(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);    // kind 11
-void CrvRiesenfeld(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);    // kind 12
-void CrvNurbs(const TJGdata& JG, const TCurveParams& p, TCurveSink& sink);         // kind 13
+void CrvArc3(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);          // kind 0
+void CrvCardinal(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);      // kind 1
+void CrvCubic(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);         // kind 2
+void CrvBezier1(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);       // kind 3
+void CrvBezier2(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);       // kind 4
+void CrvBezierTotal(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);   // kind 5
+void CrvBezierFit(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);     // kind 6
+void CrvBSpline(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);       // kind 7
+void CrvBSpline2(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);      // kind 8
+void CrvBSplineFit(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);    // kind 9
+void CrvNUBSplineFit(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);  // kind 10
+void CrvParaSpline(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);    // kind 11
+void CrvRiesenfeld(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);    // kind 12
+void CrvNurbs(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);         // kind 13
 
 // Helpers of single kinds, public so that they can be tested on their own.
 double Binom(int n, int k);                 // total Bezier

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "curves/draw_curve.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73 {
 
 namespace {
 
-constexpr int kMaxPointNo = 99;
 constexpr double kRadPerDegExact = 3.14159265358979323846 / 180;
 
 double Largest(TPoint a) { return std::max(std::fabs(a.x), std::fabs(a.y)); }
@@ -87,10 +88,10 @@ bool SamePlace(TPoint a, TPoint b) {
 TDenseCurve SampleCurve(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, int divisions) {
   TDenseCurve out;
   TDenseSink sink(out);
-  routine(JG, TCurveParams{divisions, p.Crv1_a, p.Grids}, sink);
+  if (!DrawCurveAnyDivisions(routine, JG, TCurveParams{divisions, p.Crv1_a, p.Grids}, sink)) throw std::bad_alloc();
 
   std::vector<TPoint> indicated;
-  for (int k = 1; k <= kMaxPointNo && k < static_cast<int>(JG.IPoints.size()); ++k)
+  for (int k = 1; k <= kLastPointNo && k < static_cast<int>(JG.IPoints.size()); ++k)
     if (JG.IPoints[k].flg) indicated.push_back(IPoint(JG, k));
   std::sort(indicated.begin(), indicated.end(), [](TPoint a, TPoint b) { return a.x < b.x; });
 

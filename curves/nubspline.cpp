@@ -21,7 +21,7 @@ void BasisTable(int m, double t, const double* T, int Tn, double* N) {
   int J = 0;
   bool found = false;
   for (int c = 0; c < m && c + 1 < Tn; ++c) {
-    if (T[c] - kKnotIntervalTol <= t && t < T[c + 1] - kKnotIntervalTol) {
+    if (!ClearlyBelow(t, T[c], kKnotIntervalTol) && ClearlyBelow(t, T[c + 1], kKnotIntervalTol)) {
       N[c] = 1.0;
       J = c;
       found = true;
@@ -31,7 +31,7 @@ void BasisTable(int m, double t, const double* T, int Tn, double* N) {
   // Only a parameter that lies in no interval takes it: applied on top of a match it would put a
   // second 1 into row 0, and in a span window whose last intervals are empty (the clamped end)
   // every basis value would come out 0, drawing a point at the origin.
-  if (!found && m < Tn && T[m - 1] - kEqTol <= t && t <= T[m] + kEqTol) {
+  if (!found && m < Tn && !ClearlyBelow(t, T[m - 1]) && t <= T[m] + kEqTol) {
     N[m - 1] = 1.0;
     J = m - 1;
   }
@@ -42,9 +42,9 @@ void BasisTable(int m, double t, const double* T, int Tn, double* N) {
     for (int s = J - i; s <= J; ++s) {
       if (s < 0) continue;
       double a = 0.0, b = 0.0;
-      if (s + k - 1 < Tn && std::fabs(T[s + k - 1] - T[s]) > kEqTol)
+      if (s + k - 1 < Tn && BeyondTol(T[s + k - 1], T[s]))
         a = (t - T[s]) * low[s] / (T[s + k - 1] - T[s]);
-      if (s + 1 < m && s + k < Tn && std::fabs(T[s + k] - T[s + 1]) > kEqTol)
+      if (s + 1 < m && s + k < Tn && BeyondTol(T[s + k], T[s + 1]))
         b = (T[s + k] - t) * low[s + 1] / (T[s + k] - T[s + 1]);
       row[s] = a + b;
     }
@@ -58,9 +58,9 @@ void BasisDeriv(int m, int k, const double* T, int Tn, const double* N, double* 
   for (int i = 1; i < k; ++i) {
     for (int s = 0; s < m; ++s) {
       double A = 0.0, B = 0.0;
-      if (s + i < Tn && std::fabs(T[s + i] - T[s]) > kEqTol)
+      if (s + i < Tn && BeyondTol(T[s + i], T[s]))
         A = N[(i - 1) * m + s] / (T[s + i] - T[s]);
-      if (s + 1 < m && s + i + 1 < Tn && std::fabs(T[s + i + 1] - T[s + 1]) > kEqTol)
+      if (s + 1 < m && s + i + 1 < Tn && BeyondTol(T[s + i + 1], T[s + 1]))
         B = N[(i - 1) * m + s + 1] / (T[s + i + 1] - T[s + 1]);
       D[i * m + s] = i * (A - B);
     }
@@ -73,9 +73,9 @@ bool IsFinite(TPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 // kChordMergeTol of the total length count as one point (the first of them is kept; the last
 // point of the figure always stays, so the curve still ends on it). An empty chord would give
 // two equal interpolation rows and a singular system.
-std::vector<TPoint> DistinctPoints(const TJGdata& JG, int n) {
+std::vector<TPoint> DistinctPoints(const TFigure& fig, int n) {
   std::vector<TPoint> p(n);
-  for (int k = 0; k < n; ++k) p[k] = IPoint(JG, k + 1);
+  for (int k = 0; k < n; ++k) p[k] = fig(k + 1);
   double L = 0.0;
   for (int k = 0; k + 1 < n; ++k) L = L + Dist2P(p[k].x, p[k].y, p[k + 1].x, p[k + 1].y);
   std::vector<TPoint> out;
@@ -92,94 +92,90 @@ std::vector<TPoint> DistinctPoints(const TJGdata& JG, int n) {
 
 }  // namespace
 
-void CrvNUBSplineFit(const TJGdata& JG, const TCurveParams& prm, TCurveSink& sink) {
-  try {
-    const int N = CountPoints(JG);
-    if (N < 2) return;
-    const bool closed = IsClosedFigure(JG, N);
-    const std::vector<TPoint> p = DistinctPoints(JG, N);
-    const int n = static_cast<int>(p.size());
-    if (n < 2) return;  // all points coincide: no curve exists
-    const int m = n + 2;
-    const int Tn = m + 4;
+void CrvNUBSplineFit(const TFigure& fig, const TCurveParams& prm, TCurveSink& sink) {
+  const int N = fig.N;
+  if (N < 2) return;
+  const bool closed = fig.closed;
+  const std::vector<TPoint> p = DistinctPoints(fig, N);
+  const int n = static_cast<int>(p.size());
+  if (n < 2) return;  // all points coincide: no curve exists
+  const int m = n + 2;
+  const int Tn = m + 4;
 
-    // Chord parameters divided by the total length: the spline is the same under this change
-    // of parameter, and the system no longer depends on the drawing's scale (its end rows
-    // would otherwise grow like 1/chord^2 and meet the solver's fixed pivot limit).
-    std::vector<double> s(n);
-    s[0] = 0.0;
-    for (int k = 0; k + 1 < n; ++k) s[k + 1] = s[k] + Dist2P(p[k].x, p[k].y, p[k + 1].x, p[k + 1].y);
-    const double L = s[n - 1];
-    std::vector<double> T(Tn);
-    for (int k = 0; k < 3; ++k) T[k] = 0.0;
-    for (int k = 0; k < n; ++k) T[k + 3] = s[k] / L;
-    for (int k = n + 3; k < Tn; ++k) T[k] = T[n + 2];
+  // Chord parameters divided by the total length: the spline is the same under this change
+  // of parameter, and the system no longer depends on the drawing's scale (its end rows
+  // would otherwise grow like 1/chord^2 and meet the solver's fixed pivot limit).
+  std::vector<double> s(n);
+  s[0] = 0.0;
+  for (int k = 0; k + 1 < n; ++k) s[k + 1] = s[k] + Dist2P(p[k].x, p[k].y, p[k + 1].x, p[k + 1].y);
+  const double L = s[n - 1];
+  std::vector<double> T(Tn);
+  for (int k = 0; k < 3; ++k) T[k] = 0.0;
+  for (int k = 0; k < n; ++k) T[k + 3] = s[k] / L;
+  for (int k = n + 3; k < Tn; ++k) T[k] = T[n + 2];
 
-    const int W = m + 1;
-    std::vector<double> X(static_cast<std::size_t>(m) * W, 0.0), Y(X.size(), 0.0);
-    std::vector<double> Nt(kOrder * m), D1(kOrder * m), D2(kOrder * m), D1e(kOrder * m),
-        D2e(kOrder * m);
-    for (int r = 0; r < n; ++r) {
-      BasisTable(m, T[r + 3], T.data(), Tn, Nt.data());
-      for (int c = 0; c < m; ++c) X[r * W + c] = Y[r * W + c] = Nt[3 * m + c];
-      X[r * W + m] = p[r].x;
-      Y[r * W + m] = p[r].y;
+  const int W = m + 1;
+  std::vector<double> X(static_cast<std::size_t>(m) * W, 0.0), Y(X.size(), 0.0);
+  std::vector<double> Nt(kOrder * m), D1(kOrder * m), D2(kOrder * m), D1e(kOrder * m),
+      D2e(kOrder * m);
+  for (int r = 0; r < n; ++r) {
+    BasisTable(m, T[r + 3], T.data(), Tn, Nt.data());
+    for (int c = 0; c < m; ++c) X[r * W + c] = Y[r * W + c] = Nt[3 * m + c];
+    X[r * W + m] = p[r].x;
+    Y[r * W + m] = p[r].y;
+  }
+  BasisTable(m, T[3], T.data(), Tn, Nt.data());
+  BasisDeriv(m, kOrder, T.data(), Tn, Nt.data(), D1.data());
+  BasisDeriv(m, kOrder, T.data(), Tn, D1.data(), D2.data());
+  BasisTable(m, T[n + 2], T.data(), Tn, Nt.data());
+  BasisDeriv(m, kOrder, T.data(), Tn, Nt.data(), D1e.data());
+  BasisDeriv(m, kOrder, T.data(), Tn, D1e.data(), D2e.data());
+  for (int c = 0; c < m; ++c) {
+    double r0, r1;
+    if (closed) {
+      r0 = D2[3 * m + c] - D2e[3 * m + c];  // C''(0) = C''(1)
+      r1 = D1[3 * m + c] - D1e[3 * m + c];  // C'(0) = C'(1)
+    } else {
+      r0 = D2[3 * m + c];   // C''(0) = 0
+      r1 = D2e[3 * m + c];  // C''(1) = 0
     }
-    BasisTable(m, T[3], T.data(), Tn, Nt.data());
-    BasisDeriv(m, kOrder, T.data(), Tn, Nt.data(), D1.data());
-    BasisDeriv(m, kOrder, T.data(), Tn, D1.data(), D2.data());
-    BasisTable(m, T[n + 2], T.data(), Tn, Nt.data());
-    BasisDeriv(m, kOrder, T.data(), Tn, Nt.data(), D1e.data());
-    BasisDeriv(m, kOrder, T.data(), Tn, D1e.data(), D2e.data());
-    for (int c = 0; c < m; ++c) {
-      double r0, r1;
-      if (closed) {
-        r0 = D2[3 * m + c] - D2e[3 * m + c];  // C''(0) = C''(1)
-        r1 = D1[3 * m + c] - D1e[3 * m + c];  // C'(0) = C'(1)
-      } else {
-        r0 = D2[3 * m + c];   // C''(0) = 0
-        r1 = D2e[3 * m + c];  // C''(1) = 0
+    X[n * W + c] = Y[n * W + c] = r0;
+    X[(n + 1) * W + c] = Y[(n + 1) * W + c] = r1;
+  }
+  GaussJordan(W, m, X.data());
+  GaussJordan(W, m, Y.data());
+  for (int c = 0; c < m; ++c)
+    if (!std::isfinite(X[c * W + m]) || !std::isfinite(Y[c * W + m])) return;
+
+  const int steps = prm.Crv_n;
+  TSegmentWriter out(sink);
+  double T8[kWindowKnots];
+  double N6[kOrder * kWindowM];
+  TPoint Q[4];
+  for (int j = 1; j <= n - 1; ++j) {
+    for (int i = 0; i < kWindowKnots; ++i) T8[i] = T[j - 1 + i];
+    for (int i = 0; i < 4; ++i) Q[i] = {X[(j - 1 + i) * W + m], Y[(j - 1 + i) * W + m]};
+    const double h = (T8[4] - T8[3]) * 1.0 / steps;
+    double t = T8[3];
+    bool have_prev = false;
+    for (int k = 0; k < steps; ++k) {
+      BasisTable(kWindowM, t, T8, kWindowKnots, N6);
+      TPoint C;
+      for (int i = 0; i < 4; ++i) {
+        const double b = N6[3 * kWindowM + i];
+        C.x = C.x + b * Q[i].x;
+        C.y = C.y + b * Q[i].y;
       }
-      X[n * W + c] = Y[n * W + c] = r0;
-      X[(n + 1) * W + c] = Y[(n + 1) * W + c] = r1;
-    }
-    GaussJordan(W, m, X.data());
-    GaussJordan(W, m, Y.data());
-    for (int c = 0; c < m; ++c)
-      if (!std::isfinite(X[c * W + m]) || !std::isfinite(Y[c * W + m])) return;
-
-    const int steps = prm.Crv_n;
-    TSegmentWriter out(sink);
-    double T8[kWindowKnots];
-    double N6[kOrder * kWindowM];
-    TPoint Q[4];
-    for (int j = 1; j <= n - 1; ++j) {
-      for (int i = 0; i < kWindowKnots; ++i) T8[i] = T[j - 1 + i];
-      for (int i = 0; i < 4; ++i) Q[i] = {X[(j - 1 + i) * W + m], Y[(j - 1 + i) * W + m]};
-      const double h = (T8[4] - T8[3]) * 1.0 / steps;
-      double t = T8[3];
-      bool have_prev = false;
-      for (int k = 0; k < steps; ++k) {
-        BasisTable(kWindowM, t, T8, kWindowKnots, N6);
-        TPoint C;
-        for (int i = 0; i < 4; ++i) {
-          const double b = N6[3 * kWindowM + i];
-          C.x = C.x + b * Q[i].x;
-          C.y = C.y + b * Q[i].y;
-        }
-        if (IsFinite(C)) {
-          if (k > 0 && have_prev)
-            out.LineTo(C);
-          else
-            out.MoveTo(C);
-          have_prev = true;
-        }
-        t = t + h;
+      if (IsFinite(C)) {
+        if (k > 0 && have_prev)
+          out.LineTo(C);
+        else
+          out.MoveTo(C);
+        have_prev = true;
       }
-      if (have_prev) out.LineTo(p[j]);  // every span ends exactly on the next point
+      t = t + h;
     }
-  } catch (...) {
-    // Out of memory while building the system: nothing more is drawn.
+    if (have_prev) out.LineTo(p[j]);  // every span ends exactly on the next point
   }
 }
 

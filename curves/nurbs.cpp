@@ -40,7 +40,7 @@ class TGridNumbers {
   // text is copied into the last cell when the two differ.
   void ApplyFirstWeightRule(int last) {
     if (!g_ || last <= 0 || last >= g_->WeightCount() || g_->WeightCount() <= 0) return;
-    if (std::fabs(Weight(0) - Weight(last)) > kEqTol) g_->SetWeightCell(last, g_->WeightCell(0));
+    if (BeyondTol(Weight(0), Weight(last))) g_->SetWeightCell(last, g_->WeightCell(0));
   }
 
  private:
@@ -76,11 +76,11 @@ void NurbsSpan(TSegmentWriter& out, TSpanMode mode, int K, int d, int steps, con
     }
     TPoint Q;
     bool valid = true;
-    if (std::fabs(Sw) > kEqTol) {
+    if (BeyondTol(Sw, 0)) {
       Q = {Sx / Sw, Sy / Sw};
-    } else if (std::fabs(win.W[1]) <= kEqTol) {
+    } else if (IsZero(win.W[1])) {
       Q = win.P[1];
-    } else if (std::fabs(win.W[2]) <= kEqTol) {
+    } else if (IsZero(win.W[2])) {
       Q = win.P[2];
     } else {
       valid = false;  // void sample
@@ -116,86 +116,82 @@ void NurbsSpan(TSegmentWriter& out, TSpanMode mode, int K, int d, int steps, con
 
 }  // namespace
 
-void CrvNurbs(const TJGdata& JG, const TCurveParams& prm, TCurveSink& sink) {
-  try {
-    const int n = CountPoints(JG);
-    if (n <= 2) return;
-    const bool closed = IsClosedFigure(JG, n);
-    const int d = n == 3 ? 2 : 3;
-    const int K = d + 1;
-    const int steps = prm.Crv_n;
-    TGridNumbers g(prm.Grids);
-    auto p = [&JG](int k) { return IPoint(JG, k); };  // p(k): indicated point k (1-based)
-    TSegmentWriter out(sink);
-    TPoint E = p(1);
-    TWindow win;
+void CrvNurbs(const TFigure& fig, const TCurveParams& prm, TCurveSink& sink) {
+  const int n = fig.N;
+  if (n <= 2) return;
+  const bool closed = fig.closed;
+  const int d = n == 3 ? 2 : 3;
+  const int K = d + 1;
+  const int steps = prm.Crv_n;
+  TGridNumbers g(prm.Grids);
+  auto p = [&fig](int k) { return fig(k); };  // p(k): indicated point k (1-based)
+  TSegmentWriter out(sink);
+  TPoint E = p(1);
+  TWindow win;
 
-    auto inner = [&](int k) {
-      for (int j = 0; j < 2 * K; ++j) win.KN[j] = g.Knot(k + j);
-      for (int j = 0; j <= d; ++j) {
-        win.W[j] = g.Weight(k + j);
-        win.P[j] = p(k + j + 1);
-      }
-      NurbsSpan(out, kInner, K, d, steps, win, E, E);
-    };
-
-    if (!closed) {
-      // First span: the first knot and the first point doubled.
-      win.KN[0] = g.Knot(0);
-      for (int j = 1; j < 2 * K; ++j) win.KN[j] = g.Knot(j - 1);
-      win.W[0] = g.Weight(0);
-      win.P[0] = p(1);
-      for (int j = 1; j <= d; ++j) {
-        win.W[j] = g.Weight(j - 1);
-        win.P[j] = p(j);
-      }
-      NurbsSpan(out, kFirst, K, d, steps, win, E, E);
-      for (int k = 0; k <= n - K; ++k) inner(k);
-      // Last span: the last knot and the last point doubled.
-      const int e = n - d;
-      for (int j = 0; j <= 2 * K - 2; ++j) win.KN[j] = g.Knot(e + j);
-      win.KN[2 * K - 1] = win.KN[2 * K - 2];
-      for (int j = 0; j < d; ++j) {
-        win.W[j] = g.Weight(e + j);
-        win.P[j] = p(e + j + 1);
-      }
-      win.W[d] = win.W[d - 1];
-      win.P[d] = win.P[d - 1];
-      const TPoint S = E;
-      NurbsSpan(out, kLast, K, d, steps, win, S, E);
-      return;
+  auto inner = [&](int k) {
+    for (int j = 0; j < 2 * K; ++j) win.KN[j] = g.Knot(k + j);
+    for (int j = 0; j <= d; ++j) {
+      win.W[j] = g.Weight(k + j);
+      win.P[j] = p(k + j + 1);
     }
+    NurbsSpan(out, kInner, K, d, steps, win, E, E);
+  };
 
-    const int nd = n - 1;  // distinct points; p(n) repeats p(1)
-    g.ApplyFirstWeightRule(n - 1);
-    // First span: the last distinct point wrapped in front of p(1), its knots shifted back.
-    const double delta = std::fabs(g.Knot(K + nd - 1) - g.Knot(K + nd - 2));
-    for (int j = 0; j <= d; ++j) win.KN[j] = g.Knot(j) - delta;
-    for (int j = K; j < 2 * K; ++j) win.KN[j] = g.Knot(j - 1);
-    win.W[0] = g.Weight(nd - 1);
-    win.P[0] = p(nd);
+  if (!closed) {
+    // First span: the first knot and the first point doubled.
+    win.KN[0] = g.Knot(0);
+    for (int j = 1; j < 2 * K; ++j) win.KN[j] = g.Knot(j - 1);
+    win.W[0] = g.Weight(0);
+    win.P[0] = p(1);
     for (int j = 1; j <= d; ++j) {
       win.W[j] = g.Weight(j - 1);
       win.P[j] = p(j);
     }
-    NurbsSpan(out, kInner, K, d, steps, win, E, E);
-    for (int k = 0; k <= nd - K + 1; ++k) inner(k);
-    // Last span: p(1) and p(2) wrapped behind the last distinct point, knots shifted forward.
-    const int e = nd - K + 2;
-    const double delta2 = std::fabs(g.Knot(K) - g.Knot(K - 1));
+    NurbsSpan(out, kFirst, K, d, steps, win, E, E);
+    for (int k = 0; k <= n - K; ++k) inner(k);
+    // Last span: the last knot and the last point doubled.
+    const int e = n - d;
     for (int j = 0; j <= 2 * K - 2; ++j) win.KN[j] = g.Knot(e + j);
-    win.KN[2 * K - 1] = win.KN[2 * K - 2] + delta2;  // built from the grid value first
-    win.KN[2 * K - 2] = win.KN[2 * K - 3] + delta2;
+    win.KN[2 * K - 1] = win.KN[2 * K - 2];
     for (int j = 0; j < d; ++j) {
       win.W[j] = g.Weight(e + j);
       win.P[j] = p(e + j + 1);
     }
-    win.P[d] = p(2);
-    win.W[d] = g.Weight(1);
-    NurbsSpan(out, kInner, K, d, steps, win, E, E);
-  } catch (...) {
-    // Out of memory: nothing more is drawn.
+    win.W[d] = win.W[d - 1];
+    win.P[d] = win.P[d - 1];
+    const TPoint S = E;
+    NurbsSpan(out, kLast, K, d, steps, win, S, E);
+    return;
   }
+
+  const int nd = n - 1;  // distinct points; p(n) repeats p(1)
+  g.ApplyFirstWeightRule(n - 1);
+  // First span: the last distinct point wrapped in front of p(1), its knots shifted back.
+  const double delta = std::fabs(g.Knot(K + nd - 1) - g.Knot(K + nd - 2));
+  for (int j = 0; j <= d; ++j) win.KN[j] = g.Knot(j) - delta;
+  for (int j = K; j < 2 * K; ++j) win.KN[j] = g.Knot(j - 1);
+  win.W[0] = g.Weight(nd - 1);
+  win.P[0] = p(nd);
+  for (int j = 1; j <= d; ++j) {
+    win.W[j] = g.Weight(j - 1);
+    win.P[j] = p(j);
+  }
+  NurbsSpan(out, kInner, K, d, steps, win, E, E);
+  for (int k = 0; k <= nd - K + 1; ++k) inner(k);
+  // Last span: p(1) and p(2) wrapped behind the last distinct point, knots shifted forward.
+  const int e = nd - K + 2;
+  const double delta2 = std::fabs(g.Knot(K) - g.Knot(K - 1));
+  for (int j = 0; j <= 2 * K - 2; ++j) win.KN[j] = g.Knot(e + j);
+  win.KN[2 * K - 1] = win.KN[2 * K - 2] + delta2;  // built from the grid value first
+  win.KN[2 * K - 2] = win.KN[2 * K - 3] + delta2;
+  for (int j = 0; j < d; ++j) {
+    win.W[j] = g.Weight(e + j);
+    win.P[j] = p(e + j + 1);
+  }
+  win.P[d] = p(2);
+  win.W[d] = g.Weight(1);
+  NurbsSpan(out, kInner, K, d, steps, win, E, E);
 }
 
 }  // namespace kq73

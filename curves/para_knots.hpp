@@ -94,10 +94,10 @@ struct TFrame {
   TBasisTrail trail;  // what the last Basis left in E
 
   // False when there is no curve: fewer than two points, or one distinct point closed.
-  bool Build(const TJGdata& JG) {
-    n = CountPoints(JG);
+  bool Build(const TFigure& fig) {
+    n = fig.N;
     if (n < 2) return false;
-    closed = IsClosedFigure(JG, n);
+    closed = fig.closed;
     nd = closed ? n - 1 : n;
     if (closed && nd < 2) return false;
     K = closed ? 4 : OpenOrder(n);

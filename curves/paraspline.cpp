@@ -20,17 +20,17 @@ void LuDecomp(int n, double* a) {
     for (int i = k + 1; i < n; ++i) {
       const double q = A(i, k) / piv;
       A(i, k) = q;
-      if (std::fabs(q) > kEqTol)
+      if (BeyondTol(q, 0))
         for (int j = k + 1; j < n; ++j) A(i, j) = A(i, j) - q * A(k, j);
     }
   }
 }
 
 // Solves with the factors of a for the x (flag 0) or y (flag 1) of points 1 ... n into b.
-void LuSolvePts(const TJGdata& JG, int flag, int n, const double* a, double* b) {
+void LuSolvePts(const TFigure& fig, int flag, int n, const double* a, double* b) {
   auto A = [a, n](int r, int c) { return a[c * n + r]; };
-  auto f = [&JG, flag](int r) {
-    const TPoint p = IPoint(JG, r + 1);
+  auto f = [&fig, flag](int r) {
+    const TPoint p = fig(r + 1);
     return flag == 0 ? p.x : p.y;
   };
   for (int i = 0; i < n; ++i) {
@@ -48,35 +48,31 @@ void LuSolvePts(const TJGdata& JG, int flag, int n, const double* a, double* b) 
 
 }  // namespace
 
-void CrvParaSpline(const TJGdata& JG, const TCurveParams& prm, TCurveSink& sink) {
-  try {
-    para::TFrame f;
-    if (!f.Build(JG)) return;
-    const int nd = f.nd;  // size of the system
-    const double* Nrow = f.E.data() + ((f.K - 1) % 2) * (f.m + 1);
+void CrvParaSpline(const TFigure& fig, const TCurveParams& prm, TCurveSink& sink) {
+  para::TFrame f;
+  if (!f.Build(fig)) return;
+  const int nd = f.nd;  // size of the system
+  const double* Nrow = f.E.data() + ((f.K - 1) % 2) * (f.m + 1);
 
-    // Interpolation matrix: row r holds the basis (wrapped when closed) at parameter r.
-    std::vector<double> a(static_cast<std::size_t>(nd) * nd, 0.0);
-    for (int r = 0; r < nd; ++r) {
-      f.Basis(r);
-      for (int g = 0; g < f.m; ++g) {
-        const int c = f.closed ? para::WrapIndex(g, nd) : g;
-        a[c * nd + r] = a[c * nd + r] + Nrow[g];
-      }
+  // Interpolation matrix: row r holds the basis (wrapped when closed) at parameter r.
+  std::vector<double> a(static_cast<std::size_t>(nd) * nd, 0.0);
+  for (int r = 0; r < nd; ++r) {
+    f.Basis(r);
+    for (int g = 0; g < f.m; ++g) {
+      const int c = f.closed ? para::WrapIndex(g, nd) : g;
+      a[c * nd + r] = a[c * nd + r] + Nrow[g];
     }
-    LuDecomp(nd, a.data());
-    std::vector<double> bx(nd), by(nd);
-    LuSolvePts(JG, 0, nd, a.data(), bx.data());
-    LuSolvePts(JG, 1, nd, a.data(), by.data());
-    std::vector<TPoint> Q(nd);
-    for (int c = 0; c < nd; ++c) {
-      Q[c] = {bx[c], by[c]};
-      if (!para::IsFinitePoint(Q[c])) return;
-    }
-    f.Draw(sink, prm.Crv_n, Q.data(), true);
-  } catch (...) {
-    // Out of memory: nothing more is drawn.
   }
+  LuDecomp(nd, a.data());
+  std::vector<double> bx(nd), by(nd);
+  LuSolvePts(fig, 0, nd, a.data(), bx.data());
+  LuSolvePts(fig, 1, nd, a.data(), by.data());
+  std::vector<TPoint> Q(nd);
+  for (int c = 0; c < nd; ++c) {
+    Q[c] = {bx[c], by[c]};
+    if (!para::IsFinitePoint(Q[c])) return;
+  }
+  f.Draw(sink, prm.Crv_n, Q.data(), true);
 }
 
 }  // namespace kq73

@@ -7,17 +7,13 @@
 
 namespace kq73 {
 
-void CrvRiesenfeld(const TJGdata& JG, const TCurveParams& prm, TCurveSink& sink) {
-  try {
-    para::TFrame f;
-    if (!f.Build(JG)) return;
-    std::vector<TPoint> P(f.nd);
-    for (int c = 0; c < f.nd; ++c) P[c] = IPoint(JG, c + 1);
-    // Unlike the parametric spline, the last sample of a closed figure is the computed one.
-    f.Draw(sink, prm.Crv_n, P.data(), false);
-  } catch (...) {
-    // Out of memory: nothing more is drawn.
-  }
+void CrvRiesenfeld(const TFigure& fig, const TCurveParams& prm, TCurveSink& sink) {
+  para::TFrame f;
+  if (!f.Build(fig)) return;
+  std::vector<TPoint> P(f.nd);
+  for (int c = 0; c < f.nd; ++c) P[c] = fig(c + 1);
+  // Unlike the parametric spline, the last sample of a closed figure is the computed one.
+  f.Draw(sink, prm.Crv_n, P.data(), false);
 }
 
 }  // namespace kq73

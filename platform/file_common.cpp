@@ -206,6 +206,13 @@ bool IsTempName(std::string_view name) {
   return true;
 }
 
+std::string EarlierTempName(std::string_view target) {
+  std::string name = ".";
+  name += target;
+  name += kEarlierTempSuffix;
+  return name;
+}
+
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 bool SaveFault(SaveStep step) {

@@ -19,6 +19,14 @@ inline constexpr unsigned kTempNameAttempts = 100;
 inline constexpr std::string_view kTempPrefix = ".kq73-";
 inline constexpr std::size_t kTempRandomChars = 6;
 
+// Saves of earlier versions wrote through ".NAME.kq73-save" beside the target NAME and took no
+// lock, so such a file is taken for a killed run's only once it has not been written to for
+// this long (a running save writes to it all the time and ends within seconds).
+inline constexpr std::string_view kEarlierTempSuffix = ".kq73-save";
+inline constexpr long long kEarlierTempStaleSeconds = 3600;
+// The name of the earlier versions' temporary file for the target name.
+std::string EarlierTempName(std::string_view target);
+
 // A new temporary name drawn at random (the exclusive creation makes it unique).
 std::string NewTempName();
 // True when name has the form of a save's temporary file.

@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -242,6 +243,17 @@ void RemoveLeftOver(int dir, const char* name) {
   ::unlinkat(dir, name, 0);
 }
 
+// Removes the earlier versions' temporary file for the target name when it is a regular file
+// nobody has written to for kEarlierTempStaleSeconds and no save holds a lock on it.
+void RemoveEarlierLeftOver(int dir, const std::string& target) {
+  const std::string name = detail::EarlierTempName(target);
+  struct stat st {};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
+  if (static_cast<long long>(::time(nullptr)) - static_cast<long long>(st.st_mtime) < detail::kEarlierTempStaleSeconds)
+    return;
+  RemoveLeftOver(dir, name.c_str());
+}
+
 // Removes every left-over temporary file in the folder (see RemoveLeftOver).
 void RemoveLeftOvers(int dir) {
   const int copy = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
@@ -366,6 +378,7 @@ FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initia
   if (listable) {
     if (FolderIsAppendOnly(f.dir.get())) return FileStatus::FolderNotWritable;
     RemoveLeftOvers(f.dir.get());
+    RemoveEarlierLeftOver(f.dir.get(), f.name);
   }
 
   for (unsigned attempt = 0; attempt < kTempNameAttempts; ++attempt) {

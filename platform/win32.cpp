@@ -203,6 +203,24 @@ void RemoveLeftOvers(const std::u16string& folder) {
   ::FindClose(find);
 }
 
+// Removes the earlier versions' temporary file (see kEarlierTempSuffix) for the target name in
+// the folder when it is a file nobody has written to for kEarlierTempStaleSeconds.
+void RemoveEarlierLeftOver(const std::u16string& folder, const std::u16string& target) {
+  const std::u16string path = folder + u"." + target + detail::Widen(detail::kEarlierTempSuffix);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    return;
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) {
+    return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+  };
+  constexpr long long kTicksPerSecond = 10000000;  // FILETIME counts 100 ns
+  if (ticks(now) - ticks(data.ftLastWriteTime) < detail::kEarlierTempStaleSeconds * kTicksPerSecond) return;
+  ::DeleteFileW(Wide(path));
+}
+
 }  // namespace
 
 struct AtomicFile::Impl {
@@ -267,6 +285,7 @@ FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initia
   const std::u16string folder = f.target.substr(0, nameStart);
   if (nameStart == f.target.size()) return FileStatus::NotRegular;
   RemoveLeftOvers(folder);
+  RemoveEarlierLeftOver(folder, f.target.substr(nameStart));
   for (unsigned attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     const std::u16string candidate = folder + Widen(NewTempName());
     if (SaveFault(SaveStep::CreateTemp)) return FileStatus::OpenFailed;

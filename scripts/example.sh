@@ -5,15 +5,9 @@
 # the cardinal spline there with a picture. Prints one line per stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${KQ73_BUILD_DIR:-build}
+source scripts/build_tool.sh
 out=out/example
-
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  echo "configuring $build/ (kq73-batch only; scripts/test.sh adds the tests later) ..."
-  cmake -S . -B "$build" -DKQ73_TESTS=OFF -DKQ73_BENCH=OFF >/dev/null
-fi
-echo "building kq73-batch in $build/ (the first time takes a minute) ..."
-cmake --build "$build" --target kq73-batch -j"$(nproc)" >/dev/null
+build_tool kq73-batch
 
 echo "running kq73-batch --kind 1 on the example's six points ..."
 rm -rf "$out"

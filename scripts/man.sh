@@ -3,11 +3,7 @@
 # text (a test fails when the file and the program differ).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${KQ73_BUILD_DIR:-build}
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  echo "configuring $build/ ..."
-  cmake -S . -B "$build" >/dev/null
-fi
-cmake --build "$build" --target kq73-batch-man -j"$(nproc)" >/dev/null
+source scripts/build_tool.sh
+build_tool kq73-batch-man
 "$build/tools/kq73-batch-man" > docs/kq73-batch.1
 echo "docs/kq73-batch.1 written"

@@ -5,13 +5,8 @@
 # NURBS grids in docs/guide/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${KQ73_BUILD_DIR:-build}
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  echo "configuring $build/ ..."
-  cmake -S . -B "$build" >/dev/null
-fi
-echo "building kq73-batch in $build/ ..."
-cmake --build "$build" --target kq73-batch -j"$(nproc)" >/dev/null
+source scripts/build_tool.sh
+build_tool kq73-batch
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p docs/kinds

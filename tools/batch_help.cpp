@@ -94,8 +94,8 @@ std::vector<TSection> Sections() {
        "as Jw_cad writes it; any other file is refused and left untouched unless --force is\n"
        "given. A picture FILE is a regular file or a new one in an existing folder, and never\n"
        "the exchange file or the settings file; it is checked before anything is written and\n"
-       "replaced whole (a link at its name is replaced, not followed). A picture that cannot\n"
-       "be written is removed if kq73-batch created it.\n"},
+       "replaced whole, never through a link onto the exchange or settings file. A picture that\n"
+       "cannot be written is removed if kq73-batch created it.\n"},
       {"Kinds and the points each needs before it draws anything (N = the points numbered 1,\n"
        "2, 3, ... up to the first missing number; a closed figure ends on its first point)",
        BatchKindsTable() +

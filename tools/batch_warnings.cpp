@@ -78,6 +78,9 @@ std::vector<std::string> RunWarnings(const TRunCheck& c, const TWarningContext& 
   } else if (c.allPointsEqual) {
     out.push_back("all " + Points(c.pointCount) + " are the same point: the curve has no length");
   }
+  if (c.shapesBeyondLimit > 0)
+    out.push_back(std::to_string(c.shapesBeyondLimit) +
+                  " lines of the curve lie beyond the range of a double and cannot be written");
   if (ctx.JG) {
     GapWarning(*ctx.JG, c.pointCount, out);
     UnreadWarnings(*ctx.JG, out);

@@ -218,7 +218,6 @@ int Run(int argc, char** argv) {
   // From here on every early end leaves without closing, so that nothing is saved.
   const auto end = [&](int code) {
     if (code != kBatchExitOk) picture.Abandon();
-    ExeDir.clear();
     return code;
   };
   if (form.TempFileReadFailed) {
@@ -261,8 +260,10 @@ int Run(int argc, char** argv) {
 
   const TRunInput input = form.CurrentInput();
   const TRunCheck check = CheckRun(input);
+  ctx.JG = form.JG.get();
+  // The reason is taken now: closing the form lets go of the exchange data it reads.
+  const std::string nothingDrawn = NothingDrawnReason(check, ctx);
   if (!opt.cancel) {
-    ctx.JG = form.JG.get();
     ctx.curveAttribute = opt.curveAttribute.value_or(false);
     ctx.aText = input.aText;
     ctx.nText = input.nText;
@@ -284,6 +285,7 @@ int Run(int argc, char** argv) {
   else
     form.Button1Click();
   if (!view.Closed()) view.Close();
+  ctx.JG = nullptr;
 
   int status = kBatchExitOk;
   // What was written, for the messages of a later failure.
@@ -335,7 +337,7 @@ int Run(int argc, char** argv) {
       if (saved) {
         AddExchangeShapes(savedBytes, svg);
         svg.caption = CurveCaptionLine(check, svg.segments.size(), svg.arcs.size());
-        if (svg.segments.empty() && svg.arcs.empty()) svg.note = "Nothing was drawn: " + NothingDrawnReason(check, ctx);
+        if (svg.segments.empty() && svg.arcs.empty()) svg.note = "Nothing was drawn: " + nothingDrawn;
         if (HasControlPolygon(check.kind) && check.pointCount >= 2)
           svg.controlPolygon.assign(svg.points.begin(), svg.points.begin() + (check.pointCount - check.pointsLeftOut));
       } else {

@@ -208,6 +208,25 @@ void AppendXY(std::string& out, char cmd, double x, double y) {
   AppendNum(out, y);
 }
 
+// Appends the points (anything with x and y) to the path data d as one run of lines, marking
+// the cells they cross; a point the picture cannot hold breaks the run.
+template <class TPoints>
+void AppendRun(std::string& d, TCurveCells& cells, const TFit& fit, const TPoints& points) {
+  bool started = false;
+  double qx = 0, qy = 0;
+  for (const auto& p : points) {
+    double px, py;
+    if (!fit.Map(p.x, p.y, px, py)) {
+      started = false;
+      continue;
+    }
+    if (started) cells.Mark(qx, qy, px, py);
+    if (!d.empty()) d += ' ';
+    AppendXY(d, started ? 'L' : 'M', px, py);
+    started = true, qx = px, qy = py;
+  }
+}
+
 }  // namespace
 
 void AddExchangeShapes(std::string_view bytes, TSvgPicture& pic) {
@@ -256,19 +275,7 @@ std::string SvgDocument(const TSvgPicture& pic) {
   TCurveCells cells(kWidth, fit.Height());
   {
     std::string d;
-    bool started = false;
-    double qx = 0, qy = 0;
-    for (const TSvgPoint& p : pic.controlPolygon) {
-      double px, py;
-      if (!fit.Map(p.x, p.y, px, py)) {
-        started = false;
-        continue;
-      }
-      if (started) cells.Mark(qx, qy, px, py);
-      if (!d.empty()) d += ' ';
-      AppendXY(d, started ? 'L' : 'M', px, py);
-      started = true, qx = px, qy = py;
-    }
+    AppendRun(d, cells, fit, pic.controlPolygon);
     if (!d.empty())
       out += "<path fill=\"none\" stroke=\"#b8c4d6\" stroke-width=\"1\" stroke-dasharray=\"4 3\" d=\"" + d + "\"/>\n";
   }
@@ -292,21 +299,7 @@ std::string SvgDocument(const TSvgPicture& pic) {
     AppendXY(d, 'L', x2, y2);
     open = true, lastX = s.x2, lastY = s.y2;
   }
-  for (const auto& chain : arcs) {
-    bool started = false;
-    double qx = 0, qy = 0;
-    for (const TXY& q : chain) {
-      double px, py;
-      if (!fit.Map(q.x, q.y, px, py)) {
-        started = false;
-        continue;
-      }
-      if (started) cells.Mark(qx, qy, px, py);
-      if (!d.empty()) d += ' ';
-      AppendXY(d, started ? 'L' : 'M', px, py);
-      started = true, qx = px, qy = py;
-    }
-  }
+  for (const auto& chain : arcs) AppendRun(d, cells, fit, chain);
   if (!d.empty())
     out += "<path fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"1.5\" stroke-linejoin=\"round\" d=\"" + d + "\"/>\n";
 

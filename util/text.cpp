@@ -117,17 +117,26 @@ bool ReadFlt(std::u16string_view s, double& out) {
   if (i != s.size()) return false;  // anything after the number
 
   // Every character from start on is ASCII now, and the leading sign (which from_chars would
-  // not take) is already off.
-  std::string ascii;
-  try {
-    ascii.reserve(s.size() - start);
-    for (std::size_t k = start; k < s.size(); ++k) ascii.push_back(static_cast<char>(s[k]));
-  } catch (...) {
-    return false;
+  // not take) is already off. A number of ordinary length is copied into a buffer on the
+  // stack: reading it needs no memory, so a curve reading its grid cells cannot get a 0 in
+  // place of a number for want of memory.
+  constexpr std::size_t kStackDigits = 128;
+  char stack[kStackDigits];
+  std::string heap;
+  const std::size_t n = s.size() - start;
+  char* ascii = stack;
+  if (n > kStackDigits) {
+    try {
+      heap.resize(n);
+    } catch (...) {
+      return false;
+    }
+    ascii = heap.data();
   }
+  for (std::size_t k = 0; k < n; ++k) ascii[k] = static_cast<char>(s[start + k]);
   double v = 0;
-  const auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v, std::chars_format::general);
-  if (r.ec != std::errc{} || r.ptr != ascii.data() + ascii.size()) return false;  // 1e400 and such
+  const auto r = std::from_chars(ascii, ascii + n, v, std::chars_format::general);
+  if (r.ec != std::errc{} || r.ptr != ascii + n) return false;  // 1e400 and such
   out = neg ? -v : v;
   return true;
 }

@@ -55,7 +55,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
-    kq73::ExeDir.clear();
     return 0;
   } catch (...) {
     return 1;

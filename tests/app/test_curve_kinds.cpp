@@ -69,7 +69,7 @@ TShapes Draw(int kind, const std::vector<TPoint>& pts, const TRun& r = {}) {
   TGridSnapshot grids(in);
   TShapes out;
   TShapeRecorder sink(out);
-  kCurveKinds[kind].routine(JG, TCurveParams{r.Crv_n, r.a, &grids}, sink);
+  DrawCurve(kCurveKinds[kind].routine, JG, TCurveParams{r.Crv_n, r.a, &grids}, sink);
   return out;
 }
 

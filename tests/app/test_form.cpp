@@ -14,7 +14,7 @@ using Form = FormTest;
 
 TEST_F(Form, ShowDerivesTheFoldersFromTheProgramPath) {
   Show();
-  EXPECT_EQ(ExeDir, Utf8ToU16(dir.Path().string() + "/"));
+  EXPECT_EQ(form.ExeDir, Utf8ToU16(dir.Path().string() + "/"));
   EXPECT_EQ(form.DatFile, dir.U16("kq73.dat"));
 }
 
@@ -34,8 +34,29 @@ TEST_F(Form, SettingsFileReplacesOnlyTheProgramNamesExtension) {
     TForm1 form(view, c.program);
     form.FormShow();
     EXPECT_EQ(form.DatFile, c.dat);
-    EXPECT_EQ(ExeDir, c.exeDir);
+    EXPECT_EQ(form.ExeDir, c.exeDir);
   }
+}
+
+// Each form reads and saves the exchange file of its own folder, whichever was shown last.
+TEST(FormFolders, TwoFormsSaveEachIntoItsOwnFolder) {
+  DialogRun first, second;
+  first.WriteExchange(ExchangeFile({{1, 0, 0}, {2, 10, 0}, {3, 20, 10}}));
+  second.WriteExchange(ExchangeFile({{1, 5, 5}, {2, 15, 5}}));
+  first.form.FormShow();
+  second.form.FormShow();
+  first.view.radio = 1;
+  first.form.Button1Click();
+  const std::vector<std::string> firstLines = first.ExchangeLines();
+  EXPECT_TRUE(first.form.TempFileSaved);
+  ASSERT_FALSE(firstLines.empty());
+  EXPECT_EQ(firstLines[0], "hd");
+  EXPECT_EQ(second.ExchangeLines()[0], "hq") << "the first form wrote into the second one's folder";
+  second.view.radio = 1;
+  second.form.Button1Click();
+  EXPECT_EQ(second.ExchangeLines()[0], "hd");
+  EXPECT_EQ(first.ExchangeLines(), firstLines) << "the second form wrote into the first one's folder";
+  EXPECT_NE(second.ExchangeLines(), firstLines);
 }
 
 TEST_F(Form, ShowFillsTheDialogFromDefaultsWithoutSettings) {

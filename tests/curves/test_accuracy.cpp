@@ -100,7 +100,7 @@ TEST_P(EveryKind, StaysWithinTheTolerance) {
   const double tol = 2e-3 * c.scale;
   const std::vector<TPoint> dense = DenseCurvePoints(c.kind, JG, TCurveParams{});
   TShapeList fixed;
-  kRoutines[c.kind](JG, TCurveParams{}, fixed);
+  DrawCurve(kRoutines[c.kind], JG, TCurveParams{}, fixed);
   for (bool arcs : {false, true}) {
     SCOPED_TRACE(arcs ? "arcs" : "segments");
     TShapeList out;
@@ -171,7 +171,7 @@ TEST(Accuracy, FixedDivisionsPassUnchangedAndAreMeasured) {
         TCurveParams p;
         p.Crv_n = n;
         TShapeList direct, plain, measured;
-        kRoutines[kind](JG, p, direct);
+        DrawCurve(kRoutines[kind], JG, p, direct);
         DrawCurve(kRoutines[kind], JG, p, TAccuracy{}, plain, false);
         const TCurveReport rep = DrawCurve(kRoutines[kind], JG, p, TAccuracy{false, 1, true}, measured, true);
         ASSERT_EQ(plain.shapes.size(), direct.shapes.size());

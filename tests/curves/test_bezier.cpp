@@ -30,7 +30,7 @@ TEST(CrvBezier1, SingleControlPointIsUsedTwice) {
 
 struct GroupCase {
   const char* name;
-  void (*routine)(const TJGdata&, const TCurveParams&, TCurveSink&);
+  TCurveRoutine routine;
   int group;   // points per piece minus one
   int points;  // consecutive indicated points
   int pieces;  // expected pieces
@@ -71,7 +71,7 @@ TEST(CrvBezier2, AbsentFirstPointDrawsNothing) {
     JG.IPoints[1] = TJwwIndPoint{};
     JG.S_Init();
     TWriterSink sink(JG);
-    routine(JG, {}, sink);
+    DrawCurve(routine, JG, {}, sink);
     EXPECT_TRUE(WrittenSegments(JG).empty());
   }
 }

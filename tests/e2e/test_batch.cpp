@@ -286,7 +286,6 @@ TEST_F(Batch, StoredLongAIsUsedAsTheDialogUsesIt) {
     form.FormShow();
     EXPECT_EQ(U16ToUtf8(view.edits[0]).size(), 12u);
     form.Button1Click();
-    ExeDir.clear();
   }
   WriteExchange(kFivePoints);
   WriteSettings(settings);

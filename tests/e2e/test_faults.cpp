@@ -203,7 +203,6 @@ TEST(FaultsPath, FolderNameThatIsNotUtf8IsUsedAsItIs) {
   EXPECT_EQ(CrLfLines(ReadBytes(real / "JWC_TEMP.TXT"))[0], "hd");
   EXPECT_EQ(CrLfLines(ReadBytes(real / "kq73.dat")).size(), 7u);
   EXPECT_EQ(NamesIn(d.Path()), std::set<std::string>{folder});  // no look-alike folder was made
-  ExeDir.clear();
 }
 
 

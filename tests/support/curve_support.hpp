@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/curves.hpp"
+#include "curves/draw_curve.hpp"
 #include "support/test_tolerances.hpp"
 
 namespace kq73::test {
@@ -56,7 +56,7 @@ std::vector<Seg> RunCurve(Routine routine, const std::vector<TPoint>& pts, TCurv
   SetPoints(JG, pts);
   JG.S_Init();
   TWriterSink sink(JG);
-  routine(JG, params, sink);
+  DrawCurve(routine, JG, params, sink);
   return WrittenSegments(JG);
 }
 

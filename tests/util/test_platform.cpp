@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -292,6 +293,30 @@ TEST_F(Platform, SaveRemovesOnlyProvablyStaleTemporaryFiles) {
   }
   EXPECT_EQ(seen.size(), 20u);
   EXPECT_EQ(Names(), (std::set<std::string>{".kq73-dir000", "JWC_TEMP.TXT"}));  // each one dropped
+}
+
+// Earlier versions saved through ".NAME.kq73-save" without a lock: a save removes the one of its
+// own target once nobody has written to it for an hour, and leaves a recent one (perhaps an
+// earlier version's running save) and the one of another target alone.
+TEST_F(Platform, SaveRemovesTheEarlierVersionsStaleTemporaryFile) {
+  const struct {
+    const char* name;
+    int ageSeconds;
+    bool removed;
+  } cases[] = {
+      {".JWC_TEMP.TXT.kq73-save", 2 * 3600, true},
+      {".JWC_TEMP.TXT.kq73-save", 60, false},
+      {".kq73.dat.kq73-save", 2 * 3600, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " written " + std::to_string(c.ageSeconds) + " s ago");
+    ASSERT_TRUE(platform::WriteFileBytes(Path(c.name), {"hd\r\n0 0"}));
+    const auto written = fs::file_time_type::clock::now() - std::chrono::seconds(c.ageSeconds);
+    fs::last_write_time(dir_ / c.name, written);
+    ASSERT_TRUE(platform::WriteFileBytes(Path("JWC_TEMP.TXT"), {"new"}));
+    EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed);
+    fs::remove(dir_ / c.name);
+  }
 }
 
 // A target name of 245 bytes and more saves (the temporary name never grows with it), and so

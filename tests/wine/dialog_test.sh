@@ -29,16 +29,10 @@
 # missing, unless KQ73_WINE_REQUIRED=1, which turns that into a failure (see wine_common.sh).
 set -euo pipefail
 
-usage() { echo "usage: $0 MODE KIND EXE BATCH FIXTURE BUILD WINE WINESERVER XVFB XDOTOOL IMPORT" >&2; exit 2; }
-(($# == 11)) || usage
-mode=$1 kind=$2 exe=$3 batch=$4 fixture=$5 build=$6
-wine=$7 wineserver=$8 xvfb=$9 xdotool=${10} import=${11}
-
 source "$(dirname "$0")/wine_common.sh"
-wine_require "$exe" "$batch"
+wine_dialog_args "$@"
 # ImageMagick's other tools stand beside import.
 convert=$(dirname "$import")/convert compare=$(dirname "$import")/compare
-[[ -f $fixture ]] || fail "no fixture at $fixture"
 
 work=$build/wine-run/$mode
 shots=$build/wine-shots
@@ -96,10 +90,10 @@ if [[ $mode == layout ]]; then
   tr -d '\r' <"$work/win/layout.txt" >"$work/layout.txt"
   # Lines: client DPI PREVIEW W H | control DPI ID X Y W H NEEDW NEEDH CAPTION |
   #        grid DPI ID CLIENTH SCROLLH NEEDROWS | pane DPI X Y W H DRAWW DRAWH
-  problems=$(awk '
+  problems=$(awk -v cw="$client_w" -v cwp="$client_w_preview" -v ch="$client_h" '
     function scaled(v, dpi) { return int(v * dpi / 96 + 0.5) }
     $1 == "client" && $2 == 96 {
-      want = $3 ? "825 427" : "465 427"
+      want = $3 ? cwp " " ch : cw " " ch
       if ($4 " " $5 != want) print "client area at 96 dpi, preview " $3 ": " $4 " x " $5 ", not " want
     }
     $1 == "control" {
@@ -107,13 +101,13 @@ if [[ $mode == layout ]]; then
       x[dpi, n] = $4; y[dpi, n] = $5; w[dpi, n] = $6; h[dpi, n] = $7; name[dpi, n] = $10 " (" $3 ")"
       if ($8 > $6) print dpi " dpi: " $10 " (" $3 ") needs " $8 " pixels of width, has " $6
       if ($9 > $7) print dpi " dpi: " $10 " (" $3 ") needs " $9 " pixels of height, has " $7
-      if ($4 < 0 || $5 < 0 || $4 + $6 > scaled(465, dpi) || $5 + $7 > scaled(427, dpi))
+      if ($4 < 0 || $5 < 0 || $4 + $6 > scaled(cw, dpi) || $5 + $7 > scaled(ch, dpi))
         print dpi " dpi: " $10 " (" $3 ") lies outside the client area without the preview"
     }
     $1 == "pane" {
       dpi = $2; n = ++count[dpi]
       x[dpi, n] = $3; y[dpi, n] = $4; w[dpi, n] = $5; h[dpi, n] = $6; name[dpi, n] = "the preview pane"
-      if ($3 < scaled(465, dpi) || $3 + $5 > scaled(825, dpi) || $4 + $6 > scaled(386, dpi))
+      if ($3 < scaled(cw, dpi) || $3 + $5 > scaled(cwp, dpi) || $4 + $6 > scaled(386, dpi))
         print dpi " dpi: the preview pane lies outside its panel"
       if ($7 > $5 || $8 > $6) print dpi " dpi: the drawing area is larger than the pane"
     }
@@ -138,11 +132,7 @@ wine_launch "$work/win"
 
 geometry=$("$xdotool" getwindowgeometry --shell "$window")
 x=$(sed -n 's/^X=//p' <<<"$geometry") y=$(sed -n 's/^Y=//p' <<<"$geometry")
-width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-# Where the client area starts in the window Wine draws with its frame (the preview shown: the
-# client area is 825 x 427).
-border=$(((width - 825) / 2))
-caption=$(($(sed -n 's/^HEIGHT=//p' <<<"$geometry") - 427 - border))
+wine_client_origin
 case $mode in
   offscreen)
     ((x >= 0 && x < 1024 && y >= 0 && y < 768)) || fail "the dialog opened at $x,$y, off the screen"
@@ -158,11 +148,12 @@ case $mode in
     gw=${box%%x*} left=$(cut -d+ -f2 <<<"$box")
     gh=$("$convert" "$shots/dialog-$mode.png" -crop "1x10000+$((left + 234))+0" +repage txt:- |
       awk -F'[ ,:]+' '/#C0DCC0/ { if (first == "") first = $2; last = $2 } END { print last - first + 1 }')
-    ((gw + 2 == 465 && gh + 2 == 427)) || fail "the client area without preview is $((gw + 2)) x $((gh + 2)), not 465 x 427"
+    ((gw + 2 == client_w && gh + 2 == client_h)) ||
+      fail "the client area without preview is $((gw + 2)) x $((gh + 2)), not $client_w x $client_h"
     ;;
   preview)
     # The pane's drawing area in the window's picture.
-    crop="352x326+$((border + 469))+$((caption + 4))"
+    crop="${pane_w}x$pane_h+$((border + pane_left))+$((caption + pane_top))"
     "$convert" "$shots/dialog-$mode.png" -crop "$crop" +repage "$work/pane-before.png"
     "$xdotool" key --window "$window" Down
     sleep 2

@@ -25,14 +25,8 @@
 # (after the keys that must leave the dialog open).
 set -euo pipefail
 
-usage() { echo "usage: $0 MODE KIND EXE BATCH FIXTURE BUILD WINE WINESERVER XVFB XDOTOOL IMPORT" >&2; exit 2; }
-(($# == 11)) || usage
-mode=$1 kind=$2 exe=$3 batch=$4 fixture=$5 build=$6
-wine=$7 wineserver=$8 xvfb=$9 xdotool=${10} import=${11}
-
 source "$(dirname "$0")/wine_common.sh"
-wine_require "$exe" "$batch"
-[[ -f $fixture ]] || fail "no fixture at $fixture"
+wine_dialog_args "$@"
 
 # Per mode: the keys up to the point where the dialog must still be open (empty: none), the
 # keys or text after it, what kq73-batch is given for the same input, the scale and screen.
@@ -55,7 +49,7 @@ case $mode in
     [[ $mode == rows-200 ]] && screen=1920x1200
     open_keys=("${to_weight[@]}" Right F2 2 Return) last=(Return) batch_args=(--weight "1=2")
     ;;
-  *) usage ;;
+  *) fail "unknown mode" ;;
 esac
 # The Tab sequences above count the stops of kind 13, where the grids take input.
 [[ $mode == fullwidth-a || $kind == 13 ]] || fail "the keys of $mode are made for kind 13, not $kind"

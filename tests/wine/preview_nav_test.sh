@@ -12,15 +12,9 @@
 # Then Escape: the exchange file stays as it was. Screenshots: BUILD/wine-shots/navigate-*.png.
 set -euo pipefail
 
-usage() { echo "usage: $0 MODE KIND EXE BATCH FIXTURE BUILD WINE WINESERVER XVFB XDOTOOL IMPORT" >&2; exit 2; }
-(($# == 11)) || usage
-mode=$1 kind=$2 exe=$3 batch=$4 fixture=$5 build=$6
-wine=$7 wineserver=$8 xvfb=$9 xdotool=${10} import=${11}
-
 source "$(dirname "$0")/wine_common.sh"
-wine_require "$exe" "$batch"
+wine_dialog_args "$@"
 convert=$(dirname "$import")/convert
-[[ -f $fixture ]] || fail "no fixture at $fixture"
 
 readonly zoom_step=1.25      # kPreviewZoomStep
 readonly drag_x=40 drag_y=25  # the drag, in pixels
@@ -43,13 +37,10 @@ wine_start_x "$work"
 wine_prefix 96
 wine_launch "$work/win"
 
-geometry=$("$xdotool" getwindowgeometry --shell "$window")
-width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-border=$(((width - 825) / 2))
-caption=$(($(sed -n 's/^HEIGHT=//p' <<<"$geometry") - 427 - border))
-# The drawing area in window pixels (app/win32/layout.hpp: the pane at 469, 4; 352 x 326).
-pane_x=$((border + 469)) pane_y=$((caption + 4))
-crop="352x326+$pane_x+$pane_y"
+wine_client_origin
+# The drawing area in window pixels.
+pane_x=$((border + pane_left)) pane_y=$((caption + pane_top))
+crop="${pane_w}x$pane_h+$pane_x+$pane_y"
 
 # The drawing area as it is now (without the mouse over it: no hover box).
 shot() {

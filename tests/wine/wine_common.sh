@@ -6,7 +6,9 @@
 #   wine wineserver xvfb xdotool import   the tools, as CMake found them (…-NOTFOUND if not)
 # (hidden from shellcheck, hence SC2154 off) and then calls, in this order: wine_require EXE
 # BATCH, wine_start_x WORK [SCREEN], wine_prefix [DPI], wine_launch FOLDER [COMMAND...], and
-# after its keys wine_wait_exit STUCK_SHOT KEYS.
+# after its keys wine_wait_exit STUCK_SHOT KEYS. The dialog tests, which all take the same
+# eleven arguments, set those names with wine_dialog_args "$@" instead, and find the client
+# area in the window's picture with wine_client_origin.
 #
 # The Wine prefix is made once and kept in ${XDG_CACHE_HOME:-~/.cache}/kq73-wine (or
 # KQ73_WINEPREFIX) so that it survives a removed build folder; the lock file beside it,
@@ -18,6 +20,35 @@
 # wine_skip_reasons, which tests/wine/CMakeLists.txt gives CTest as skip expressions.
 
 fail() { echo "FAIL ($mode): $*" >&2; exit 1; }
+
+# The dialog's client area at 100 % (app/win32/layout.hpp): without and with the preview
+# pane, and the pane's drawing area (left, top, width, height) in it.
+readonly client_w=465 client_w_preview=825 client_h=427
+readonly pane_left=469 pane_top=4 pane_w=352 pane_h=326
+
+# The arguments every dialog test takes; sets mode, kind, exe, batch, fixture, build and the
+# tools, and checks the tools, the exe and the fixture.
+wine_dialog_args() {
+  if (($# != 11)); then
+    echo "usage: $0 MODE KIND EXE BATCH FIXTURE BUILD WINE WINESERVER XVFB XDOTOOL IMPORT" >&2
+    exit 2
+  fi
+  mode=$1 kind=$2 exe=$3 batch=$4 fixture=$5 build=$6
+  wine=$7 wineserver=$8 xvfb=$9 xdotool=${10} import=${11}
+  wine_require "$exe" "$batch"
+  [[ -f $fixture ]] || fail "no fixture at $fixture"
+}
+
+# Where the client area starts in the window Wine draws with its frame, for the window with
+# the preview pane shown (sets border and caption, in pixels).
+wine_client_origin() {
+  local geometry width height
+  geometry=$("$xdotool" getwindowgeometry --shell "$window")
+  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  border=$(((width - client_w_preview) / 2))
+  caption=$((height - client_h - border))
+}
 skip() {
   if [[ ${KQ73_WINE_REQUIRED:-0} == 1 ]]; then fail "$*"; fi
   echo "SKIP ($mode): $*"

@@ -1,0 +1,229 @@
+// The conventions every curve kind shares, one parameterised test over all fourteen kinds:
+// too few points draw nothing, a gap after point k ends the figure, no point 1 no curve, the
+// numbers of a run outside their ranges draw nothing, a moved figure moves every segment alike,
+// the closed-figure boundary, and figures near the limit of a double.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/curve_kinds.hpp"
+#include "app/preview.hpp"
+#include "support/curve_support.hpp"
+#include "util/numfmt.hpp"
+
+namespace kq73::test {
+namespace {
+
+struct TShapes {
+  std::vector<double> numbers;  // every coordinate and radius as drawn, in order
+  int shapes = 0;
+};
+
+class TRecorder final : public TCurveSink {
+ public:
+  explicit TRecorder(TShapes& out) : out_(out) {}
+
+ protected:
+  void OnLine(double x1, double y1, double x2, double y2) override {
+    ++out_.shapes;
+    out_.numbers.insert(out_.numbers.end(), {x1, y1, x2, y2});
+  }
+  void OnArc(double cx, double cy, double r, double sa, double ea) override {
+    ++out_.shapes;
+    out_.numbers.insert(out_.numbers.end(), {cx, cy, r, sa, ea});
+  }
+
+ private:
+  TShapes& out_;
+};
+
+// Indicated points by number (0: absent).
+struct TNumbered {
+  int no;
+  TPoint p;
+};
+
+// Points 1..n on a wavy line with no three on a line; closed repeats point 1.
+std::vector<TPoint> Wave(int n, bool closed = false, double scale = 1) {
+  std::vector<TPoint> pts;
+  for (int k = 0; k < n; ++k)
+    pts.push_back({(100.0 * k + 3 * k * k) * scale, (k % 2 == 0 ? 10.0 * k : 70.0 + 10 * k) * scale});
+  if (closed && n > 0) pts.push_back(pts.front());
+  return pts;
+}
+
+TShapes DrawNumbered(int kind, const std::vector<TNumbered>& pts, TCurveParams p = {}) {
+  TJGdata JG;
+  JG.IPoints.assign(100, TJwwIndPoint{});
+  for (const TNumbered& q : pts) JG.IPoints[q.no] = {true, q.p.x, q.p.y, 0};
+  TShapes out;
+  TRecorder sink(out);
+  EXPECT_TRUE(DrawCurve(kCurveKinds[kind].routine, JG, p, sink));
+  return out;
+}
+
+TShapes Draw(int kind, const std::vector<TPoint>& pts, TCurveParams p = {}) {
+  std::vector<TNumbered> numbered;
+  for (std::size_t k = 0; k < pts.size(); ++k) numbered.push_back({static_cast<int>(k + 1), pts[k]});
+  return DrawNumbered(kind, numbered, p);
+}
+
+class Conventions : public ::testing::TestWithParam<int> {
+ protected:
+  int kind = GetParam();
+  const TCurveKind& row = kCurveKinds[GetParam()];
+};
+
+TEST_P(Conventions, TooFewPointsDrawNothing) {
+  for (int n = 0; n < row.pointsOpen; ++n) EXPECT_EQ(Draw(kind, Wave(n)).shapes, 0) << n << " points";
+  EXPECT_GT(Draw(kind, Wave(row.pointsOpen)).shapes, 0);
+  // A closed figure of fewer points than needed: its distinct points and the closing one.
+  for (int n = 2; n < row.pointsClosed; ++n) EXPECT_EQ(Draw(kind, Wave(n - 1, true)).shapes, 0) << n << " closed";
+}
+
+// A point after a gap in the numbering plays no part: points 1..k and then k + 2.. draw what
+// points 1..k alone draw.
+TEST_P(Conventions, GapAfterPointKEndsTheFigure) {
+  const std::vector<TPoint> all = Wave(9);
+  for (int k = row.pointsOpen; k <= 6; ++k) {
+    SCOPED_TRACE("gap after point " + std::to_string(k));
+    std::vector<TNumbered> gapped;
+    for (int i = 1; i <= 9; ++i)
+      if (i != k + 1) gapped.push_back({i, all[i - 1]});
+    const std::vector<TPoint> head(all.begin(), all.begin() + k);
+    const TShapes expected = Draw(kind, head);
+    const TShapes got = DrawNumbered(kind, gapped);
+    EXPECT_EQ(got.shapes, expected.shapes);
+    EXPECT_EQ(got.numbers, expected.numbers);
+  }
+}
+
+TEST_P(Conventions, NoPointOneNoCurve) {
+  std::vector<TNumbered> pts;
+  const std::vector<TPoint> w = Wave(7);
+  for (int i = 2; i <= 7; ++i) pts.push_back({i, w[i - 1]});
+  EXPECT_EQ(DrawNumbered(kind, pts).shapes, 0);
+}
+
+// Divisions outside 1..10000 and a constant a outside 0..1 draw nothing, whichever kind; the
+// ends of both ranges draw.
+TEST_P(Conventions, NumbersOutsideTheirRangesDrawNothing) {
+  const std::vector<TPoint> pts = Wave(6);
+  struct Case {
+    const char* name;
+    int n;
+    double a;
+    bool draws;
+  } cases[] = {
+      {"0 divisions", 0, 0.5, false},
+      {"-1 divisions", -1, 0.5, false},
+      {"10001 divisions", 10001, 0.5, false},
+      {"a below 0", 7, -0.1, false},
+      {"a above 1", 7, 1.1, false},
+      {"a not a number", 7, std::numeric_limits<double>::quiet_NaN(), false},
+      {"1 division", 1, 0.5, true},
+      {"a = 0", 7, 0, true},
+      {"a = 1", 7, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Draw(kind, pts, TCurveParams{c.n, c.a, nullptr}).shapes > 0, c.draws);
+  }
+}
+
+// A moved figure moves every segment alike (the moves are exact in binary, so the numbers
+// agree to the rounding of the curve's own arithmetic).
+TEST_P(Conventions, TranslatedFigureMovesEverySegmentAlike) {
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    const std::vector<TPoint> pts = Wave(6, closed);
+    const TShapes base = Draw(kind, pts);
+    const double dx = 1024, dy = -512;
+    std::vector<TPoint> moved = pts;
+    for (TPoint& p : moved) p = {p.x + dx, p.y + dy};
+    const TShapes got = Draw(kind, moved);
+    ASSERT_EQ(got.shapes, base.shapes);
+    const int stride = row.drawsArcs ? 5 : 4;
+    for (std::size_t i = 0; i < got.numbers.size(); ++i) {
+      const int field = static_cast<int>(i % stride);
+      // Arcs: centre moved, radius and angles kept.
+      const double shift = row.drawsArcs ? (field == 0 ? dx : field == 1 ? dy : 0) : (field % 2 == 0 ? dx : dy);
+      ASSERT_NEAR(got.numbers[i], base.numbers[i] + shift, 1e-9) << "number " << i;
+    }
+  }
+}
+
+// The last point exactly kEqTol from point 1 closes the figure; just beyond it leaves it open.
+TEST_P(Conventions, ClosedFigureIncludesItsBoundary) {
+  std::vector<TPoint> pts = Wave(6, true);
+  const TShapes closed = Draw(kind, pts);
+  pts.back().x = pts.front().x + kEqTol;  // 0 + 1e-10: exactly the tolerance
+  const TShapes boundary = Draw(kind, pts);
+  EXPECT_EQ(boundary.shapes, closed.shapes);
+  if (row.closesFigure) {
+    pts.back().x = std::nextafter(kEqTol, 1.0);
+    const TShapes open = Draw(kind, pts);
+    EXPECT_NE(open.numbers.size() == closed.numbers.size() &&
+                  std::equal(open.numbers.begin(), open.numbers.end(), closed.numbers.begin(),
+                             [](double a, double b) { return std::fabs(a - b) < 1e-6; }),
+              true)
+        << "just beyond the tolerance the figure is open";
+  }
+}
+
+// Near the limit of a double every kind still draws its whole curve, finite, the same shape as
+// the figure at an ordinary scale; what would lie beyond the limit is counted by the run check.
+TEST_P(Conventions, FiguresNearTheLimitOfADoubleDrawWhole) {
+  const TShapes ordinary = Draw(kind, Wave(6, false, 1.0 / 1024));
+  for (const double scale : {1e150, 1e200, 1e300, 1e305}) {
+    SCOPED_TRACE(scale);
+    const TShapes big = Draw(kind, Wave(6, false, scale / 1024));
+    for (double v : big.numbers) ASSERT_TRUE(std::isfinite(v));
+    // Joint segments of no length up to rounding are dropped only at ordinary scales.
+    if (kind != kBSplineKind && kind != kBSplineFitKind) {
+      ASSERT_EQ(big.shapes, ordinary.shapes);
+      const int stride = row.drawsArcs ? 5 : 4;
+      for (std::size_t i = 0; i < big.numbers.size(); ++i) {
+        const bool angle = row.drawsArcs && i % stride >= 3;
+        const double expected = angle ? ordinary.numbers[i] : ordinary.numbers[i] * scale;
+        ASSERT_NEAR(big.numbers[i], expected, std::fabs(expected) * 1e-9 + (angle ? 1e-6 : 0)) << "number " << i;
+      }
+    } else {
+      EXPECT_GE(big.shapes, ordinary.shapes);
+    }
+  }
+}
+
+// Points at the limit itself: the curve swings beyond it; the shapes left out are counted, so
+// the status line and kq73-batch say why the curve is incomplete.
+TEST_P(Conventions, ShapesBeyondTheLimitAreCounted) {
+  const double top = std::numeric_limits<double>::max();
+  const std::vector<TPoint> pts = {{-top, 0}, {top * 0.99, top * 0.99}, {top, -top}, {-top * 0.9, top}, {0, -top}};
+  TJGdata JG;
+  SetPoints(JG, pts);
+  TRunInput in{&JG, kind, u"0.5", u"7", {}, {}};
+  for (int c = 0; c < 9; ++c) in.knots.push_back(IntToTxt(c));
+  in.weights.assign(5, u"1.0");
+  TPreview p;
+  BuildPreview(in, 360, 320, p);
+  const TShapes whole = Draw(kind, Wave(5));
+  // Either the whole curve is drawn or the check says how much is missing.
+  if (p.segmentCount + p.arcCount < whole.shapes) {
+    EXPECT_GT(p.check.shapesBeyondLimit, 0);
+  }
+  if (p.check.shapesBeyondLimit > 0) {
+    EXPECT_NE(p.status.find(u"座標が大きすぎる"), std::u16string::npos);
+  }
+}
+
+std::string KindName(const ::testing::TestParamInfo<int>& info) {
+  return "Kind" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, Conventions, ::testing::Range(0, kCurveKindCount), KindName);
+
+}  // namespace
+}  // namespace kq73::test
