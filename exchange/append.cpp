@@ -1,15 +1,16 @@
 // Appending: the A_ setters fix the current attributes, and the A_ adders append entity records
 // to the model exactly as the reader does, without writing any line. Entities added here reach
 // the exchange file only through the re-emission (S_EntAll, S_EntAllp).
-#include <cmath>
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "exchange/jgdata.hpp"
+#include "exchange/shape_rules.hpp"
+#include "exchange/text_record.hpp"
 #include "exchange/value_rules.hpp"
-#include "util/geometry.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
 #include "util/tolerances.hpp"
@@ -17,11 +18,6 @@
 namespace kq73 {
 
 namespace {
-
-// Text keyword kinds 0..9.
-constexpr int kMaxTextNo = 9;
-// The keyword kind of a dimension's text ("cs").
-constexpr int kDimTextNo = 2;
 
 // Runs an operation so that no exception leaves it (only allocation can fail here).
 template <class F>
@@ -31,9 +27,6 @@ void Guarded(F&& f) {
   } catch (...) {
   }
 }
-
-// A text direction vector with both components zero gives no text.
-bool ZeroVector(double x, double y) { return IsZero(x) && IsZero(y); }
 
 bool BlankText(std::u16string_view s) { return TxtStrip(s).empty(); }
 
@@ -119,7 +112,7 @@ void TJGdata::A_Attr(int att) {
 // A shape with a non-finite number is never added, like a degenerate one.
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-  if (!AllFinite({ax1, ay1, ax2, ay2}) || SamePoint(ax1, ay1, ax2, ay2)) return;
+  if (!IsWritableLine(ax1, ay1, ax2, ay2)) return;
   Guarded([&] {
     TJwwEntLine& e = AppendEntity(*this, kEntLine, EntLine, EntLineN);
     e.x1 = ax1;
@@ -141,7 +134,7 @@ void TJGdata::A_Ten(double ax, double ay) {
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
   acod = MarkCodeOrDefault(acod);
-  if (IsZero(abai)) abai = 1;
+  abai = MarkScaleOrOne(abai);
   if (!AllFinite({ax, ay, abai, aang})) return;
   Guarded([&] {
     TJwwEntMark& e = AppendEntity(*this, kEntMark, EntMark, EntMarkN);
@@ -155,7 +148,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-  if (!AllFinite({ax, ay, ar}) || !AboveTol(ar)) return;
+  if (!IsWritableCircle(ax, ay, ar)) return;
   Guarded([&] {
     TJwwEntCircle& e = AppendEntity(*this, kEntCirc, EntCirc, EntCircN);
     e.cx = ax;
@@ -182,69 +175,34 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
 
 namespace {
 
-// Fills a text record (whose att already holds the current attributes) as the reader does:
-// the current text code and type; the size and colour of a predefined type 1..10, or the
-// current free size and its colour.
-void FillText(const TJGdata& g, TJwwEntText& t, int no, double x1, double y1, double x2,
-              double y2, std::u16string_view st) {
-  t.no = no;
-  t.cc = g.w_Mbs;
-  t.cn = g.w_Mjs;
-  if (t.cn >= 1 && t.cn <= kMaxTextType) {
-    const TJwwMojisyu& m = g.Mojisyu[static_cast<std::size_t>(t.cn)];
-    t.mw = m.mw;
-    t.mh = m.mh;
-    t.md = m.md;
-    t.att.Col = m.mc;
-  } else {
-    t.mw = g.w_MjsW;
-    t.mh = g.w_MjsH;
-    t.md = g.w_MjsD;
-    t.att.Col = g.w_MjsC;
-  }
-  t.x1 = x1;
-  t.y1 = y1;
-  t.x2 = x2;
-  t.y2 = y2;
-  t.fo = g.w_Font;
-  t.st = std::u16string(st);
-}
-
 // The width, height and spacing a new text would take; a text with non-finite ones is not added.
 bool TextSizeFinite(const TJGdata& g) {
-  if (g.w_Mjs >= 1 && g.w_Mjs <= kMaxTextType) {
-    const TJwwMojisyu& m = g.Mojisyu[static_cast<std::size_t>(g.w_Mjs)];
-    return AllFinite({m.mw, m.mh, m.md});
-  }
-  return AllFinite({g.w_MjsW, g.w_MjsH, g.w_MjsD});
+  const TJwwMojisyu m = CurrentTextSize(g);
+  return AllFinite({m.mw, m.mh, m.md});
 }
 
 }  // namespace
 
 void TJGdata::A_Text(int ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
-  if (ano < 0 || ano > kMaxTextNo) ano = 0;
+  ano = TextKindOrZero(ano);
   if (!AllFinite({ax1, ay1, ax2, ay2}) || !TextSizeFinite(*this)) return;
   Guarded([&] {
-    if (ZeroVector(ax2, ay2) || BlankText(am)) return;
+    if (IsZeroVector(ax2, ay2) || BlankText(am)) return;
     TJwwEntText& e = AppendEntity(*this, kEntText, EntText, EntTextN);
-    FillText(*this, e, ano, ax1, ay1, ax2, ay2, am);
+    FillTextRecord(*this, e, ano, ax1, ay1, ax2, ay2, am);
   });
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
   if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2}) || !TextSizeFinite(*this)) return;
-  if (SamePoint(lx1, ly1, lx2, ly2) || ZeroVector(tx2, ty2)) return;
+  if (SamePoint(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
   Guarded([&] {
     std::u16string t(m);
     if (BlankText(m)) {
-      // The measured length, as the writer's dimension writes it: taken to the nearest
-      // multiple of the step, or unrounded where that division overflows.
-      const double d = Dist2P(lx1, ly1, lx2, ly2);
-      double len = std::trunc(d / kDimTextStep + 0.5) * kDimTextStep;
-      if (!std::isfinite(len)) len = d;
-      if (!std::isfinite(len)) return;  // a length beyond the range of a double
+      double len = 0;
+      if (!MeasuredDimLength(lx1, ly1, lx2, ly2, len)) return;  // beyond the range of a double
       t = FltToTxt(len);
     }
     TJwwEntDim& e = AppendEntity(*this, kEntDim, EntDim, EntDimN);
@@ -255,12 +213,12 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     e.lin.y1 = ly1;
     e.lin.x2 = lx2;
     e.lin.y2 = ly2;
-    FillText(*this, e.txt, kDimTextNo, tx1, ty1, tx2, ty2, t);
+    FillTextRecord(*this, e.txt, kDimTextKind, tx1, ty1, tx2, ty2, t);
   });
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-  if (!AllFinite({ax1, ay1, ax2, ay2}) || SamePoint(ax1, ay1, ax2, ay2)) return;
+  if (!IsWritableLine(ax1, ay1, ax2, ay2)) return;
   Guarded([&] {
     TJwwEntSld2& e = AppendEntity(*this, kEntSld2, EntSld2, EntSld2N);
     e.Color = w_SlCol;
@@ -273,9 +231,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
   if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3})) return;
-  if (SamePoint(ax1, ay1, ax2, ay2) || SamePoint(ax2, ay2, ax3, ay3) ||
-      SamePoint(ax3, ay3, ax1, ay1))
-    return;
+  if (!IsTriangle(ax1, ay1, ax2, ay2, ax3, ay3)) return;
   Guarded([&] {
     TJwwEntSld3& e = AppendEntity(*this, kEntSld3, EntSld3, EntSld3N);
     e.Color = w_SlCol;
@@ -288,17 +244,17 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
   });
 }
 
-// A quadrilateral with coinciding corners becomes a triangle or nothing, by the same rules,
-// in the same order, as the writer's four-point solid.
+// A quadrilateral with coinciding corners becomes a triangle or nothing (ReduceFourCorners).
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
   if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4})) return;
-  if (SamePoint(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  if (SamePoint(ax3, ay3, ax1, ay1)) return;
-  if (SamePoint(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  if (SamePoint(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  if (SamePoint(ax4, ay4, ax2, ay2)) return;
-  if (SamePoint(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  const std::array<double, 4> x{ax1, ax2, ax3, ax4}, y{ay1, ay2, ay3, ay4};
+  const TFourCornerShape shape = ReduceFourCorners(x, y);
+  if (shape.count == 0) return;
+  if (shape.count == 3) {
+    const auto [a, b, c] = shape.corners;
+    return A_Solid3(x[a], y[a], x[b], y[b], x[c], y[c]);
+  }
   Guarded([&] {
     TJwwEntSld4& e = AppendEntity(*this, kEntSld4, EntSld4, EntSld4N);
     e.Color = w_SlCol;
@@ -328,17 +284,12 @@ void FillArcSolid(S& e, int color, double ax, double ay, double ar, double ah, d
   e.da = ada;
 }
 
-// A ring solid needs an outer radius, an inner radius clearly below it, and a flatness ratio.
-bool RingDegenerate(double ar, double ah, double ari) {
-  return !AboveTol(ar) || !AboveTol(ari) || !ClearlyBelow(ari, ar) || IsZero(ah);
-}
-
 // Adds an "sc" or "se" solid whose code was accepted: nothing for a non-finite number, a
 // radius of no size or a zero flatness ratio.
 void AddCodedSolid(TJGdata& g, int kind, std::vector<TJwwEntSldC>& arr, int& count, double ax,
                    double ay, double ar, double ah, double aka, double asa, double ada, int acod) {
   if (!AllFinite({ax, ay, ar, ah, aka, asa, ada})) return;
-  if (!AboveTol(ar) || IsZero(ah)) return;
+  if (!IsWritableRoundSolid(ar, ah)) return;
   Guarded([&] {
     TJwwEntSldC& e = AppendEntity(g, kind, arr, count);
     FillArcSolid(e, g.w_SlCol, ax, ay, ar, ah, aka, asa, ada);
@@ -350,7 +301,7 @@ void AddCodedSolid(TJGdata& g, int kind, std::vector<TJwwEntSldC>& arr, int& cou
 void AddRingSolid(TJGdata& g, int kind, std::vector<TJwwEntSldD>& arr, int& count, double ax,
                   double ay, double ar, double ah, double aka, double asa, double ada, double ari) {
   if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari})) return;
-  if (RingDegenerate(ar, ah, ari)) return;
+  if (!IsWritableRing(ar, ah, ari)) return;
   Guarded([&] {
     TJwwEntSldD& e = AppendEntity(g, kind, arr, count);
     FillArcSolid(e, g.w_SlCol, ax, ay, ar, ah, aka, asa, ada);
@@ -362,13 +313,13 @@ void AddRingSolid(TJGdata& g, int kind, std::vector<TJwwEntSldD>& arr, int& coun
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
-  if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
+  if (!IsCircleSolidCode(acod)) return;
   AddCodedSolid(*this, kEntSldC, EntSldC, EntSldCN, ax, ay, ar, ah, aka, asa, ada, acod);
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
-  if (acod != 0 && acod != 100) return;
+  if (!IsEllipseSolidCode(acod)) return;
   AddCodedSolid(*this, kEntSldE, EntSldE, EntSldEN, ax, ay, ar, ah, aka, asa, ada, acod);
 }
 

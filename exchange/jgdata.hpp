@@ -132,17 +132,21 @@ enum : int {
   kEntSldC = 12, kEntSldE = 13, kEntSldO = 14, kEntSldG = 15
 };
 
-// Appends one default record to an array that grows in blocks of 1000 entries
+// The entity arrays and the entity list grow in blocks of this many entries.
+inline constexpr int kEntityBlock = 1000;
+
+// Appends one default record to an array that grows in blocks of kEntityBlock entries
 // (length := count + 999 when the count becomes 1, 1001, ...) and returns it. An array shorter
 // than its count (released, never re-initialised) is grown to a whole block instead of overrun.
 template <class T>
 T& GrowAppend(std::vector<T>& a, int& count) {
   ++count;
   const auto n = static_cast<std::size_t>(count);
-  if (count % 1000 == 1)
-    a.resize(n + 999);
+  constexpr auto block = static_cast<std::size_t>(kEntityBlock);
+  if (count % kEntityBlock == 1)
+    a.resize(n + block - 1);
   else if (a.size() < n)
-    a.resize((n + 999) / 1000 * 1000);
+    a.resize((n + block - 1) / block * block);
   a[n - 1] = T{};
   return a[n - 1];
 }
@@ -151,7 +155,7 @@ T& GrowAppend(std::vector<T>& a, int& count) {
 // so that n appended records cost O(n) copies.
 template <class T>
 void ReserveBlock(std::vector<T>& a, int count) {
-  const std::size_t need = static_cast<std::size_t>(count) + 1000;
+  const std::size_t need = static_cast<std::size_t>(count) + static_cast<std::size_t>(kEntityBlock);
   if (a.capacity() < need) a.reserve(need > 2 * a.capacity() ? need : 2 * a.capacity());
 }
 

@@ -32,4 +32,30 @@ void ForEachLine(std::u16string_view text, F&& f) {
   }
 }
 
+// The text of a whole file decoded piece by piece, each piece a run of whole lines: together
+// the pieces are DecodeTextFile(bytes), and every piece but the last ends with its line break.
+// Holds one decoded piece at a time instead of the whole text.
+class TTextPieces {
+ public:
+  explicit TTextPieces(std::string_view bytes);
+  // The next piece into `piece`; false when the text is used up. Throws std::bad_alloc when out
+  // of memory.
+  bool Next(std::u16string& piece);
+
+ private:
+  enum class TEncoding { Ansi, Utf8, Utf16Le, Utf16Be };
+  std::string_view rest_;  // the bytes not decoded yet, the mark and what follows a NUL cut off
+  TEncoding encoding_ = TEncoding::Ansi;
+};
+
+// Calls f(line) for every line of the file's text, exactly as ForEachLine(DecodeTextFile(bytes),
+// f) does, holding only one decoded piece of the text at a time. Throws std::bad_alloc when out
+// of memory (the lines before have been passed on).
+template <class F>
+void ForEachDecodedLine(std::string_view bytes, F&& f) {
+  TTextPieces pieces(bytes);
+  std::u16string piece;
+  while (pieces.Next(piece)) ForEachLine(piece, f);
+}
+
 }  // namespace kq73

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/four_corner_cases.hpp"
 #include "exchange/jgdata.hpp"
 #include "exchange/model_dump.hpp"
 #include "support/test_tolerances.hpp"
@@ -541,6 +542,24 @@ TEST(Append, ArcSolidsStoreTheirNumbersInRecordOrder) {
   const double gotD[] = {d.cx, d.cy, d.cr, d.he, d.ka, d.sa, d.da, d.ri};
   for (int k = 0; k < 7; ++k) EXPECT_EQ(gotD[k], k + 1) << "field " << k;
   EXPECT_EQ(d.ri, 2.5);
+}
+
+// The appending operations reduce a quadrilateral by the same rules, in the same order.
+TEST(Append, FourPointSolidRulesApplyInTheirOrder) {
+  for (const test::FourCornerCase& c : test::kFourCornerCases) {
+    SCOPED_TRACE(c.name);
+    const auto& p = c.p;
+    TJGdata g;
+    g.A_Solid4(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
+    EXPECT_EQ(g.EntN, c.count == 0 ? 0 : 1);
+    EXPECT_EQ(g.EntSld4N, c.count == 4 ? 1 : 0);
+    ASSERT_EQ(g.EntSld3N, c.count == 3 ? 1 : 0);
+    if (c.count != 3) continue;
+    const TJwwEntSld3& e = g.EntSld3[0];
+    const auto [a, b, d] = c.keep;
+    EXPECT_EQ((std::vector<double>{e.x1, e.y1, e.x2, e.y2, e.x3, e.y3}),
+              (std::vector<double>{p[a].x, p[a].y, p[b].x, p[b].y, p[d].x, p[d].y}));
+  }
 }
 
 }  // namespace

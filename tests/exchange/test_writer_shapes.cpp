@@ -2,11 +2,13 @@
 // dimensions and solids, with their degenerate-shape rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "exchange/four_corner_cases.hpp"
 #include "exchange/jgdata.hpp"
 #include "support/test_tolerances.hpp"
 #include "tests/exchange/writer_test_support.hpp"
@@ -211,6 +213,30 @@ TEST(WriterShapes, ShapesWithNonFiniteNumbersAreNotWritten) {
         EXPECT_EQ(g.t_MemN, 0);
       }
     }
+  }
+}
+
+// Each row has two reduction rules that apply; only the first one's answer is correct.
+TEST(WriterShapes, FourPointSolidRulesApplyInTheirOrder) {
+  for (const test::FourCornerCase& c : test::kFourCornerCases) {
+    SCOPED_TRACE(c.name);
+    const auto& p = c.p;
+    TJGdata got;
+    got.S_Solid4(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
+    const std::vector<std::string> lines = BufferedLines(got);
+    if (c.count == 0) {
+      EXPECT_TRUE(lines.empty());
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    if (c.count == 4) {
+      EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ' '), 8) << lines[0];
+      continue;
+    }
+    TJGdata want;  // the triangle the rule names, as the three-point solid writes it
+    const auto [a, b, d] = c.keep;
+    want.S_Solid3(p[a].x, p[a].y, p[b].x, p[b].y, p[d].x, p[d].y);
+    EXPECT_EQ(lines, BufferedLines(want));
   }
 }
 
