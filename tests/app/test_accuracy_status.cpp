@@ -96,7 +96,7 @@ TEST_F(FormTest, ToleranceGreysTheDivisionsAndEnablesTheArcs) {
     form.InputChanged();
     EXPECT_EQ(view.enabled[static_cast<int>(TInputGroup::Divisions)], c.divisions);
     EXPECT_EQ(view.enabled[static_cast<int>(TInputGroup::Tolerance)], c.toleranceBox);
-    EXPECT_EQ(view.enabled[static_cast<int>(TInputGroup::Arcs)], c.arcsBox);
+    EXPECT_EQ(view.enabled[static_cast<int>(TInputGroup::WithTolerance)], c.arcsBox);
     EXPECT_EQ(view.enabled[static_cast<int>(TInputGroup::CurveAttribute)], c.curveAttribute);
   }
 }
