@@ -7,6 +7,7 @@
 
 #include "app/form_fixture.hpp"
 #include "app/preview.hpp"
+#include "app/curve_kinds.hpp"
 #include "app/status_text.hpp"
 
 namespace kq73::test {
@@ -68,6 +69,30 @@ TEST(AccuracyStatus, SaysWhatIsWrittenTheToleranceAndTheDeviation) {
     EXPECT_LE(StatusWidthUnits(p.status), kStatusMaxUnits);
     if (c.tolerance && c.kind != 0) {
       EXPECT_LE(p.report.deviation, p.report.tolUsed);
+    }
+  }
+}
+
+// A run too dense for the preview to measure whole is measured at fewer divisions and scaled:
+// the figure stays close to the whole measure that OK and --stats make.
+TEST(AccuracyStatus, DenseRunsDeviationIsScaledFromACoarserMeasure) {
+  TJGdata JG;
+  JG.LoadBytes(ReadBytes(kWave));
+  for (const int kind : {1, 7, 11, 13}) {
+    for (const char16_t* n : {u"400", u"2000"}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << U16ToUtf8(n) << " divisions");
+      TRunInput in{&JG, kind, u"0.5", n, {}, {}, false, u"1", false};
+      in.knots = {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"};
+      in.weights.assign(6, u"1.0");
+      TPreview p;
+      BuildPreview(in, kPreviewPaneWidth, kPreviewPaneHeight, p);
+      ASSERT_GT(p.check.nUsed * p.check.pointCount, kPreviewMeasureMaxSegments);
+      TGridSnapshot grids(in);
+      TShapeList none;
+      const TCurveReport whole =
+          DrawCurve(CurveRoutine(kind), JG, TCurveParams{p.check.nUsed, 0.5, &grids}, TAccuracy{}, none, true);
+      ASSERT_TRUE(p.report.measured && whole.measured);
+      EXPECT_NEAR(p.report.deviation, whole.deviation, 0.25 * whole.deviation);
     }
   }
 }
