@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kKnotGrid = 0;    // SG1
 constexpr int kWeightGrid = 1;  // SG2
-constexpr int kEditA = 0;       // Edit1
-constexpr int kEditN = 1;       // Edit2
 constexpr int kGridRowHeight = 24;
 
 bool IsPathDelimiter(char16_t c) {
@@ -91,6 +89,7 @@ void TForm1::FormShow() {
     TempFileReadFailed = false;
     TempFileSaved = false;
     TempFileSaveStatus = platform::FileStatus::Ok;
+    LastReport = TCurveReport{};
     JG = std::make_unique<TJGdata>();
     TempFileRead = JG->OpenTempFile(ExeDir + kTempFileName);
     TempFileReadFailed = JG->ReadFailed;
@@ -118,6 +117,9 @@ void TForm1::FormShow() {
     }
     view_.SetCheckBox(TCheckBox::Preview, PreviewShown);
     view_.SetCheckBox(TCheckBox::CurveAttribute, CurveAttribute);
+    view_.SetEditText(kEditTolerance, ToleranceText);
+    view_.SetCheckBox(TCheckBox::Tolerance, ToleranceOn);
+    view_.SetCheckBox(TCheckBox::Arcs, ArcsOn);
     InputChanged();
   } catch (...) {
     // Out of memory while filling the dialog: it opens with whatever was set. Out of memory
@@ -137,8 +139,14 @@ void TForm1::Button1Click() {
   Crv1_a = DialogFlt(view_.EditText(kEditA));
   Crv_n = DialogInt(view_.EditText(kEditN));
   CurveAttribute = view_.CheckBoxChecked(TCheckBox::CurveAttribute);
+  ToleranceOn = view_.CheckBoxChecked(TCheckBox::Tolerance);
+  ArcsOn = view_.CheckBoxChecked(TCheckBox::Arcs);
+  ToleranceText = view_.EditText(kEditTolerance);
   if (!Crv1_aInRange(Crv1_a)) Crv1_a = kDefaultCrv1_a;
   if (!Crv_nInRange(Crv_n)) Crv_n = kDefaultCrv_n;
+  // A tolerance that is no number above 0 is kept as the one OK uses instead, like a and n.
+  double tol = 0;
+  if (!DialogReadFlt(ToleranceText, tol) || !ToleranceInRange(tol)) std::u16string(kDefaultToleranceText).swap(ToleranceText);  // (an assignment trips GCC 12's -Wrestrict)
   OKflag = true;
   view_.Close();
 }
@@ -188,14 +196,17 @@ void TForm1::DrawKind(int mode) {
   const TCurveRoutine routine = kind->routine;
   TViewGrids grids(view_);
   const TCurveParams params{Crv_n, Crv1_a, &grids};
-  // Arcs cannot be part of a polyline block: the arc kind is always written as it is.
-  if (CurveAttribute && !kind->drawsArcs) {
+  // The same rule the preview's check applies, so the preview shows what is written here.
+  const TAccuracy acc =
+      AccuracyOf(CheckTolerance(ToleranceOn, ToleranceText, ArcsOn, kind->readsDivisions, JG.get()));
+  // Arcs cannot be part of a polyline block: arcs are always written as they are.
+  if (CurveAttribute && !kind->drawsArcs && !acc.arcs) {
     TBlockWriterSink sink(*JG);
-    DrawCurve(routine, *JG, params, sink);
+    LastReport = DrawCurve(routine, *JG, params, acc, sink, MeasureOnOk);
     sink.Finish();
   } else {
     TWriterSink sink(*JG);
-    DrawCurve(routine, *JG, params, sink);
+    LastReport = DrawCurve(routine, *JG, params, acc, sink, MeasureOnOk);
   }
 }
 
@@ -209,6 +220,9 @@ TRunInput TForm1::CurrentInput() const {
   for (int c = 0; c < view_.GridColCount(kKnotGrid); ++c) in.knots.push_back(view_.GridCell(kKnotGrid, c, 1));
   for (int c = 0; c < view_.GridColCount(kWeightGrid); ++c)
     in.weights.push_back(view_.GridCell(kWeightGrid, c, 1));
+  in.tolerance = view_.CheckBoxChecked(TCheckBox::Tolerance);
+  in.tolText = view_.EditText(kEditTolerance);
+  in.arcs = view_.CheckBoxChecked(TCheckBox::Arcs);
   return in;
 }
 
@@ -218,7 +232,11 @@ void TForm1::InputChanged() {
     const TRunCheck check = CheckRun(in);
     view_.EnableInput(TInputGroup::ConstantA, check.kindReadsA);
     view_.EnableInput(TInputGroup::Grids, check.kindReadsGrids);
-    view_.EnableInput(TInputGroup::CurveAttribute, !kCurveKinds[check.kind].drawsArcs);
+    // 分割数 gives way to the tolerance; 円弧で近似 goes with it; arcs never form a polyline block.
+    view_.EnableInput(TInputGroup::Divisions, check.kindReadsN && !check.tolerance.on);
+    view_.EnableInput(TInputGroup::Tolerance, check.kindReadsN);
+    view_.EnableInput(TInputGroup::Arcs, check.tolerance.on);
+    view_.EnableInput(TInputGroup::CurveAttribute, !kCurveKinds[check.kind].drawsArcs && !check.tolerance.arcs);
     if (!view_.CheckBoxChecked(TCheckBox::Preview) || view_.PreviewWidth() <= 0 || view_.PreviewHeight() <= 0) {
       view_.ShowPreview(nullptr);
       return;

@@ -69,6 +69,13 @@ class TForm1 {
   std::unique_ptr<TJGdata> JG;
   bool PreviewShown = true;     // the preview pane is shown (settings line 6)
   bool CurveAttribute = false;  // the curve is written as one polyline block (settings line 7)
+  bool ToleranceOn = false;     // the curve is divided within a tolerance (settings line 8)
+  std::u16string ToleranceText{kDefaultToleranceText};  // the tolerance box (settings line 9)
+  bool ArcsOn = false;          // arcs within the tolerance (settings line 10)
+  // OK also measures how far the written curve strays from the true curve (within a
+  // tolerance it always knows); the written bytes are the same either way.
+  bool MeasureOnOk = false;
+  TCurveReport LastReport;      // what OK wrote: the counts, the tolerance kept, the deviation
   TPreview Preview;             // the preview last shown
 
   // What the last run did, for front-ends that report it (the dialog stays silent):

@@ -8,15 +8,30 @@ namespace kq73 {
 
 struct TPreview;
 
-// The dialog's check boxes in its bottom panel.
-enum class TCheckBox { Preview = 0, CurveAttribute = 1 };
+// The dialog's check boxes: the preview and 曲線属性 in the bottom panel, 許容差 and 円弧で近似
+// beside the divisions.
+enum class TCheckBox { Preview = 0, CurveAttribute = 1, Tolerance = 2, Arcs = 3 };
+inline constexpr int kCheckBoxCount = 4;
 
 // Groups of controls that a curve kind may not read; the view greys a whole group.
 enum class TInputGroup {
   ConstantA = 0,       // the label 定数ａ and Edit1
   Grids = 1,           // the knot and weight grids with their labels
   CurveAttribute = 2,  // the check box 曲線属性 (arcs cannot be written as one polyline)
+  Divisions = 3,       // the label 分割数 and Edit2 (greyed while the tolerance divides)
+  Tolerance = 4,       // the check box 許容差 and its box (kinds that divide the curve)
+  Arcs = 5,            // the check box 円弧で近似 (with the tolerance on)
 };
+inline constexpr int kInputGroupCount = 6;
+
+// The edit boxes: Edit1 (constant a), Edit2 (divisions per span), the tolerance (mm).
+inline constexpr int kEditA = 0, kEditN = 1, kEditTolerance = 2;
+inline constexpr int kEditCount = 3;
+// Characters an edit box accepts when typed into.
+inline constexpr int kEditMaxChars = 8;
+
+// The preview pane's drawing area at 96 dots per inch, without its status line (pixels).
+inline constexpr int kPreviewPaneWidth = 352, kPreviewPaneHeight = 326;
 
 class TFormView {
  public:
@@ -27,7 +42,7 @@ class TFormView {
   // Checks one radio button (the others clear); -1 clears all fourteen.
   virtual void SelectRadio(int index) = 0;
 
-  // Edit boxes: 0 = Edit1 (constant a), 1 = Edit2 (divisions per span).
+  // Edit boxes: kEditA, kEditN, kEditTolerance.
   virtual std::u16string EditText(int edit) const = 0;
   virtual void SetEditText(int edit, const std::u16string& text) = 0;
 

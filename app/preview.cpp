@@ -276,16 +276,20 @@ void Remerge(std::vector<std::vector<TPoint>>& lines, double tol) {
   }
 }
 
-// Runs the kind's routine on the input into the collector; a routine that cannot finish (out
-// of memory) throws, like any other part of a preview that cannot be computed.
-void RunRoutine(const TRunInput& in, const TRunCheck& c, TCollector& sink) {
-  if (!in.JG) return;
+// Runs the kind's routine on the input into the collector, divided as OK divides it (by the
+// divisions or within the tolerance), and says what was drawn and, when measured, how far it
+// strays. A routine that cannot finish (out of memory) throws, like any other part of a
+// preview that cannot be computed.
+TCurveReport RunRoutine(const TRunInput& in, const TRunCheck& c, TCollector& sink, bool measure) {
+  TCurveReport report;
+  if (!in.JG) return report;
   if (const TCurveRoutine routine = CurveRoutine(c.kind)) {
     TGridSnapshot grids(in);
-    const bool finished = DrawCurve(routine, *in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
+    report = DrawCurve(routine, *in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, AccuracyOf(c.tolerance), sink, measure);
     sink.Finish();
-    if (!finished) throw std::bad_alloc();  // shown like any preview that cannot be computed
+    if (sink.Failed()) throw std::bad_alloc();  // shown like any preview that cannot be computed
   }
+  return report;
 }
 
 // The curve's shapes of a zoomed view, in place of those of the fitted one.
@@ -298,7 +302,7 @@ void CollectForView(const TRunInput& in, TPreviewView view, TPreview& out) {
   out.arcs.clear();
   const std::int64_t segments = out.segmentCount, arcs = out.arcCount;
   TCollector sink(out, kPreviewMergePx / f.scale, nullptr, &clip, f.scale);
-  RunRoutine(in, out.check, sink);
+  RunRoutine(in, out.check, sink, false);  // the whole curve's deviation stays
   out.segmentCount = segments, out.arcCount = arcs;  // the same routine counted them again
   out.view = view;
   out.frame = f;
@@ -343,7 +347,7 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
     // stays within half a pixel there too. Points without extent give no tolerance.
     const double tol1 = pointBox.HasExtent() ? kPreviewMergePx / pointBox.Fit(width, height).scale : 0.0;
     TCollector sink(out, tol1, tap);
-    RunRoutine(in, c, sink);
+    out.report = RunRoutine(in, c, sink, true);
 
     // The polylines' vertices are points of the curve; the points merged away lie within half
     // a pixel of them, well inside the margin.
@@ -356,7 +360,7 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
     out.width = std::max(width, 1), out.height = std::max(height, 1);
     // Second pass: within half a pixel of the final frame.
     Remerge(out.polylines, kPreviewMergePx / out.frame.scale);
-    out.status = StatusText(in, c, out.segmentCount, out.arcCount);
+    out.status = StatusText(in, c, out.segmentCount, out.arcCount, &out.report);
   } catch (...) {
     // Out of memory: an empty preview that says so.
     out = TPreview{};

@@ -48,6 +48,7 @@ struct TPreview {
   std::vector<TPreviewArc> arcs;              // kind 0's arcs as arcs
   std::int64_t segmentCount = 0;              // straight lines OK writes
   std::int64_t arcCount = 0;                  // arcs OK writes
+  TCurveReport report;                        // the tolerance kept and how far the curve strays
   TPreviewFrame fitted;                       // the frame that shows everything
   TPreviewView view;                          // the part of the drawing shown
   TPreviewFrame frame;                        // the view's frame: what the shapes are drawn in

@@ -1,6 +1,7 @@
 #include "app/run_check.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
@@ -72,7 +73,44 @@ void CheckNurbsGrids(const TRunInput& in, TRunCheck& c) {
   }
 }
 
+// v rounded up to two significant digits, so that the value shown is the value used.
+double CeilTwoDigits(double v) {
+  if (!(v > 0) || !std::isfinite(v)) return v;
+  const double unit = std::pow(10.0, std::floor(std::log10(v)) - 1);
+  const double up = std::ceil(v / unit) * unit;
+  return up >= v ? up : std::nextafter(up, std::numeric_limits<double>::infinity());
+}
+
 }  // namespace
+
+TToleranceCheck CheckTolerance(bool on, std::u16string_view text, bool arcs, bool kindReadsN, const TJGdata* JG) {
+  TToleranceCheck t;
+  if (!on || !kindReadsN) return t;
+  t.on = true;
+  t.arcs = arcs;
+  try {
+    double v = 0;
+    if (!DialogReadFlt(text, v)) {
+      t.fix = TValueFix::Unreadable;
+    } else if (!ToleranceInRange(v)) {
+      t.fix = TValueFix::OutOfRange;
+    } else {
+      t.used = v;
+    }
+    if (JG) {
+      const double floor = ToleranceFloor(*JG);
+      if (t.used < floor) {
+        t.used = CeilTwoDigits(floor);
+        t.fix = TValueFix::TooFine;
+      }
+    }
+  } catch (...) {
+    // Out of memory while reading the text: the default tolerance.
+  }
+  return t;
+}
+
+TAccuracy AccuracyOf(const TToleranceCheck& t) { return TAccuracy{t.on, t.used, t.on && t.arcs}; }
 
 TRunCheck CheckRun(const TRunInput& in) {
   TRunCheck c;
@@ -102,6 +140,8 @@ TRunCheck CheckRun(const TRunInput& in) {
       c.nUsed = kDefaultCrv_n;
       c.nFix = readable ? TValueFix::OutOfRange : TValueFix::Unreadable;
     }
+
+    c.tolerance = CheckTolerance(in.tolerance, in.tolText, in.arcs, c.kindReadsN, in.JG);
 
     if (in.JG) {
       c.pointCount = CountPoints(*in.JG);

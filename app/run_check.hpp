@@ -5,8 +5,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "curves/accuracy.hpp"
+#include "curves/ranges.hpp"
 #include "exchange/jgdata.hpp"
 
 namespace kq73 {
@@ -17,13 +20,29 @@ struct TRunInput {
   int kind = -1;                // the selected radio button, -1 when none (OK then draws kind 0)
   std::u16string aText, nText;  // the texts of Edit1 and Edit2
   std::vector<std::u16string> knots, weights;  // row 1 of the knot and weight grids
+  bool tolerance = false;       // the check box 許容差
+  std::u16string tolText;       // the tolerance box (drawing units, mm)
+  bool arcs = false;            // the check box 円弧で近似
 };
+
+// The tolerance box's text until the user types one.
+inline constexpr std::u16string_view kDefaultToleranceText = u"1";
 
 // How OK will take a typed value.
 enum class TValueFix {
   None,        // used as typed
   Unreadable,  // not a number: read as 0 (and then, for the divisions, replaced by 7)
   OutOfRange,  // outside its range: replaced by the default
+  TooFine,     // a tolerance below what the figure's coordinates can hold: replaced by that
+};
+
+// How a run divides its curve: by the divisions, or within a tolerance (the check box is on
+// and the kind reads the divisions), as straight segments or arcs.
+struct TToleranceCheck {
+  bool on = false;                  // the tolerance divides the curve
+  double used = kDefaultTolerance;  // the tolerance the run keeps (drawing units), when on
+  TValueFix fix = TValueFix::None;  // how the typed text was taken, when on
+  bool arcs = false;                // arcs within the tolerance (only when on)
 };
 
 struct TRunCheck {
@@ -51,7 +70,17 @@ struct TRunCheck {
   // NURBS, closed figure: the weight column of the closing point, which OK sets to w0's text
   // because the two differ; -1 when OK leaves the grid as it is.
   int closingWeightFromFirst = -1;
+  TToleranceCheck tolerance;     // the tolerance OK divides with
 };
+
+// The tolerance as OK takes it: a text that is not a number or not above 0 gives
+// kDefaultTolerance, one finer than the figure of JG's points can hold gives the finest it
+// holds (ToleranceFloor rounded up to two significant digits). Off for a kind that does not
+// read the divisions (the continuous arcs keep their own arcs). Never throws.
+TToleranceCheck CheckTolerance(bool on, std::u16string_view text, bool arcs, bool kindReadsN, const TJGdata* JG);
+
+// How OK divides the curve with this tolerance.
+TAccuracy AccuracyOf(const TToleranceCheck& t);
 
 // Checks the input as OK would read it; never throws.
 TRunCheck CheckRun(const TRunInput& in);

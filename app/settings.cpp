@@ -1,6 +1,9 @@
 // The settings file beside the program file: five lines (left, top, CrvMode, Crv1_a, Crv_n)
 // that every copy of the tool reads, then line 6 (preview shown, 1 or 0) and line 7 (curve
-// attribute, 1 or 0), which older copies ignore.
+// attribute, 1 or 0), line 8 (tolerance on, 1 or 0), line 9 (the tolerance box's text) and
+// line 10 (arcs, 1 or 0), which older copies ignore. All ten lines are always written (older
+// copies read the first five or seven); a file without lines 8 to 10 opens with the tolerance
+// off, so it draws as it always did.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +25,16 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // A switch line: "1" is on and "0" off (spaces around them allowed); anything else, or no
 // line at all, gives the default.
-bool SwitchLine(const std::vector<std::u16string>& lines, std::size_t index, bool byDefault) {
-  if (index >= lines.size()) return byDefault;
-  std::u16string_view v = lines[index];
+// The line without the spaces and tabs at its ends.
+std::u16string_view Trimmed(std::u16string_view v) {
   while (!v.empty() && (v.front() == u' ' || v.front() == u'\t')) v.remove_prefix(1);
   while (!v.empty() && (v.back() == u' ' || v.back() == u'\t')) v.remove_suffix(1);
+  return v;
+}
+
+bool SwitchLine(const std::vector<std::u16string>& lines, std::size_t index, bool byDefault) {
+  if (index >= lines.size()) return byDefault;
+  const std::u16string_view v = Trimmed(lines[index]);
   if (v == u"1") return true;
   if (v == u"0") return false;
   return byDefault;
@@ -41,6 +49,9 @@ void TForm1::OpenDatFile() {
   Crv_n = kDefaultCrv_n;
   PreviewShown = true;
   CurveAttribute = false;
+  ToleranceOn = false;
+  std::u16string(kDefaultToleranceText).swap(ToleranceText);  // (an assignment trips GCC 12's -Wrestrict)
+  ArcsOn = false;
   try {
     std::string bytes;
     // Only a regular file is read (a folder, FIFO or device there is refused without waiting);
@@ -57,6 +68,9 @@ void TForm1::OpenDatFile() {
       if (n > 4) Crv_n = TxtToInt(lines[4]);
       PreviewShown = SwitchLine(lines, 5, true);
       CurveAttribute = SwitchLine(lines, 6, false);
+      ToleranceOn = SwitchLine(lines, 7, false);
+      if (n > 8) ToleranceText = Trimmed(lines[8]);
+      ArcsOn = SwitchLine(lines, 9, false);
     }
   } catch (...) {
     // Out of memory on an absurd file: the values read so far stay.
@@ -69,7 +83,8 @@ void TForm1::SaveDatFile() {
     std::string text(kUtf8Bom);
     for (const std::u16string& line : {IntToTxt(view_.Left()), IntToTxt(view_.Top()), IntToTxt(CrvMode),
                                        FltToTxt(Crv1_a), IntToTxt(Crv_n), IntToTxt(PreviewShown ? 1 : 0),
-                                       IntToTxt(CurveAttribute ? 1 : 0)}) {
+                                       IntToTxt(CurveAttribute ? 1 : 0), IntToTxt(ToleranceOn ? 1 : 0),
+                                       ToleranceText, IntToTxt(ArcsOn ? 1 : 0)}) {
       text += U16ToUtf8(line);
       text += "\r\n";
     }

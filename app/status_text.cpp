@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "app/dialog_numbers.hpp"
+#include "util/tolerances.hpp"
 #include "util/numfmt.hpp"
 
 namespace kq73 {
@@ -25,6 +29,10 @@ constexpr std::u16string_view kArcsAndLines = u"指示点 {} 点・{}：円弧 {
 // every way the dialog offers to write fewer shapes.
 constexpr std::u16string_view kTooLarge = u"は多すぎます";
 constexpr std::u16string_view kWriteFewer = u"分割数を減らしてください";
+constexpr std::u16string_view kWriteFewerTol = u"許容差を大きくしてください";
+// Accuracy: the tolerance the curve keeps, and how far what is written strays from the curve.
+constexpr std::u16string_view kWithinTolerance = u"（許容差 {} mm）";
+constexpr std::u16string_view kDeviation = u"・最大誤差 約 {} mm";
 constexpr std::u16string_view kOpen = u"開図形";
 constexpr std::u16string_view kClosed = u"閉図形";
 // Values OK replaces.
@@ -32,6 +40,10 @@ constexpr std::u16string_view kAOutOfRange = u"a={} は範囲外：{} を使い�
 constexpr std::u16string_view kAUnreadable = u"a を数値として読めません：{} を使います";
 constexpr std::u16string_view kNOutOfRange = u"分割数 {} は範囲外：{} を使います";
 constexpr std::u16string_view kNUnreadable = u"分割数を整数として読めません：{} を使います";
+constexpr std::u16string_view kTolOutOfRange = u"許容差 {} は範囲外：{} mm を使います";
+constexpr std::u16string_view kTolUnreadable = u"許容差を数値として読めません：{} mm を使います";
+constexpr std::u16string_view kTolTooFine = u"許容差 {} mm は細かすぎます：{} mm を使います";
+constexpr std::u16string_view kTolNotMet = u"点が多く細かすぎるため許容差を守れません";
 // NURBS grids.
 constexpr std::u16string_view kKnotDecreasing = u"ノット t{} が t{} より小さくなっています";
 constexpr std::u16string_view kWeightNotPositive = u"重み w{} が 0 以下です";
@@ -74,8 +86,9 @@ std::u16string Typed(std::u16string_view s) {
 
 bool IsLargeRun(std::int64_t segments, std::int64_t arcs) { return segments + arcs > kLargeRunShapes; }
 
-// The first sentence: the points, the figure, and what OK writes or why nothing.
-std::u16string MainSentence(const TRunCheck& c, std::int64_t segments, std::int64_t arcs) {
+// The first sentence: the points, the figure, and what OK writes (with the tolerance it keeps
+// and how far it strays) or why nothing.
+std::u16string MainSentence(const TRunCheck& c, std::int64_t segments, std::int64_t arcs, const TCurveReport* r) {
   const std::u16string n = Num(c.pointCount);
   const std::u16string_view fig = c.closed ? msg::kClosed : msg::kOpen;
   if (segments > 0 || arcs > 0) {
@@ -83,6 +96,8 @@ std::u16string MainSentence(const TRunCheck& c, std::int64_t segments, std::int6
                        : segments == 0 ? Format(msg::kArcs, {n, fig, Num(arcs)})
                                        : Format(msg::kArcsAndLines, {n, fig, Num(arcs), Num(segments)});
     if (IsLargeRun(segments, arcs)) s += msg::kTooLarge;
+    if (r && r->tolerance) s += Format(msg::kWithinTolerance, {FltToTxt(r->tolUsed)});
+    if (r && r->measured) s += Format(msg::kDeviation, {ApproxLength(r->deviation)});
     return s;
   }
   if (c.pointCount == 0) return std::u16string(msg::kNoPoints);
@@ -92,15 +107,24 @@ std::u16string MainSentence(const TRunCheck& c, std::int64_t segments, std::int6
 }
 
 // The further sentences, most important first.
-std::vector<std::u16string> Notes(const TRunInput& in, const TRunCheck& c, bool drawn, bool large) {
+std::vector<std::u16string> Notes(const TRunInput& in, const TRunCheck& c, bool drawn, bool large,
+                                  const TCurveReport* r) {
   std::vector<std::u16string> out;
-  if (large) out.emplace_back(msg::kWriteFewer);
+  const TToleranceCheck& t = c.tolerance;
+  if (large) out.emplace_back(t.on ? msg::kWriteFewerTol : msg::kWriteFewer);
+  if (t.on) {
+    const std::u16string used = FltToTxt(t.used);
+    if (t.fix == TValueFix::Unreadable) out.push_back(Format(msg::kTolUnreadable, {used}));
+    if (t.fix == TValueFix::OutOfRange) out.push_back(Format(msg::kTolOutOfRange, {Typed(in.tolText), used}));
+    if (t.fix == TValueFix::TooFine) out.push_back(Format(msg::kTolTooFine, {Typed(in.tolText), used}));
+    if (drawn && r && r->tolerance && r->measured && !r->met) out.emplace_back(msg::kTolNotMet);
+  }
   if (c.kindReadsA) {
     const std::u16string used = FltToTxt(c.aUsed);
     if (c.aFix == TValueFix::OutOfRange) out.push_back(Format(msg::kAOutOfRange, {Typed(in.aText), used}));
     if (c.aFix == TValueFix::Unreadable) out.push_back(Format(msg::kAUnreadable, {used}));
   }
-  if (c.kindReadsN) {
+  if (c.kindReadsN && !t.on) {
     const std::u16string used = Num(c.nUsed);
     if (c.nFix == TValueFix::OutOfRange) out.push_back(Format(msg::kNOutOfRange, {Typed(in.nText), used}));
     if (c.nFix == TValueFix::Unreadable) out.push_back(Format(msg::kNUnreadable, {used}));
@@ -126,10 +150,37 @@ int StatusWidthUnits(std::u16string_view s) {
   return w;
 }
 
-std::u16string StatusText(const TRunInput& in, const TRunCheck& c, std::int64_t segments, std::int64_t arcs) {
+std::u16string ApproxLength(double v) {
+  if (!std::isfinite(v)) return u"?";
+  v = std::fabs(v);
+  char buf[400];
+  if (v < kEqTol) return u"0";  // below what the tool tells apart: rounding, not a distance
+  if (v >= kApproxWholeFrom) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  } else if (v >= kApproxDecimalsFrom) {
+    // Two significant digits, as decimals; rounding may carry into a third (9.96 -> 10).
+    const int decimals = 1 - static_cast<int>(std::floor(std::log10(v)));
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(decimals, 0), v);
+    // Without the zeros the rounding leaves at the end (0.50, 1.0).
+    if (decimals > 0) {
+      char* end = buf + std::strlen(buf);
+      while (end[-1] == '0') *--end = '\0';
+      if (end[-1] == '.') end[-1] = '\0';
+    }
+  } else {
+    std::snprintf(buf, sizeof buf, "%.1e", v);
+  }
+  std::u16string out;
+  for (const char* p = buf; *p; ++p) out += static_cast<char16_t>(*p);
+  return out;
+}
+
+std::u16string StatusText(const TRunInput& in, const TRunCheck& c, std::int64_t segments, std::int64_t arcs,
+                          const TCurveReport* report) {
   try {
-    std::u16string line = MainSentence(c, segments, arcs);
-    const std::vector<std::u16string> notes = Notes(in, c, segments > 0 || arcs > 0, IsLargeRun(segments, arcs));
+    std::u16string line = MainSentence(c, segments, arcs, report);
+    const std::vector<std::u16string> notes =
+        Notes(in, c, segments > 0 || arcs > 0, IsLargeRun(segments, arcs), report);
     // The most important note always shows; the others only while the line has room.
     for (std::size_t i = 0; i < notes.size(); ++i) {
       const int width = StatusWidthUnits(line) + StatusWidthUnits(msg::kSeparator) + StatusWidthUnits(notes[i]);

@@ -113,7 +113,11 @@ std::vector<TSection> Sections() {
        "  - a value typed into --a or --n is cut to the box's 8 characters\n"
        "  - a knot or weight typed is not a number: 0 is used\n"
        "  - NURBS knots that decrease, weights of 0 or less\n"
-       "  - --curve-attribute with kind 0, which draws arcs: no effect\n"
+       "  - the tolerance is not a number above 0 (1 is used), finer than the coordinates'\n"
+       "    fifteen digits can hold (the finest they hold is used), or cut to 8 characters\n"
+       "  - the written curve strays beyond the tolerance (a curve too fine to sample)\n"
+       "  - --arcs without the tolerance, --tolerance with kind 0: no effect\n"
+       "  - --curve-attribute with kind 0 or with --arcs, which write arcs: no effect\n"
        "  - the settings file could not be written\n"},
       {"Exit status",
        "  0  the run ended: OK, Cancel or --preview, with warnings or without\n"

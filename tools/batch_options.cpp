@@ -96,6 +96,46 @@ constexpr TBatchOptionRow kOptions[] = {
        cmd.options.curveAttribute = false;
        return std::string();
      }},
+    {"--tolerance", "", "MM",
+     "check 許容差 and type MM into its box: OK writes the fewest segments (or, with --arcs, "
+     "arcs) that stray at most MM drawing units (mm) from the true curve, in place of the "
+     "divisions per span (kind 0 keeps its own arcs). MM that is not a number above 0 gives 1; "
+     "one finer than the points' coordinates can hold gives the finest they hold (a warning "
+     "says so)",
+     [](const std::string& v, TBatchCommand& cmd) {
+       cmd.options.tolerance = true;
+       cmd.options.toleranceText = v;
+       return std::string();
+     }},
+    {"--no-tolerance", "", "",
+     "clear 許容差: the divisions per span divide the curve; without either, the choice "
+     "stored in the settings file stays (the tolerance is off if none is stored)",
+     [](const std::string&, TBatchCommand& cmd) {
+       cmd.options.tolerance = false;
+       return std::string();
+     }},
+    {"--arcs", "", "",
+     "check 円弧で近似: with the tolerance, write circular arcs that meet tangent-continuously "
+     "(and segments where the curve is straight); arcs never form a polyline block",
+     [](const std::string&, TBatchCommand& cmd) {
+       cmd.options.arcs = true;
+       return std::string();
+     }},
+    {"--no-arcs", "", "",
+     "clear 円弧で近似; without either, the choice stored in the settings file stays",
+     [](const std::string&, TBatchCommand& cmd) {
+       cmd.options.arcs = false;
+       return std::string();
+     }},
+    {"--stats", "", "",
+     "print what OK writes (with --preview: would write) on standard output, one line each: "
+     "\"segments S\", \"arcs A\", \"deviation D\" (how far the written curve strays from the "
+     "true curve, in drawing units; \"unknown\" when it could not be measured) and "
+     "\"tolerance T\" or \"tolerance off\"",
+     [](const std::string&, TBatchCommand& cmd) {
+       cmd.options.stats = true;
+       return std::string();
+     }},
     {"--cancel", "", "",
      "press Cancel: the exchange file stays as it is (--output receives the input "
      "unchanged)",
@@ -177,6 +217,9 @@ std::string CheckTogether(const TBatchOptions& o) {
   for (const auto& [set, name] : {std::pair{o.output.has_value(), "--output"}, {o.settings.has_value(), "--settings"}})
     if (set && !o.input) return std::string(name) + " goes with --input (with DIR the files are in DIR)";
   if (o.preview && o.cancel) return "--preview presses nothing: it does not go with --cancel";
+  if (o.stats && o.cancel) return "--stats reports what OK writes: it does not go with --cancel";
+  if (o.stats && (o.output == kBatchStdStream || o.svg == kBatchStdStream || o.preview == kBatchStdStream))
+    return "--stats prints on standard output, which already carries a file";
   if (o.preview && o.svg) return "--preview writes nothing to draw with --svg: use one of them";
   if (o.preview && o.output) return "--preview writes no exchange file: it does not go with --output";
   if (o.input && !o.output && !o.preview) return "--input needs --output (or --preview)";

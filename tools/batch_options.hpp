@@ -28,6 +28,10 @@ struct TBatchOptions {
   std::optional<std::string> a, n;
   std::vector<TBatchCell> cells;
   std::optional<bool> curveAttribute;  // --curve-attribute / --no-curve-attribute, the last wins
+  std::optional<bool> tolerance;       // --tolerance MM / --no-tolerance, the last wins
+  std::optional<std::string> toleranceText;  // --tolerance MM: the text typed into its box
+  std::optional<bool> arcs;            // --arcs / --no-arcs, the last wins
+  bool stats = false;                  // --stats: what OK writes and how far it strays, on stdout
   bool cancel = false;
   bool force = false;                  // run on a file whose first line is not "hq"
   std::optional<std::string> svg;      // --svg FILE: the picture of what was written

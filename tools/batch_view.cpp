@@ -9,16 +9,18 @@ namespace kq73 {
 
 void TBatchView::SelectRadio(int index) { radio_ = index >= 0 && index < kCurveKindCount ? index : -1; }
 
-std::u16string TBatchView::EditText(int edit) const {
-  return edit == 0 || edit == 1 ? edits_[edit] : std::u16string{};
-}
+namespace {
+bool IsEdit(int edit) { return edit >= 0 && edit < kEditCount; }
+}  // namespace
+
+std::u16string TBatchView::EditText(int edit) const { return IsEdit(edit) ? edits_[edit] : std::u16string{}; }
 
 void TBatchView::SetEditText(int edit, const std::u16string& text) {
-  if (edit == 0 || edit == 1) edits_[edit] = text;
+  if (IsEdit(edit)) edits_[edit] = text;
 }
 
 void TBatchView::TypeEditText(int edit, const std::u16string& text) {
-  if (edit != 0 && edit != 1) return;
+  if (!IsEdit(edit)) return;
   std::size_t n = std::min<std::size_t>(text.size(), kEditMaxChars);
   // Never keep half of a surrogate pair.
   if (n < text.size() && n > 0 && SurrogateKind(std::u16string_view(text).substr(n - 1, 1)) == 1) --n;

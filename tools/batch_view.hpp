@@ -15,9 +15,6 @@ namespace kq73 {
 
 class TBatchView final : public TFormView {
  public:
-  // Characters an edit box of the dialog accepts.
-  static constexpr int kEditMaxChars = 8;
-
   explicit TBatchView(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
 
   bool RadioChecked(int index) const override { return index >= 0 && index == radio_; }
@@ -25,7 +22,8 @@ class TBatchView final : public TFormView {
   std::u16string EditText(int edit) const override;
   // Keeps the whole text, as an edit box does when the program sets it.
   void SetEditText(int edit, const std::u16string& text) override;
-  // Replaces the box's text by typing: at most the first 8 characters stay, like the boxes.
+  // Replaces the box's text by typing: at most the first kEditMaxChars characters stay, like
+  // the boxes.
   void TypeEditText(int edit, const std::u16string& text);
   int GridColCount(int grid) const override;
   void SetGridColCount(int grid, int cols) override;
@@ -43,13 +41,11 @@ class TBatchView final : public TFormView {
   void EnableInput(TInputGroup group, bool enabled) override { enabled_[static_cast<int>(group)] = enabled; }
   // The pane of the dialog at 96 dots per inch once OpenPreviewPane was called; before that
   // there is no pane, and no preview is computed (a plain run computes the curve once only).
-  int PreviewWidth() const override { return paneOpen_ ? kPreviewWidth : 0; }
-  int PreviewHeight() const override { return paneOpen_ ? kPreviewHeight : 0; }
+  int PreviewWidth() const override { return paneOpen_ ? kPreviewPaneWidth : 0; }
+  int PreviewHeight() const override { return paneOpen_ ? kPreviewPaneHeight : 0; }
   void OpenPreviewPane() { paneOpen_ = true; }
   void ShowPreview(const TPreview* preview) override { preview_ = preview; }
 
-  // The drawing area of the dialog's preview pane at 96 dots per inch (without its status line).
-  static constexpr int kPreviewWidth = 352, kPreviewHeight = 326;
   bool InputEnabled(TInputGroup group) const { return enabled_[static_cast<int>(group)]; }
   // The preview last shown, nullptr when none is.
   const TPreview* Preview() const { return preview_; }
@@ -67,12 +63,13 @@ class TBatchView final : public TFormView {
   std::function<void()> onClose_;
   bool closed_ = false;
   int radio_ = -1;
-  std::u16string edits_[2];
+  std::u16string edits_[kEditCount];
   TGrid grids_[2];
   std::u16string status_;
   int left_ = 0, top_ = 0;
-  bool checks_[2] = {true, false};
-  bool enabled_[3] = {true, true, true};
+  // The preview's box starts checked, like the dialog's; every group starts enabled.
+  bool checks_[kCheckBoxCount] = {true};
+  bool enabled_[kInputGroupCount] = {true, true, true, true, true, true};
   const TPreview* preview_ = nullptr;
   bool paneOpen_ = false;
 };

@@ -59,6 +59,14 @@ std::string TrimSpaces(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
+std::vector<std::string> ReportWarnings(const TCurveReport& r) {
+  std::vector<std::string> out;
+  if (r.tolerance && r.measured && !r.met)
+    out.push_back("the curve strays up to " + Num(r.deviation) + " from the true curve, more than the tolerance " +
+                  Num(r.tolUsed) + ": it could not be sampled finely enough");
+  return out;
+}
+
 std::string NothingDrawnReason(const TRunCheck& c, const TWarningContext& ctx) {
   if (c.pointCount == 0)
     return ctx.JG && ctx.JG->IPointN > 0 ? "the indicated points do not begin with point 1"
@@ -107,6 +115,23 @@ std::vector<std::string> RunWarnings(const TRunCheck& c, const TWarningContext& 
                   std::to_string(c.decreasingKnotAt - 1) + ": the knots decrease there");
   if (c.kindReadsGrids && c.nonPositiveWeightAt >= 0)
     out.push_back("weight w" + std::to_string(c.nonPositiveWeightAt) + " is 0 or less");
+  const TToleranceCheck& t = c.tolerance;
+  const bool tolCut = t.on && ctx.tolGiven && *ctx.tolGiven != U16ToUtf8(ctx.tolText);
+  if (t.on && (t.fix != TValueFix::None || tolCut)) {
+    const std::string box = U16ToUtf8(ctx.tolText);
+    std::string w = "the tolerance " + Quoted(tolCut ? *ctx.tolGiven : box);
+    if (tolCut) w += " (cut to the box's 8 characters: " + Quoted(box) + ")";
+    if (t.fix == TValueFix::Unreadable) w += " is not a number";
+    if (t.fix == TValueFix::OutOfRange) w += " is not above 0";
+    if (t.fix == TValueFix::TooFine) w += " is finer than fifteen digits of the points' coordinates can hold";
+    out.push_back(w + ": " + Num(t.used) + " is used");
+  }
+  if (ctx.toleranceAsked && c.kind == kArcKind)
+    out.push_back("kind 0 draws its own arcs: --tolerance has no effect");
+  if (ctx.arcsAsked && !t.on && c.kind != kArcKind)
+    out.push_back("--arcs needs the tolerance (--tolerance MM): the divisions per span divide the curve into segments");
+  if (ctx.curveAttribute && t.arcs)
+    out.push_back("arcs cannot form a polyline block: --curve-attribute has no effect with --arcs");
   if (ctx.curveAttribute && c.kind == kArcKind)
     out.push_back("kind 0 draws arcs, which cannot form a polyline block: --curve-attribute has no effect");
   return out;

@@ -24,13 +24,13 @@
 #include "tools/preview_svg.hpp"
 #include "tools/stream_files.hpp"
 #include "tools/svg.hpp"
+#include "util/numfmt.hpp"
 #include "util/text.hpp"
 #include "util/text_file.hpp"
 
 namespace kq73 {
 namespace {
 
-constexpr int kEditA = 0, kEditN = 1;
 // Bytes of the exchange file's start read to find its first line.
 constexpr std::size_t kFirstLineBytes = 64;
 constexpr char kExchangeName[] = "JWC_TEMP.TXT", kSettingsName[] = "kq73.dat";
@@ -180,6 +180,17 @@ std::string WritePicture(const std::string& name, TPictureTarget& target, const 
                                        : "could not write the picture " + name + ": " + platform::FileStatusText(s);
 }
 
+// --stats: what a run writes, one line each, in a wording scripts can rely on.
+void PrintStats(const TCurveReport& r) {
+  std::printf("segments %lld\narcs %lld\n", static_cast<long long>(r.counts.segments),
+              static_cast<long long>(r.counts.arcs));
+  std::printf("deviation %s\n", r.measured ? U16ToUtf8(FltToTxt(r.deviation)).c_str() : "unknown");
+  if (r.tolerance)
+    std::printf("tolerance %s\n", U16ToUtf8(FltToTxt(r.tolUsed)).c_str());
+  else
+    std::printf("tolerance off\n");
+}
+
 int Run(int argc, char** argv) {
   const TBatchCommand cmd = ParseBatchArgs(argc, argv);
   switch (cmd.action) {
@@ -257,6 +268,16 @@ int Run(int argc, char** argv) {
   if (ctx.nGiven) view.TypeEditText(kEditN, Utf8ToU16(*ctx.nGiven));
   for (const TBatchCell& c : ctx.cells) view.SetGridCell(c.grid, c.col, 1, Utf8ToU16(c.text));
   if (opt.curveAttribute) view.SetCheckBox(TCheckBox::CurveAttribute, *opt.curveAttribute);
+  if (opt.tolerance) view.SetCheckBox(TCheckBox::Tolerance, *opt.tolerance);
+  if (opt.toleranceText) {
+    ctx.tolGiven = TrimSpaces(*opt.toleranceText);
+    view.TypeEditText(kEditTolerance, Utf8ToU16(*ctx.tolGiven));
+  }
+  if (opt.arcs) view.SetCheckBox(TCheckBox::Arcs, *opt.arcs);
+  ctx.toleranceAsked = opt.tolerance.value_or(false);
+  ctx.arcsAsked = opt.arcs.value_or(false);
+  // The statistics and the picture's caption say how far the written curve strays.
+  form.MeasureOnOk = opt.stats || opt.svg.has_value();
 
   const TRunInput input = form.CurrentInput();
   const TRunCheck check = CheckRun(input);
@@ -267,6 +288,7 @@ int Run(int argc, char** argv) {
     ctx.curveAttribute = opt.curveAttribute.value_or(false);
     ctx.aText = input.aText;
     ctx.nText = input.nText;
+    ctx.tolText = input.tolText;
     for (const std::string& w : RunWarnings(check, ctx)) Warn(w);
   }
 
@@ -275,6 +297,7 @@ int Run(int argc, char** argv) {
     view.SetCheckBox(TCheckBox::Preview, true);
     view.OpenPreviewPane();
     form.InputChanged();
+    if (opt.stats) PrintStats(form.Preview.report);
     const std::string doc = PreviewSvgDocument(form.Preview, form.Preview.status);
     if (const std::string why = WritePicture(*opt.preview, picture, doc); !why.empty()) return end(Fail(why));
     return end(kBatchExitOk);
@@ -288,6 +311,10 @@ int Run(int argc, char** argv) {
   ctx.JG = nullptr;
 
   int status = kBatchExitOk;
+  if (form.OKflag && form.TempFileSaved) {
+    for (const std::string& w : ReportWarnings(form.LastReport)) Warn(w);
+    if (opt.stats) PrintStats(form.LastReport);
+  }
   // What was written, for the messages of a later failure.
   std::string written;
   // A failed save is reported after the settings warning, as the last line.
@@ -336,7 +363,7 @@ int Run(int argc, char** argv) {
     try {
       if (saved) {
         AddExchangeShapes(savedBytes, svg);
-        svg.caption = CurveCaptionLine(check, svg.segments.size(), svg.arcs.size());
+        svg.caption = CurveCaptionLine(check, svg.segments.size(), svg.arcs.size(), &form.LastReport);
         if (svg.segments.empty() && svg.arcs.empty()) svg.note = "Nothing was drawn: " + nothingDrawn;
         if (HasControlPolygon(check.kind) && check.pointCount >= 2)
           svg.controlPolygon.assign(svg.points.begin(), svg.points.begin() + (check.pointCount - check.pointsLeftOut));

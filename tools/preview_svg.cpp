@@ -23,9 +23,10 @@ constexpr int kCaptionMinLines = 3;  // the dialog keeps room for three lines
 constexpr double kDotRadius = 2.5;      // an indicated point
 constexpr double kFirstDotRadius = 4;   // point 1, drawn as a ring
 constexpr double kLabelFontPx = 11;
-// The numbers' measures in that font: Tahoma's digits are 0.55 em wide; a line is 12 pixels,
-// of which 2.5 lie below the baseline; the near corner stands 2 pixels off point 1's ring.
-// The pane measures its own font; at 100 % both place the same numbers.
+// The numbers' measures: digits taken as 0.55 em wide (the widest of the picture's fonts; the
+// pane's ＭＳ ゴシック has half-width digits of 0.5 em, so a label never gets less room than
+// in the pane); a line is 12 pixels, of which 2.5 lie below the baseline; the near corner
+// stands 2 pixels off point 1's ring. The pane measures its own font.
 constexpr TLabelMetrics kLabelMetrics{6.1, 12, kFirstDotRadius + 2};
 constexpr double kLabelDescent = 2.5;
 constexpr double kFullCircleDeg = 360, kHalfCircleDeg = 180;

@@ -1,4 +1,5 @@
 #include "tools/svg.hpp"
+
 #include "tools/svg_text.hpp"
 #include "tools/xml_text.hpp"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "app/curve_kinds.hpp"
+#include "app/status_text.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
 
@@ -347,7 +349,7 @@ std::string SvgDocument(const TSvgPicture& pic) {
   return out;
 }
 
-std::string CurveCaptionLine(const TRunCheck& c, std::size_t segments, std::size_t arcs) {
+std::string CurveCaptionLine(const TRunCheck& c, std::size_t segments, std::size_t arcs, const TCurveReport* report) {
   const auto count = [](std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
@@ -364,7 +366,11 @@ std::string CurveCaptionLine(const TRunCheck& c, std::size_t segments, std::size
   else
     out += count(segments, "segment", "segments");
   if (c.kindReadsA) out += kSep + ("a = " + U16ToUtf8(FltToTxt(c.aUsed)));
-  if (c.kindReadsN) out += kSep + ("divisions = " + std::to_string(c.nUsed));
+  if (report && report->tolerance)
+    out += kSep + ("tolerance = " + U16ToUtf8(FltToTxt(report->tolUsed)));
+  else if (c.kindReadsN)
+    out += kSep + ("divisions = " + std::to_string(c.nUsed));
+  if (report && report->measured) out += kSep + ("max deviation \u2248 " + U16ToUtf8(ApproxLength(report->deviation)));
   return out;
 }
 

@@ -45,8 +45,10 @@ void AddExchangeShapes(std::string_view fileBytes, TSvgPicture& pic);
 
 // The caption of a run that pressed OK: the kind's number and caption, the point count, open
 // or closed, what was written (segments, arcs), a for the cardinal spline and the divisions
-// per span for every kind that reads them.
-std::string CurveCaptionLine(const TRunCheck& check, std::size_t segments, std::size_t arcs);
+// per span for every kind that reads them (the tolerance in their place when it divided), and
+// with a measured report how far the written curve strays from the true curve.
+std::string CurveCaptionLine(const TRunCheck& check, std::size_t segments, std::size_t arcs,
+                             const TCurveReport* report = nullptr);
 
 // The SVG document of the picture. Every number in it is finite.
 std::string SvgDocument(const TSvgPicture& pic);

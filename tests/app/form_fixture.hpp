@@ -31,7 +31,7 @@ class FakeView : public TFormView {
 
   TForm1* form = nullptr;  // receives FormClose when the view closes
   int radio = -1;
-  std::u16string edits[2];
+  std::u16string edits[kEditCount];
   Grid grids[2];
   std::vector<Status> statuses;
   int left = 0, top = 0;
@@ -80,8 +80,8 @@ class FakeView : public TFormView {
     ++previewsShown;
   }
 
-  bool checks[2] = {true, false};
-  bool enabled[3] = {true, true, true};
+  bool checks[kCheckBoxCount] = {true};
+  bool enabled[kInputGroupCount] = {true, true, true, true, true, true};
   const TPreview* shownPreview = nullptr;
   int previewsShown = 0;
 };

@@ -95,7 +95,7 @@ TEST_F(CurveAttribute, ChoiceComesFromTheSettingsAndCancelKeepsTheStoredOne) {
   view.checks[static_cast<int>(TCheckBox::Preview)] = false;
   form.Button2Click();
   // Cancel keeps the stored output choice; whether the preview is shown follows the window.
-  EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"10", "20", "3", "0.25", "12", "0", "1"}));
+  EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"10", "20", "3", "0.25", "12", "0", "1", "0", "1", "0"}));
 }
 
 }  // namespace

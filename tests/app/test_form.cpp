@@ -170,7 +170,7 @@ TEST_P(FormOk, ReadsCorrectsAndStoresTheChoices) {
   EXPECT_EQ(form.Crv_n, c.nUsed);
   EXPECT_EQ(view.edits[0], c.a) << "the corrected values are not shown back";
   const auto lines = SettingsLines();
-  ASSERT_EQ(lines.size(), 7u);
+  ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[2], std::to_string(c.kind));
   EXPECT_EQ(lines[3], c.aStored);
   EXPECT_EQ(lines[4], c.nStored);
@@ -281,7 +281,7 @@ TEST_F(Form, CancelAndCloseBoxKeepTheExchangeFileAndStoreTheSettings) {
     EXPECT_FALSE(f.TempFileSaved);
     EXPECT_EQ(f.JG, nullptr);
     EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), exchange);
-    EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"120", "130", "3", "0.25", "12", "1", "0"}));
+    EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"120", "130", "3", "0.25", "12", "1", "0", "0", "1", "0"}));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -72,6 +73,9 @@ TRunInput InputOf(const FakeView& v, const TForm1& f) {
   in.nText = v.edits[1];
   in.knots = v.grids[0].cells;
   in.weights = v.grids[1].cells;
+  in.tolerance = v.checks[static_cast<int>(TCheckBox::Tolerance)];
+  in.tolText = v.edits[kEditTolerance];
+  in.arcs = v.checks[static_cast<int>(TCheckBox::Arcs)];
   return in;
 }
 
@@ -97,6 +101,10 @@ struct FileCase {
   int kind;
   std::u16string a = u"0.5", n = u"5";
   std::map<int, std::u16string> knots, weights;  // cells typed into row 1 of the grids
+  // 許容差 checked with this text in its box (none: off), and 円弧で近似.
+  std::optional<std::u16string> tolerance = std::nullopt;
+  bool arcs = false;
+  bool curveAttribute = false;
 };
 
 std::vector<FileCase> FileCases() {
@@ -113,6 +121,18 @@ std::vector<FileCase> FileCases() {
   // The values the dialog reads, as OK corrects them, and edited NURBS grids: a closed figure
   // whose first weight differs from the closing point's (OK copies w0 over it first), a weight
   // of 0, decreasing knots, full-width digits.
+  // Within a tolerance, as segments and as arcs: the same fitted shapes in the file.
+  for (const auto& [name, path] : inputs)
+    for (int kind = 0; kind < kCurveKindCount; ++kind)
+      for (const bool arcs : {false, true})
+        out.push_back({std::string(name) + "_kind" + std::to_string(kind) + (arcs ? "_arcs" : "_tolerance"), path,
+                       kind, u"0.5", u"5", {}, {}, u"0.5", arcs});
+  // A tolerance OK corrects, and the curve attribute (a polyline block of the fitted segments;
+  // with arcs none).
+  out.push_back({"toleranceUnreadable", Example("pictures/JWC_TEMP.TXT"), 9, u"0.5", u"5", {}, {}, u"abc", false});
+  out.push_back({"toleranceTooFine", Example("pictures/closed.txt"), 6, u"0.5", u"5", {}, {}, u"1e-30", false});
+  out.push_back({"toleranceBlock", Example("pictures/closed.txt"), 11, u"0.5", u"5", {}, {}, u"0.2", false, true});
+  out.push_back({"arcsNoBlock", Example("pictures/JWC_TEMP.TXT"), 11, u"0.5", u"5", {}, {}, u"0.2", true, true});
   out.push_back({"cardinalA03", Example("pictures/JWC_TEMP.TXT"), 1, u"0.3", u"9", {}, {}});
   out.push_back({"cardinalAOutOfRange", Example("pictures/closed.txt"), 1, u"1.5", u"４", {}, {}});
   out.push_back({"divisionsUnreadable", Example("pictures/JWC_TEMP.TXT"), 10, u"0.5", u"abc", {}, {}});
@@ -139,6 +159,10 @@ TEST_P(PreviewEqualsFile, ReceivesExactlyTheLinesOkWrites) {
   view.edits[1] = c.n;
   for (const auto& [col, text] : c.knots) view.grids[0].cells.at(col) = text;
   for (const auto& [col, text] : c.weights) view.grids[1].cells.at(col) = text;
+  view.checks[static_cast<int>(TCheckBox::Tolerance)] = c.tolerance.has_value();
+  view.edits[kEditTolerance] = c.tolerance.value_or(u"1");
+  view.checks[static_cast<int>(TCheckBox::Arcs)] = c.arcs;
+  view.checks[static_cast<int>(TCheckBox::CurveAttribute)] = c.curveAttribute;
 
   TLineRecorder rec;
   TPreview p;
@@ -153,7 +177,9 @@ TEST_P(PreviewEqualsFile, ReceivesExactlyTheLinesOkWrites) {
   const auto firstCurve = std::find_if(file.begin(), file.end(), [](const std::string& l) {
     return l.rfind("ci ", 0) == 0 || (!l.empty() && (std::isdigit(static_cast<unsigned char>(l[0])) || l[0] == '-'));
   });
-  const std::vector<std::string> written(firstCurve, file.end());
+  std::vector<std::string> written(firstCurve, file.end());
+  // A polyline block's frame ("pl", "#") is the writer's; its lines are the curve's.
+  std::erase_if(written, [](const std::string& l) { return l == "pl" || l == "#"; });
 
   ASSERT_EQ(rec.lines.size(), written.size());
   for (std::size_t i = 0; i < written.size(); ++i) ASSERT_EQ(rec.lines[i], written[i]) << "curve line " << i;

@@ -216,31 +216,31 @@ TEST(StatusLine, TellsWhatOkWritesOrWhyNothing) {
       {"onePoint", Wave(1, false), 1, u"0.5", u"7", {}, {}, u"指示点 1 点：この曲線には 2 点以上必要です"},
       {"allEqual", {{5, 5}, {5, 5}, {5, 5}}, 11, u"0.5", u"7", {}, {},
        u"指示点 3 点がすべて同じ位置です：何も描かれません"},
-      {"closed", square, 8, u"0.5", u"7", {}, {}, u"指示点 5 点・閉図形：線分 35 本"},
+      {"closed", square, 8, u"0.5", u"7", {}, {}, u"指示点 5 点・閉図形：線分 35 本・最大誤差 約 0.034 mm"},
       {"openWithHint", Wave(3, false), 1, u"0.5", u"7", {}, {},
-       u"指示点 3 点・開図形：線分 14 本　点1を最後にもう一度指示すると閉図形になります"},
+       u"指示点 3 点・開図形：線分 14 本・最大誤差 約 0.82 mm　点1を最後にもう一度指示すると閉図形になります"},
       // The Bezier pieces and the arcs make no closed curve of their own: no hint.
-      {"bezierLeftOut", Wave(4, false), 3, u"0.5", u"7", {}, {}, u"指示点 4 点・開図形：線分 7 本　最後の 1 点は使われません"},
-      {"arcs", {{0, 0}, {100, 100}, {200, 0}, {300, -50}}, 0, u"0.5", u"7", {}, {}, u"指示点 4 点・開図形：円弧 2 個"},
+      {"bezierLeftOut", Wave(4, false), 3, u"0.5", u"7", {}, {}, u"指示点 4 点・開図形：線分 7 本・最大誤差 約 1.2 mm　最後の 1 点は使われません"},
+      {"arcs", {{0, 0}, {100, 100}, {200, 0}, {300, -50}}, 0, u"0.5", u"7", {}, {}, u"指示点 4 点・開図形：円弧 2 個・最大誤差 約 0 mm"},
       // A straight triple is written as a segment.
       {"arcAndSegment", {{0, 0}, {100, 100}, {200, 0}, {300, -100}}, 0, u"0.5", u"7", {}, {},
-       u"指示点 4 点・開図形：円弧 1 個・線分 1 本"},
-      {"arcsAndLine", {{0, 0}, {100, 0}, {200, 0}}, 0, u"0.5", u"7", {}, {}, u"指示点 3 点・開図形：線分 1 本"},
-      {"aOutOfRange", square, 1, u"1.5", u"7", {}, {}, u"指示点 5 点・閉図形：線分 28 本　a=1.5 は範囲外：0.5 を使います"},
-      {"aUnreadable", square, 1, u"abc", u"7", {}, {}, u"指示点 5 点・閉図形：線分 28 本　a を数値として読めません：0 を使います"},
+       u"指示点 4 点・開図形：円弧 1 個・線分 1 本・最大誤差 約 0 mm"},
+      {"arcsAndLine", {{0, 0}, {100, 0}, {200, 0}}, 0, u"0.5", u"7", {}, {}, u"指示点 3 点・開図形：線分 1 本・最大誤差 約 0 mm"},
+      {"aOutOfRange", square, 1, u"1.5", u"7", {}, {}, u"指示点 5 点・閉図形：線分 28 本・最大誤差 約 0.056 mm　a=1.5 は範囲外：0.5 を使います"},
+      {"aUnreadable", square, 1, u"abc", u"7", {}, {}, u"指示点 5 点・閉図形：線分 28 本・最大誤差 約 0 mm　a を数値として読めません：0 を使います"},
       // Only the cardinal spline reads a.
-      {"aIgnoredByOtherKinds", square, 2, u"1.5", u"7", {}, {}, u"指示点 5 点・閉図形：線分 28 本"},
-      {"nOutOfRange", square, 2, u"0.5", u"20000", {}, {}, u"指示点 5 点・閉図形：線分 28 本　分割数 20000 は範囲外：7 を使います"},
-      {"nFullWidthOutOfRange", square, 2, u"0.5", u" ０", {}, {}, u"指示点 5 点・閉図形：線分 28 本　分割数 0 は範囲外：7 を使います"},
-      {"nUnreadable", square, 2, u"0.5", u"2.5", {}, {}, u"指示点 5 点・閉図形：線分 28 本　分割数を整数として読めません：7 を使います"},
-      {"nIgnoredByArcs", {{0, 0}, {100, 100}, {200, 0}}, 0, u"0.5", u"0", {}, {}, u"指示点 3 点・開図形：円弧 1 個"},
-      // Only the most important note when two do not fit the line.
-      {"aAndNBoth", Wave(3, false), 1, u"2", u"0", {}, {}, u"指示点 3 点・開図形：線分 14 本　a=2 は範囲外：0.5 を使います"},
+      {"aIgnoredByOtherKinds", square, 2, u"1.5", u"7", {}, {}, u"指示点 5 点・閉図形：線分 28 本・最大誤差 約 0.032 mm"},
+      {"nOutOfRange", square, 2, u"0.5", u"20000", {}, {}, u"指示点 5 点・閉図形：線分 28 本・最大誤差 約 0.032 mm　分割数 20000 は範囲外：7 を使います"},
+      {"nFullWidthOutOfRange", square, 2, u"0.5", u" ０", {}, {}, u"指示点 5 点・閉図形：線分 28 本・最大誤差 約 0.032 mm　分割数 0 は範囲外：7 を使います"},
+      {"nUnreadable", square, 2, u"0.5", u"2.5", {}, {}, u"指示点 5 点・閉図形：線分 28 本・最大誤差 約 0.032 mm　分割数を整数として読めません：7 を使います"},
+      {"nIgnoredByArcs", {{0, 0}, {100, 100}, {200, 0}}, 0, u"0.5", u"0", {}, {}, u"指示点 3 点・開図形：円弧 1 個・最大誤差 約 0 mm"},
+      // Both notes while they fit the line.
+      {"aAndNBoth", Wave(3, false), 1, u"2", u"0", {}, {}, u"指示点 3 点・開図形：線分 14 本・最大誤差 約 0.82 mm　a=2 は範囲外：0.5 を使います　分割数 0 は範囲外：7 を使います"},
       {"knotsDecreasing", Wave(5, false), 13, u"0.5", u"2", {{3, u"1"}}, {},
-       u"指示点 5 点・開図形：線分 8 本　ノット t3 が t2 より小さくなっています"},
-      {"weightZero", Wave(5, false), 13, u"0.5", u"2", {}, {{2, u"0"}}, u"指示点 5 点・開図形：線分 8 本　重み w2 が 0 以下です"},
+       u"指示点 5 点・開図形：線分 8 本・最大誤差 約 23 mm　ノット t3 が t2 より小さくなっています　点1を最後にもう一度指示すると閉図形になります"},
+      {"weightZero", Wave(5, false), 13, u"0.5", u"2", {}, {{2, u"0"}}, u"指示点 5 点・開図形：線分 8 本・最大誤差 約 2.6 mm　重み w2 が 0 以下です　点1を最後にもう一度指示すると閉図形になります"},
       {"closedNurbsW0", square, 13, u"0.5", u"2", {}, {{0, u"2"}},
-       u"指示点 5 点・閉図形：線分 8 本　閉図形のため OK で w4 を w0 と同じ値にします"},
+       u"指示点 5 点・閉図形：線分 8 本・最大誤差 約 0.44 mm　閉図形のため OK で w4 を w0 と同じ値にします"},
       {"tooFewWithNote", Wave(2, false), 7, u"0.5", u"0", {}, {},
        u"指示点 2 点：この曲線には 4 点以上必要です　分割数 0 は範囲外：7 を使います"},
   };
@@ -276,7 +276,7 @@ TEST(StatusLine, FurtherNotesOnlyWhereTheyFit) {
   in.weights[2] = u"0";
   TPreview p;
   BuildPreview(in, 360, 366, p);
-  EXPECT_EQ(U16ToUtf8(p.status), U16ToUtf8(u"指示点 5 点・開図形：線分 28 本　分割数 99999 は範囲外：7 を使います"));
+  EXPECT_EQ(U16ToUtf8(p.status), U16ToUtf8(u"指示点 5 点・開図形：線分 28 本・最大誤差 約 159 mm　分割数 99999 は範囲外：7 を使います　ノット t3 が t2 より小さくなっています"));
   EXPECT_EQ(p.check.decreasingKnotAt, 3);
   EXPECT_EQ(p.check.nonPositiveWeightAt, 2);
 }

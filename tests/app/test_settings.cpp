@@ -91,16 +91,56 @@ TEST_F(Settings, SwitchLinesSixAndSevenReadWithTheirDefaults) {
     form.OpenDatFile();
     EXPECT_EQ(form.PreviewShown, c.preview);
     EXPECT_EQ(form.CurveAttribute, c.curveAttribute);
-    // Written back as seven lines, and the first five as an older copy reads them.
+    // Written back as ten lines (the tolerance off), and the first five as an older copy reads them.
     form.SaveDatFile();
     const std::string saved = ReadBytes(dir.File("kq73.dat"));
     EXPECT_EQ(saved.substr(0, saved.find("9\r\n") + 3), kBom + "1\r\n2\r\n4\r\n0.75\r\n9\r\n");
     EXPECT_EQ(saved.substr(saved.find("9\r\n") + 3),
-              std::string(c.preview ? "1" : "0") + "\r\n" + (c.curveAttribute ? "1" : "0") + "\r\n");
+              std::string(c.preview ? "1" : "0") + "\r\n" + (c.curveAttribute ? "1" : "0") + "\r\n0\r\n1\r\n0\r\n");
   }
 }
 
-TEST_F(Settings, SaveWritesSevenUtf8LinesWithMarkAndCrLf) {
+// Lines 8 to 10: the tolerance on, its box's text and the arcs. A file of five or seven lines
+// (an older copy, or a peer that writes five) opens with the tolerance and the arcs off, so it
+// draws as it always did; every file is written back with all ten lines, and an older copy
+// still finds its five or seven lines first.
+TEST_F(Settings, ToleranceLinesRoundTripAndOlderFilesOpenWithTheToleranceOff) {
+  const std::string five = "1\r\n2\r\n4\r\n0.75\r\n9\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool tolerance;
+    std::u16string text;
+    bool arcs;
+    std::string tail;  // lines 6 to 10 as written back
+  } cases[] = {
+      {"FiveLines", five, false, u"1", false, "1\r\n0\r\n0\r\n1\r\n0\r\n"},
+      {"SevenLines", five + "0\r\n1\r\n", false, u"1", false, "0\r\n1\r\n0\r\n1\r\n0\r\n"},
+      {"TenLines", five + "1\r\n0\r\n1\r\n 0.25 \r\n1\r\n", true, u"0.25", true, "1\r\n0\r\n1\r\n0.25\r\n1\r\n"},
+      {"ToleranceWithoutText", five + "1\r\n0\r\n1\r\n", true, u"1", false, "1\r\n0\r\n1\r\n1\r\n0\r\n"},
+      // The text is kept as read (OK takes a text that is no number as 1 mm and says so).
+      {"UnreadableSwitches", five + "1\r\n0\r\nyes\r\nabc\r\n2\r\n", false, u"abc", false,
+       "1\r\n0\r\n0\r\nabc\r\n0\r\n"},
+      {"FullWidthText", five + "1\r\n0\r\n1\r\n０．５\r\n0\r\n", true, u"０．５", false,
+       "1\r\n0\r\n1\r\n\xEF\xBC\x90\xEF\xBC\x8E\xEF\xBC\x95\r\n0\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir.File("kq73.dat"), kBom + c.bytes);
+    form.DatFile = dir.U16("kq73.dat");
+    form.ToleranceOn = !c.tolerance;
+    form.ToleranceText = u"stale";
+    form.ArcsOn = !c.arcs;
+    form.OpenDatFile();
+    EXPECT_EQ(form.ToleranceOn, c.tolerance);
+    EXPECT_EQ(U16ToUtf8(form.ToleranceText), U16ToUtf8(c.text));
+    EXPECT_EQ(form.ArcsOn, c.arcs);
+    form.SaveDatFile();
+    EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), kBom + "1\r\n2\r\n4\r\n0.75\r\n9\r\n" + c.tail);
+  }
+}
+
+TEST_F(Settings, SaveWritesTenUtf8LinesWithMarkAndCrLf) {
   form.DatFile = dir.U16("kq73.dat");
   view.SetPosition(-12, 345);
   form.CrvMode = 13;
@@ -108,8 +148,12 @@ TEST_F(Settings, SaveWritesSevenUtf8LinesWithMarkAndCrLf) {
   form.Crv_n = 10000;
   form.PreviewShown = false;
   form.CurveAttribute = true;
+  form.ToleranceOn = true;
+  form.ToleranceText = u"0.05";
+  form.ArcsOn = true;
   form.SaveDatFile();
-  EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), kBom + "-12\r\n345\r\n13\r\n0.1\r\n10000\r\n0\r\n1\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("kq73.dat")),
+            kBom + "-12\r\n345\r\n13\r\n0.1\r\n10000\r\n0\r\n1\r\n1\r\n0.05\r\n1\r\n");
 }
 
 TEST_F(Settings, SavedSettingsReadBackUnchanged) {

@@ -50,7 +50,7 @@ TEST_F(Batch, CancelKeepsTheExchangeFileAndRewritesTheSettings) {
   const Result r = Run({"--cancel", "--kind", "1", "--a", "0.9", Dir()});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), exchange);
-  EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), "\xEF\xBB\xBF" "10\r\n20\r\n3\r\n0.25\r\n12\r\n1\r\n0\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), "\xEF\xBB\xBF" "10\r\n20\r\n3\r\n0.25\r\n12\r\n1\r\n0\r\n0\r\n1\r\n0\r\n");
 }
 
 // What the settings file holds after a run: the behaviours of the stored values and of OK.
@@ -71,9 +71,11 @@ TEST_P(BatchSettings, StoresTheValuesTheRunUsed) {
   args.push_back(Dir());
   EXPECT_EQ(Run(args).code, 0);
   std::vector<std::string> lines = Lines("kq73.dat");
-  ASSERT_EQ(lines.size(), 7u);
+  ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[5], "1") << "preview shown";
   EXPECT_EQ(lines[6], "0") << "no curve attribute";
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.end()), (std::vector<std::string>{"0", "1", "0"}))
+      << "the tolerance off, its box at 1 mm, no arcs";
   lines.resize(5);
   EXPECT_EQ(lines, c.expected);
 }
@@ -294,7 +296,7 @@ TEST_F(Batch, StoredLongAIsUsedAsTheDialogUsesIt) {
   EXPECT_TRUE(r.errLines.empty());
   EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), ReadBytes(dialogDir.File("JWC_TEMP.TXT")));
   EXPECT_EQ(Lines("kq73.dat"), CrLfLines(ReadBytes(dialogDir.File("kq73.dat"))));
-  ASSERT_EQ(Lines("kq73.dat").size(), 7u);
+  ASSERT_EQ(Lines("kq73.dat").size(), 10u);
   EXPECT_NE(Lines("kq73.dat")[3], "0.5") << "the stored a was replaced";
   EXPECT_NEAR(TxtToFlt(Utf8ToU16(Lines("kq73.dat")[3])), 1.2345678E-5, 1e-20);
 }

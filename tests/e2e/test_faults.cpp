@@ -201,7 +201,7 @@ TEST(FaultsPath, FolderNameThatIsNotUtf8IsUsedAsItIs) {
   f.Button1Click();
   EXPECT_TRUE(f.TempFileSaved);
   EXPECT_EQ(CrLfLines(ReadBytes(real / "JWC_TEMP.TXT"))[0], "hd");
-  EXPECT_EQ(CrLfLines(ReadBytes(real / "kq73.dat")).size(), 7u);
+  EXPECT_EQ(CrLfLines(ReadBytes(real / "kq73.dat")).size(), 10u);
   EXPECT_EQ(NamesIn(d.Path()), std::set<std::string>{folder});  // no look-alike folder was made
 }
 

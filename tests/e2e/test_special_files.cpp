@@ -51,7 +51,7 @@ TEST(SpecialFiles, AtTheExchangeFileTheFormReadsNothingAndWritesNothing) {
     EXPECT_EQ(f.TempFileSaveStatus, platform::FileStatus::NotRegular);
     EXPECT_TRUE(c.still(d.File("JWC_TEMP.TXT")));
     EXPECT_EQ(NamesIn(d.Path()), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
-    EXPECT_EQ(CrLfLines(ReadBytes(d.File("kq73.dat"))).size(), 7u);  // the settings are still saved
+    EXPECT_EQ(CrLfLines(ReadBytes(d.File("kq73.dat"))).size(), 10u);  // the settings are still saved
   }
 }
 

@@ -15,6 +15,9 @@
 #   preview             Down selects the next curve kind: the preview pane shows another
 #                       picture (the two screenshots differ there); then Escape.
 #   preview-off         the settings turn the preview off: the client area is 465 x 427.
+#   ok-long-folder      as ok-cp932 in a folder whose Windows path is 246 characters long
+#                       (the exchange file's path 259): the save works there, leaves no
+#                       temporary file, and removes an earlier version's stale one only.
 #   cancel-enter        Tab to the Cancel button, then Enter: the exchange file is unchanged.
 #   cancel-enter-mouse  the mouse presses Cancel and is released off it (the button keeps the
 #                       focus without being clicked), then Enter: the file is unchanged.
@@ -37,16 +40,31 @@ convert=$(dirname "$import")/convert compare=$(dirname "$import")/compare
 work=$build/wine-run/$mode
 shots=$build/wine-shots
 rm -rf "$work"
-mkdir -p "$work/win" "$work/batch" "$shots"
+# The dialog's folder (kq73.exe, JWC_TEMP.TXT, kq73.dat). For ok-long-folder, one whose Windows
+# path (Z: and the folder) is 246 characters long: the exe's path, the exchange file's and
+# every temporary file's then still fit the 260 characters of a classic Windows path, with
+# the exchange file's 12-character name taking the last room.
+win=$work/win
+if [[ $mode == ok-long-folder ]]; then
+  win=$work/long
+  need=$((244 - ${#win}))
+  ((need > 20)) || fail "the build folder's path is too long for a 246-character folder"
+  for ((i = (need + 100) / 101; i > 0; --i)); do
+    len=$((need / i))
+    win+=/$(printf "%$((len - 1))s" "" | tr ' ' f)
+    need=$((need - len))
+  done
+fi
+mkdir -p "$win" "$work/batch" "$shots"
 
 # The same exchange file for the dialog and for kq73-batch.
 case $mode in
   ok-utf8) { printf '\xef\xbb\xbf'; iconv -f CP932 -t UTF-8 "$fixture"; } >"$work/input.txt" ;;
   *) cat "$fixture" >"$work/input.txt" ;;
 esac
-cp "$work/input.txt" "$work/win/JWC_TEMP.TXT"
+cp "$work/input.txt" "$win/JWC_TEMP.TXT"
 cp "$work/input.txt" "$work/batch/JWC_TEMP.TXT"
-cp "$exe" "$work/win/kq73.exe"
+cp "$exe" "$win/kq73.exe"
 
 # kq73-batch's OK with the kind writes a settings file that selects it; the dialog opens with it.
 mkdir -p "$work/scratch"
@@ -66,8 +84,15 @@ case $mode in
   titlebar) set_setting 1 -400; set_setting 2 -30 ;;
   preview-off) set_setting 6 0 ;;
 esac
-cp "$work/settings.dat" "$work/win/kq73.dat"
-touch -d '2001-01-01 00:00:00' "$work/win/kq73.dat"
+cp "$work/settings.dat" "$win/kq73.dat"
+touch -d '2001-01-01 00:00:00' "$win/kq73.dat"
+if [[ $mode == ok-long-folder ]]; then
+  # Temporary files of an earlier version's saves: one left alone for two hours (a killed
+  # run's, to be removed), one just written (perhaps a running save's, to be kept).
+  echo stale >"$win/.JWC_TEMP.TXT.kq73-save"
+  touch -d '2 hours ago' "$win/.JWC_TEMP.TXT.kq73-save"
+  echo recent >"$win/.kq73.dat.kq73-save"
+fi
 # What is pressed in the dialog, and the same input for kq73-batch.
 case $mode in
   ok-*) keys=(Return) batch_args=() ;;
@@ -84,13 +109,13 @@ fi
 wine_start_x "$work"
 wine_prefix 96
 if [[ $mode == layout ]]; then
-  (cd "$work/win" && exec "$wine" kq73.exe --layout-report layout.txt) >"$work/wine.log" 2>&1 9>&- ||
+  (cd "$win" && exec "$wine" kq73.exe --layout-report layout.txt) >"$work/wine.log" 2>&1 9>&- ||
     fail "kq73.exe --layout-report failed: $(cat "$work/wine.log")"
-  [[ -s $work/win/layout.txt ]] || fail "no layout report"
-  tr -d '\r' <"$work/win/layout.txt" >"$work/layout.txt"
+  [[ -s $win/layout.txt ]] || fail "no layout report"
+  tr -d '\r' <"$win/layout.txt" >"$work/layout.txt"
   # Lines: client DPI PREVIEW W H | control DPI ID X Y W H NEEDW NEEDH CAPTION |
   #        grid DPI ID CLIENTH SCROLLH NEEDROWS | pane DPI X Y W H DRAWW DRAWH
-  problems=$(awk -v cw="$client_w" -v cwp="$client_w_preview" -v ch="$client_h" '
+  problems=$(awk -v cw="$layout_client_w" -v cwp="$layout_client_w_preview" -v ch="$layout_client_h" '
     function scaled(v, dpi) { return int(v * dpi / 96 + 0.5) }
     $1 == "client" && $2 == 96 {
       want = $3 ? cwp " " ch : cw " " ch
@@ -127,7 +152,7 @@ if [[ $mode == layout ]]; then
   exit 0
 fi
 
-wine_launch "$work/win"
+wine_launch "$win"
 "$import" -window "$window" "$shots/dialog-$mode.png" || fail "screenshot failed"
 
 geometry=$("$xdotool" getwindowgeometry --shell "$window")
@@ -148,12 +173,12 @@ case $mode in
     gw=${box%%x*} left=$(cut -d+ -f2 <<<"$box")
     gh=$("$convert" "$shots/dialog-$mode.png" -crop "1x10000+$((left + 234))+0" +repage txt:- |
       awk -F'[ ,:]+' '/#C0DCC0/ { if (first == "") first = $2; last = $2 } END { print last - first + 1 }')
-    ((gw + 2 == client_w && gh + 2 == client_h)) ||
-      fail "the client area without preview is $((gw + 2)) x $((gh + 2)), not $client_w x $client_h"
+    ((gw + 2 == layout_client_w && gh + 2 == layout_client_h)) ||
+      fail "the client area without preview is $((gw + 2)) x $((gh + 2)), not $layout_client_w x $layout_client_h"
     ;;
   preview)
     # The pane's drawing area in the window's picture.
-    crop="${pane_w}x$pane_h+$((border + pane_left))+$((caption + pane_top))"
+    crop="${layout_pane_w}x$layout_pane_h+$((border + layout_pane_left))+$((caption + layout_pane_top))"
     "$convert" "$shots/dialog-$mode.png" -crop "$crop" +repage "$work/pane-before.png"
     "$xdotool" key --window "$window" Down
     sleep 2
@@ -174,30 +199,35 @@ esac
 
 wine_wait_exit "$shots/dialog-$mode-stuck.png" "${keys[*]}"
 
-[[ $work/win/kq73.dat -nt $work/settings.dat ]] || fail "the settings file was not rewritten"
+[[ $win/kq73.dat -nt $work/settings.dat ]] || fail "the settings file was not rewritten"
+if [[ $mode == ok-long-folder ]]; then
+  left=$(cd "$win" && ls -A | LC_ALL=C sort | tr '\n' ' ')
+  [[ $left == ".kq73.dat.kq73-save JWC_TEMP.TXT kq73.dat kq73.exe " ]] ||
+    fail "the folder holds '$left' after OK: a temporary file stayed, or the wrong one went"
+fi
 case $mode in
   ok-* | grid-edit)
-    cmp "$work/win/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT" ||
+    cmp "$win/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT" ||
       fail "the dialog wrote another file than kq73-batch (see $work)"
     ;;
   cancel)
-    cmp "$work/win/JWC_TEMP.TXT" "$work/input.txt" || fail "Cancel changed the exchange file"
-    cmp "$work/win/kq73.dat" "$work/settings.dat" ||
+    cmp "$win/JWC_TEMP.TXT" "$work/input.txt" || fail "Cancel changed the exchange file"
+    cmp "$win/kq73.dat" "$work/settings.dat" ||
       fail "the settings after Cancel differ from those the dialog opened with"
     ;;
   cancel-enter | cancel-enter-mouse | preview | preview-off)
-    cmp "$work/win/JWC_TEMP.TXT" "$work/input.txt" || fail "the exchange file changed without OK"
+    cmp "$win/JWC_TEMP.TXT" "$work/input.txt" || fail "the exchange file changed without OK"
     ;;
   titlebar)
-    cmp "$work/win/JWC_TEMP.TXT" "$work/input.txt" || fail "Cancel changed the exchange file"
-    left=$(head -1 "$work/win/kq73.dat" | tr -d '\r\357\273\277')
-    top=$(sed -n 2p "$work/win/kq73.dat" | tr -d '\r')
+    cmp "$win/JWC_TEMP.TXT" "$work/input.txt" || fail "Cancel changed the exchange file"
+    left=$(head -1 "$win/kq73.dat" | tr -d '\r\357\273\277')
+    top=$(sed -n 2p "$win/kq73.dat" | tr -d '\r')
     [[ $left == 0 && $top == 0 ]] || fail "the settings record $left,$top, not 0,0"
     ;;
   offscreen)
-    cmp "$work/win/JWC_TEMP.TXT" "$work/input.txt" || fail "Cancel changed the exchange file"
-    left=$(head -1 "$work/win/kq73.dat" | tr -d '\r\357\273\277')
-    top=$(sed -n 2p "$work/win/kq73.dat" | tr -d '\r')
+    cmp "$win/JWC_TEMP.TXT" "$work/input.txt" || fail "Cancel changed the exchange file"
+    left=$(head -1 "$win/kq73.dat" | tr -d '\r\357\273\277')
+    top=$(sed -n 2p "$win/kq73.dat" | tr -d '\r')
     ((left >= 0 && left < 1024 && top >= 0 && top < 768)) ||
       fail "the settings record $left,$top, not where the dialog stood"
     ;;

@@ -80,7 +80,6 @@ fi
 # The grid lines of the text grid: rows of this colour across most of a grid's width.
 grid_line_colour='#C0C0C0'
 convert=$(dirname "$import")/convert  # ImageMagick's, beside its import
-layout=$(dirname "$0")/../../app/win32/layout.hpp
 scale() { echo $((($1 * dpi + 48) / 96)); }  # as Windows' MulDiv(pixels, dpi, 96)
 max_border=16  # the widest frame Wine draws beside the client area, in pixels
 
@@ -89,11 +88,9 @@ max_border=16  # the widest frame Wine draws beside the client area, in pixels
 check_rows_visible() {
   local shot=$1 id=$2 width height client_w client_h pane_w pane frame border top x y w h lines
   read -r width height < <("$convert" "$shot" -format '%w %h\n' info:)
-  client_w=$(sed -n 's/.*kClientWidth = \([0-9]*\);.*/\1/p' "$layout")
-  client_h=$(sed -n 's/.*kClientHeight = \([0-9]*\);.*/\1/p' "$layout")
-  pane_w=$(sed -n 's/.*kPaneWidth = \([0-9]*\);.*/\1/p' "$layout")
-  read -r x y w h < <(sed -n "s/.*{$id, Kind::Grid, L\"\", *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\),.*/\1 \2 \3 \4/p" "$layout")
-  [[ -n $client_w && -n $client_h && -n $pane_w && -n ${h:-} ]] || fail "could not read the place of $id from $layout"
+  client_w=$layout_client_w client_h=$layout_client_h pane_w=$((layout_client_w_preview - layout_client_w))
+  read -r x y w h < <(sed -n "s/.*{$id, Kind::Grid, L\"\", *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\),.*/\1 \2 \3 \4/p" "$layout_hpp")
+  [[ -n ${h:-} ]] || fail "could not read the place of $id from $layout_hpp"
   # The picture holds the whole window: the frame Wine draws around the client area, which is
   # as wide as the controls, plus the preview pane while that is on (the settings decide).
   border=""

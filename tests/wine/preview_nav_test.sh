@@ -39,8 +39,8 @@ wine_launch "$work/win"
 
 wine_client_origin
 # The drawing area in window pixels.
-pane_x=$((border + pane_left)) pane_y=$((caption + pane_top))
-crop="${pane_w}x$pane_h+$pane_x+$pane_y"
+pane_x=$((border + layout_pane_left)) pane_y=$((caption + layout_pane_top))
+crop="${layout_pane_w}x$layout_pane_h+$pane_x+$pane_y"
 
 # The drawing area as it is now (without the mouse over it: no hover box).
 shot() {

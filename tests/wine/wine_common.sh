@@ -21,10 +21,24 @@
 
 fail() { echo "FAIL ($mode): $*" >&2; exit 1; }
 
-# The dialog's client area at 100 % (app/win32/layout.hpp): without and with the preview
-# pane, and the pane's drawing area (left, top, width, height) in it.
-readonly client_w=465 client_w_preview=825 client_h=427
-readonly pane_left=469 pane_top=4 pane_w=352 pane_h=326
+# The dialog's client area at 100 %, read from app/win32/layout.hpp: its width without and with
+# the preview pane, its height, and the pane's drawing area (left, top, width, height) in it.
+layout_hpp=$(dirname "${BASH_SOURCE[0]}")/../../app/win32/layout.hpp
+layout_value() {
+  local v
+  v=$(sed -n "s/.*\b$1 = \([0-9]*\)[,;].*/\1/p" "$layout_hpp" | head -1)
+  [[ -n $v ]] || { echo "FAIL: no $1 in $layout_hpp" >&2; exit 1; }
+  echo "$v"
+}
+layout_client_w=$(layout_value kClientWidth)
+layout_client_h=$(layout_value kClientHeight)
+layout_client_w_preview=$((layout_client_w + $(layout_value kPaneWidth)))
+layout_pane_left=$(layout_value kPreviewX)
+layout_pane_top=$(layout_value kPreviewY)
+layout_pane_w=$(layout_value kPreviewW)
+layout_pane_h=$(($(layout_value kPreviewH) - $(layout_value kPreviewStatusH) - $(layout_value kPreviewGap)))
+readonly layout_hpp layout_client_w layout_client_h layout_client_w_preview
+readonly layout_pane_left layout_pane_top layout_pane_w layout_pane_h
 
 # The arguments every dialog test takes; sets mode, kind, exe, batch, fixture, build and the
 # tools, and checks the tools, the exe and the fixture.
@@ -46,8 +60,8 @@ wine_client_origin() {
   geometry=$("$xdotool" getwindowgeometry --shell "$window")
   width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
   height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
-  border=$(((width - client_w_preview) / 2))
-  caption=$((height - client_h - border))
+  border=$(((width - layout_client_w_preview) / 2))
+  caption=$((height - layout_client_h - border))
 }
 skip() {
   if [[ ${KQ73_WINE_REQUIRED:-0} == 1 ]]; then fail "$*"; fi
