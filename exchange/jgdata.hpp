@@ -175,13 +175,17 @@ class TJGdata {
   static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
 
   // ---- Reader ----
-  // Loads and parses the file; true when it was read. False when there is no regular file at
-  // fn, and also when there is one that could not be read whole (ReadFailed tells).
+  // Loads and parses the file, streaming it from disk; true when it was read. False when there
+  // is no regular file at fn, and also when there is one that could not be read to its end
+  // (ReadFailed tells, ReadStatus names the cause; the model then keeps its defaults).
   bool OpenTempFile(const std::u16string& fn);
   // Decodes the bytes of a whole exchange file (byte-order mark, else code page 932),
   // sets MojiCode and passes every line to ParseLine. OpenTempFile's work after reading.
   void LoadBytes(std::string_view bytes);
   void ParseLine(std::u16string_view line);
+  // OpenTempFile's reading: the status of the file's reading (ReadFailed set when out of memory
+  // while parsing).
+  platform::FileStatus LoadFile(const std::u16string& fn);
 
   // ---- Writer core ----
   void S_Init();

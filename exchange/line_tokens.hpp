@@ -34,6 +34,10 @@ class TTokens {
   int Int(int k) const { return TxtToInt((*this)[k]); }
 
  private:
+  // What a code unit did while the line was being split: go on splitting, take the rest of the
+  // line as one token, or stop (the last token the reader keeps is complete).
+  enum class TStep { Next, Rest, Stop };
+
   // The tokens never hold more code units than the line, so one buffer of the line's length
   // suffices; short lines use the inline one.
   void Split(std::u16string_view line) {
@@ -41,36 +45,46 @@ class TTokens {
       heap_ = std::make_unique_for_overwrite<char16_t[]>(line.size());
       buf_ = heap_.get();
     }
-    std::size_t len = 0;
-    int cur = 0;
     start_[0] = 0;
-    bool splitting = true;
-    for (const char16_t c : line) {
-      if (splitting) {
-        if (c == u'"') {  // the quote is dropped; the rest of the line is one token
-          splitting = false;
-          continue;
-        }
-        if (c == u'=') {  // kept; the rest of the line (a file name) joins this token
-          buf_[len++] = c;
-          splitting = false;
-          continue;
-        }
-        if (c == u' ' || c == u'\t') {
-          if (len > start_[cur]) {  // separators collapse
-            if (cur + 1 == kMaxTokens) break;
-            ++cur;
-            start_[cur] = len;
-          }
-          continue;
-        }
-      }
-      if (c < 0x20) continue;  // control characters, and tabs inside quoted text
-      // Surrogate pairs arrive as two units in order and are kept as they come.
-      buf_[len++] = c;
+    std::size_t i = 0;
+    TStep step = TStep::Next;
+    while (i < line.size() && step == TStep::Next) step = SplitUnit(line[i++]);
+    if (step == TStep::Rest) {
+      for (; i < line.size(); ++i) Keep(line[i]);
     }
-    count_ = cur + 1;
-    start_[cur + 1] = len;
+    count_ = cur_ + 1;
+    start_[cur_ + 1] = len_;
+  }
+
+  TStep SplitUnit(char16_t c) {
+    switch (c) {
+      case u'"':  // the quote is dropped; the rest of the line is one token
+        return TStep::Rest;
+      case u'=':  // kept; the rest of the line (a file name) joins this token
+        buf_[len_++] = c;
+        return TStep::Rest;
+      case u' ':
+      case u'\t':
+        return NextToken() ? TStep::Next : TStep::Stop;
+      default:
+        Keep(c);
+        return TStep::Next;
+    }
+  }
+
+  // A separator: ends the current token unless it is empty (separators collapse); false when
+  // that token was the last one kept.
+  bool NextToken() {
+    if (len_ == start_[cur_]) return true;
+    if (cur_ + 1 == kMaxTokens) return false;
+    start_[++cur_] = len_;
+    return true;
+  }
+
+  // Appends a unit to the current token; control characters (and tabs inside quoted text) are
+  // dropped. Surrogate pairs arrive as two units in order and are kept as they come.
+  void Keep(char16_t c) {
+    if (c >= 0x20) buf_[len_++] = c;
   }
 
   std::array<char16_t, 256> local_;
@@ -78,6 +92,8 @@ class TTokens {
   char16_t* buf_ = local_.data();
   // Start of each token in buf_; only the first count_ + 1 entries are ever set or read.
   std::array<std::size_t, kMaxTokens + 1> start_;
+  std::size_t len_ = 0;  // code units in buf_
+  int cur_ = 0;          // the current token's number
   int count_ = 0;
 };
 

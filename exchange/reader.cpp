@@ -114,26 +114,46 @@ constexpr TLineRule kLineRules[] = {
 
 static_assert(std::size(kTextKeywords) == kMaxTextKind + 1, "one table row per text keyword");
 
-// The number of lines a file of these bytes can have at most (every LF, every CR not followed by
-// LF, and a last line without a break).
-std::size_t MostLines(std::string_view bytes) {
-  std::size_t n = 1;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++n;
+// Counts the lines that bytes arriving in pieces can make at most: every LF, every CR not
+// followed by LF, and a last line without a break.
+class TLineCount {
+ public:
+  void Add(std::string_view bytes) {
+    for (const char b : bytes) {
+      if (b == '\n' || (afterCr_ && b != '\n')) ++lines_;  // LF; or a lone CR before b
+      afterCr_ = b == '\r';
+    }
   }
-  return n;
-}
+  std::size_t Most() const { return lines_ + (afterCr_ ? 1 : 0); }
+
+ private:
+  std::size_t lines_ = 1;
+  bool afterCr_ = false;
+};
 
 // Plain lines make most of a big file. Reserving room for one per line of the file (and one
 // entity-list entry per line) at the start means these arrays never move while the file is
 // read, so they are never held twice; the room no line takes is never touched and costs no
 // memory. When the reservation itself fails the arrays grow as they go.
-void ReserveForLines(TJGdata& g, std::string_view bytes) {
+void ReserveForLines(TJGdata& g, std::size_t lines) {
   try {
-    const std::size_t room = MostLines(bytes) + kEntityBlock;
+    const std::size_t room = lines + kEntityBlock;
     g.EntNo.reserve(room);
     g.EntLine.reserve(room);
   } catch (...) {
+  }
+}
+
+// Reads the open file from its start to its end (or to a NUL that ends its text), a piece at a
+// time, handing each piece to take. Stops at the first failure.
+template <class F>
+platform::FileStatus ReadPieces(platform::FileReader& file, std::string& buf, F&& take) {
+  if (const platform::FileStatus s = file.Rewind(); s != platform::FileStatus::Ok) return s;
+  for (;;) {
+    std::size_t got = 0;
+    if (const platform::FileStatus s = file.Read(buf.data(), buf.size(), got); s != platform::FileStatus::Ok)
+      return s;
+    if (got == 0 || !take(std::string_view(buf.data(), got))) return platform::FileStatus::Ok;
   }
 }
 
@@ -146,23 +166,65 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   ReadFailed = false;
   ReadStatus = platform::FileStatus::Ok;
   if (!FileExist(fn)) return false;  // no file, or a folder, FIFO or device: nothing to read
-  std::string bytes;
-  const platform::FileStatus status = platform::ReadWholeFile(fn, bytes);
+  const platform::FileStatus status = LoadFile(fn);
   ReadStatus = status;
   if (status != platform::FileStatus::Ok) {
-    // Gone between the test and the reading counts as missing; anything else is a failure.
+    // What was read of a file that could not be read to its end is dropped: the model stays as
+    // if nothing had been read. Gone between the test and the reading counts as missing;
+    // anything else is a failure.
+    DataFree();
+    DataInit();
+    RGB.fill(0);
     ReadFailed = status != platform::FileStatus::Missing && status != platform::FileStatus::NotRegular;
     return false;
   }
-  LoadBytes(bytes);
   return !ReadFailed;
 }
 
-// The text is decoded a piece at a time, so that the whole file is never held twice.
+// The file is streamed from disk twice, a piece at a time: once to count its lines (for the
+// reservation of the arrays), once to read them; neither its bytes nor its text are ever held
+// whole, so the model's arrays are the only memory that grows with the file. Out of memory
+// while parsing sets ReadFailed and leaves the status Ok, as LoadBytes does.
+platform::FileStatus TJGdata::LoadFile(const std::u16string& fn) {
+  platform::FileReader file;
+  if (const platform::FileStatus s = file.Open(fn); s != platform::FileStatus::Ok) return s;
+  std::string buf;
+  try {
+    buf.resize(platform::kReadPieceBytes);
+  } catch (...) {
+    return platform::FileStatus::OutOfMemory;
+  }
+  TLineCount count;
+  platform::FileStatus status = ReadPieces(file, buf, [&count](std::string_view piece) {
+    count.Add(piece);
+    return true;
+  });
+  if (status != platform::FileStatus::Ok) return status;
+  ReserveForLines(*this, count.Most());
+  TLineDecoder decoder;
+  const auto parse = [this](std::u16string_view line) {
+    if (!ReadFailed) ParseLine(line);  // after a line that failed, the rest is not read
+  };
+  try {
+    status = ReadPieces(file, buf, [&](std::string_view piece) {
+      decoder.Feed(piece, parse);
+      return !decoder.Ended() && !ReadFailed;
+    });
+    if (status == platform::FileStatus::Ok) decoder.Finish(parse);
+  } catch (...) {
+    ReadFailed = true;  // out of memory while decoding: the rest is not read
+  }
+  MojiCode = decoder.Utf8Marked();
+  return status;
+}
+
+// The same lines as from the file, decoded a piece at a time from the bytes in memory.
 void TJGdata::LoadBytes(std::string_view bytes) {
   ReadFailed = false;
   MojiCode = HasUtf8Mark(bytes);
-  ReserveForLines(*this, bytes);
+  TLineCount count;
+  count.Add(bytes);
+  ReserveForLines(*this, count.Most());
   try {
     ForEachDecodedLine(bytes, [this](std::u16string_view line) {
       if (!ReadFailed) ParseLine(line);  // after a line that failed, the rest is not read

@@ -7,6 +7,7 @@
 #include <new>
 #include <chrono>
 #include <random>
+#include <stdexcept>
 #include <utility>
 
 namespace kq73::platform {
@@ -15,6 +16,23 @@ namespace {
 std::function<bool(SaveStep)>& Hook() {
   static std::function<bool(SaveStep)> hook;
   return hook;
+}
+
+std::function<bool(std::uint64_t)>& ReadHookFn() {
+  static std::function<bool(std::uint64_t)> hook;
+  return hook;
+}
+
+// Reads the rest of an open file onto out.
+FileStatus ReadRest(FileReader& file, std::string& out) {
+  out.reserve(static_cast<std::size_t>(file.SizeAtOpen()));
+  char buf[65536];
+  for (;;) {
+    std::size_t got = 0;
+    if (const FileStatus s = file.Read(buf, sizeof buf, got); s != FileStatus::Ok) return s;
+    if (got == 0) return FileStatus::Ok;
+    out.append(buf, got);
+  }
 }
 
 constexpr char kTempAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -65,6 +83,7 @@ const char* FileStatusText(FileStatus status) {
     case FileStatus::FolderNotWritable:
       return "its folder allows no new file (a save writes a temporary file beside it), so nothing was written";
     case FileStatus::ProtectedFile: return "it is the same file as the exchange or settings file";
+    case FileStatus::ChangedWhileRead: return "the file changed while it was read";
   }
   return "unknown failure";
 }
@@ -97,7 +116,69 @@ std::string MessageText(std::string_view bytes) {
   return out;
 }
 
+FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
+  out.clear();
+  FileStatus status = FileStatus::ReadFailed;
+  try {
+    FileReader file;
+    status = file.Open(path);
+    if (status == FileStatus::Ok) status = ReadRest(file, out);
+  } catch (const std::bad_alloc&) {
+    status = FileStatus::OutOfMemory;
+  } catch (const std::length_error&) {
+    status = FileStatus::OutOfMemory;
+  } catch (...) {
+    status = FileStatus::ReadFailed;
+  }
+  if (status != FileStatus::Ok) std::string().swap(out);  // gives the memory back at once
+  return status;
+}
+
 bool ReadFileBytes(const std::u16string& path, std::string& out) { return ReadWholeFile(path, out) == FileStatus::Ok; }
+
+FileReader::FileReader() noexcept = default;
+
+FileReader::~FileReader() { detail::DeleteReaderImpl(impl_); }
+
+FileStatus FileReader::Open(const std::u16string& path) {
+  detail::DeleteReaderImpl(impl_);
+  impl_ = nullptr;
+  offset_ = 0;
+  FileStatus status = FileStatus::OpenFailed;
+  try {
+    impl_ = detail::NewReaderImpl();
+    status = detail::OpenForReading(*impl_, path);
+  } catch (const std::bad_alloc&) {
+    status = FileStatus::OutOfMemory;
+  } catch (...) {
+    status = FileStatus::OpenFailed;
+  }
+  if (status != FileStatus::Ok) {
+    detail::DeleteReaderImpl(impl_);
+    impl_ = nullptr;
+  }
+  return status;
+}
+
+FileStatus FileReader::Read(char* buf, std::size_t size, std::size_t& got) {
+  got = 0;
+  if (impl_ == nullptr || detail::ReadHookFails(offset_)) return FileStatus::ReadFailed;
+  if (const FileStatus s = detail::ReadSome(*impl_, buf, size, got); s != FileStatus::Ok) {
+    got = 0;
+    return s;
+  }
+  offset_ += got;
+  if (got == 0 && size > 0 && detail::ChangedSinceOpen(*impl_)) return FileStatus::ChangedWhileRead;
+  return FileStatus::Ok;
+}
+
+FileStatus FileReader::Rewind() {
+  if (impl_ == nullptr) return FileStatus::ReadFailed;
+  offset_ = 0;
+  return detail::SeekToStart(*impl_);
+}
+
+std::uint64_t FileReader::SizeAtOpen() const noexcept { return impl_ == nullptr ? 0 : detail::OpenedSize(*impl_); }
 
 AtomicFile::AtomicFile() noexcept = default;
 
@@ -173,6 +254,8 @@ void SetSaveFaultHook(std::function<bool(SaveStep)> hook) {
   Hook() = std::move(hook);
 }
 
+void SetReadHook(std::function<bool(std::uint64_t offset)> hook) { ReadHookFn() = std::move(hook); }
+
 namespace detail {
 
 std::string NewTempName() {
@@ -214,6 +297,15 @@ std::string EarlierTempName(std::string_view target) {
 }
 
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+bool ReadHookFails(std::uint64_t offset) {
+  const auto& hook = ReadHookFn();
+  try {
+    return hook && hook(offset);
+  } catch (...) {
+    return true;
+  }
+}
 
 bool SaveFault(SaveStep step) {
   const auto& hook = Hook();

@@ -1,7 +1,8 @@
 // Inside the platform layer: what the POSIX and the Windows file code share (the names of the
-// temporary files of a save and the test hook that makes a save step fail).
+// temporary files of a save, the halves of the save and the piecewise read, and the test hooks).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,5 +52,21 @@ bool HoldsTemp(const AtomicFile::Impl& impl) noexcept;
 
 // True when the test hook asks for the step to fail.
 bool SaveFault(SaveStep step);
+
+// The system's half of FileReader (posix.cpp, win32.cpp); FileReader itself (file_common.cpp)
+// counts the bytes, asks the test hook and tells a file that changed while it was read.
+FileReader::Impl* NewReaderImpl();
+void DeleteReaderImpl(FileReader::Impl* impl) noexcept;
+// Opens the regular file at path for reading and notes its size and time of last change.
+FileStatus OpenForReading(FileReader::Impl& impl, const std::u16string& path);
+// Reads at most size bytes; got == 0 at the end.
+FileStatus ReadSome(FileReader::Impl& impl, char* buf, std::size_t size, std::size_t& got);
+// True when the file's size or time of last change differs from what OpenForReading noted.
+bool ChangedSinceOpen(const FileReader::Impl& impl);
+FileStatus SeekToStart(FileReader::Impl& impl);
+std::uint64_t OpenedSize(const FileReader::Impl& impl);
+
+// True when the test hook asks for the read at offset to fail.
+bool ReadHookFails(std::uint64_t offset);
 
 }  // namespace kq73::platform::detail

@@ -2,13 +2,14 @@
 // the program's own path, the legacy code page (932, Shift-JIS) and the Escape key.
 // Paths are UTF-16 texts. Nothing here throws.
 //
-// Files are read and written whole, and only regular files: a folder, FIFO, device or socket at
-// a path is refused at once, never opened in a way that could block. Every write goes through
+// Files are read whole or in pieces, and only regular files: a folder, FIFO, device or socket
+// at a path is refused at once, never opened in a way that could block. Every write goes through
 // WriteFileAtomic: a temporary file beside the target, flushed to disk and renamed over it, so
 // that the target is either the old file or the complete new one, whatever fails.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -33,6 +34,7 @@ enum class FileStatus {
   NameTooLong,        // the path or one of its names is longer than the system allows
   FolderNotWritable,  // no file may be created or replaced in the target's folder
   ProtectedFile,      // the target is a file the save was told never to replace
+  ChangedWhileRead,   // the file was written to while it was read: its bytes may mix two versions
 };
 
 // The one English text of each status, a few words for messages ("permission denied", ...).
@@ -53,6 +55,37 @@ FileStatus CheckRegularFile(const std::u16string& path);
 FileStatus ReadWholeFile(const std::u16string& path, std::string& out);
 // ReadWholeFile == Ok.
 bool ReadFileBytes(const std::u16string& path, std::string& out);
+
+// A regular file read from its start a piece at a time, so that a big file is never held
+// whole. Open makes the checks ReadWholeFile makes and fails with the same statuses (a folder,
+// FIFO or device is refused at once, never opened in a way that could block). Read gives the
+// next bytes; at the end of the file it tells ChangedWhileRead when the file's size or time of
+// last change is no longer what it was at Open (someone wrote to it meanwhile, so the pieces
+// may not all come from one version of it).
+class FileReader {
+ public:
+  FileReader() noexcept;
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  FileStatus Open(const std::u16string& path);
+  // Reads at most size bytes into buf; got == 0 with Ok at the end of the file.
+  FileStatus Read(char* buf, std::size_t size, std::size_t& got);
+  // Goes back to the start of the file.
+  FileStatus Rewind();
+  // The file's size in bytes when it was opened (0 when not open).
+  std::uint64_t SizeAtOpen() const noexcept;
+
+  struct Impl;  // the system's half (posix.cpp, win32.cpp)
+
+ private:
+  Impl* impl_ = nullptr;
+  std::uint64_t offset_ = 0;  // bytes read since Open or Rewind
+};
+
+// Files too big to hold whole are read in pieces of this many bytes.
+inline constexpr std::size_t kReadPieceBytes = std::size_t{1} << 20;
 
 // A file replaced atomically, written piece by piece. Open creates a temporary file with a new
 // short name (".kq73-" and six letters or digits, no longer than the target's name needs to be)
@@ -152,5 +185,12 @@ inline constexpr std::size_t kSaveWriteChunk = 1 << 20;
 // the system would have failed it (Allocate as out of memory, Write as an I/O error after
 // half of the call's bytes were written). An empty hook removes it.
 void SetSaveFaultHook(std::function<bool(SaveStep)> hook);
+
+// ---- For tests: acting while a file is read ----
+
+// While set, the hook is called before every FileReader::Read with the number of bytes read so
+// far; it may change the file, and when it returns true the read fails as an I/O error would.
+// An empty hook removes it.
+void SetReadHook(std::function<bool(std::uint64_t offset)> hook);
 
 }  // namespace kq73::platform

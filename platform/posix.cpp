@@ -276,44 +276,57 @@ void RemoveLeftOvers(int dir) {
 }
 }  // namespace
 
-FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
-  out.clear();
-  FileStatus status = FileStatus::ReadFailed;
-  try {
-    if (path.empty()) return FileStatus::Missing;
-    const std::string native = NativePath(path);
-    // Only regular files: checking first, opening without blocking and checking the open file
-    // again keeps a FIFO or a device at the path from hanging the program or feeding it
-    // endless bytes.
-    struct stat st {};
-    if (::stat(native.c_str(), &st) != 0) return ErrorStatus(errno, FileStatus::OpenFailed);
-    if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
-    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) return ErrorStatus(errno, FileStatus::OpenFailed);
-    if (::fstat(fd.get(), &st) != 0) return FileStatus::ReadFailed;
-    if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
-    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-      const ssize_t r = ::read(fd.get(), buf, sizeof buf);
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        status = errno == ENOMEM ? FileStatus::OutOfMemory : FileStatus::ReadFailed;
-        break;
-      }
-      if (r == 0) return FileStatus::Ok;
-      out.append(buf, static_cast<std::size_t>(r));
-    }
-  } catch (const std::bad_alloc&) {
-    status = FileStatus::OutOfMemory;
-  } catch (const std::length_error&) {
-    status = FileStatus::OutOfMemory;
-  } catch (...) {
-    status = FileStatus::ReadFailed;
-  }
-  std::string().swap(out);  // gives the memory back at once
-  return status;
+struct FileReader::Impl {
+  Fd fd;
+  struct stat opened {};  // the open file as it was when opened
+};
+
+namespace detail {
+
+FileReader::Impl* NewReaderImpl() { return new FileReader::Impl; }
+void DeleteReaderImpl(FileReader::Impl* impl) noexcept { delete impl; }
+
+FileStatus OpenForReading(FileReader::Impl& f, const std::u16string& path) {
+  if (path.empty()) return FileStatus::Missing;
+  const std::string native = NativePath(path);
+  // Only regular files: checking first, opening without blocking and checking the open file
+  // again keeps a FIFO or a device at the path from hanging the program or feeding it endless
+  // bytes.
+  struct stat st {};
+  if (::stat(native.c_str(), &st) != 0) return ErrorStatus(errno, FileStatus::OpenFailed);
+  if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
+  f.fd.reset(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (f.fd.get() < 0) return ErrorStatus(errno, FileStatus::OpenFailed);
+  if (::fstat(f.fd.get(), &f.opened) != 0) return FileStatus::ReadFailed;
+  if (!S_ISREG(f.opened.st_mode)) return FileStatus::NotRegular;
+  return FileStatus::Ok;
 }
+
+FileStatus ReadSome(FileReader::Impl& f, char* buf, std::size_t size, std::size_t& got) {
+  for (;;) {
+    const ssize_t r = ::read(f.fd.get(), buf, size);
+    if (r >= 0) {
+      got = static_cast<std::size_t>(r);
+      return FileStatus::Ok;
+    }
+    if (errno != EINTR) return errno == ENOMEM ? FileStatus::OutOfMemory : FileStatus::ReadFailed;
+  }
+}
+
+bool ChangedSinceOpen(const FileReader::Impl& f) {
+  struct stat now {};
+  if (::fstat(f.fd.get(), &now) != 0) return true;
+  return now.st_size != f.opened.st_size || now.st_mtim.tv_sec != f.opened.st_mtim.tv_sec ||
+         now.st_mtim.tv_nsec != f.opened.st_mtim.tv_nsec;
+}
+
+FileStatus SeekToStart(FileReader::Impl& f) {
+  return ::lseek(f.fd.get(), 0, SEEK_SET) == 0 ? FileStatus::Ok : FileStatus::ReadFailed;
+}
+
+std::uint64_t OpenedSize(const FileReader::Impl& f) { return static_cast<std::uint64_t>(f.opened.st_size); }
+
+}  // namespace detail
 
 struct AtomicFile::Impl {
   Fd dir;                         // the target's folder

@@ -325,40 +325,54 @@ FileStatus CheckRegularFile(const std::u16string& path) {
   return (attr & FILE_ATTRIBUTE_DIRECTORY) == 0 ? FileStatus::Ok : FileStatus::NotRegular;
 }
 
-FileStatus ReadWholeFile(const std::u16string& path, std::string& out) {
-  out.clear();
-  FileStatus status = FileStatus::ReadFailed;
-  try {
-    if (path.empty()) return FileStatus::Missing;
-    const DWORD attr = ::GetFileAttributesW(Wide(path));
-    if (attr == INVALID_FILE_ATTRIBUTES) return PathErrorStatus(::GetLastError());
-    if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileStatus::NotRegular;
-    Handle h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.ok()) return PathErrorStatus(::GetLastError());
-    if (::GetFileType(h.get()) != FILE_TYPE_DISK) return FileStatus::NotRegular;  // no pipes or devices
-    LARGE_INTEGER size{};
-    if (::GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) out.reserve(static_cast<std::size_t>(size.QuadPart));
-    char buf[65536];
-    for (;;) {
-      DWORD got = 0;
-      if (!::ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) {
-        status = WriteErrorStatus(::GetLastError(), FileStatus::ReadFailed);
-        break;
-      }
-      if (got == 0) return FileStatus::Ok;
-      out.append(buf, got);
-    }
-  } catch (const std::bad_alloc&) {
-    status = FileStatus::OutOfMemory;
-  } catch (const std::length_error&) {
-    status = FileStatus::OutOfMemory;
-  } catch (...) {
-    status = FileStatus::ReadFailed;
-  }
-  std::string().swap(out);  // gives the memory back at once
-  return status;
+struct FileReader::Impl {
+  Handle h{INVALID_HANDLE_VALUE};
+  LARGE_INTEGER size{};  // the open file's size and time of last change when opened
+  FILETIME written{};
+};
+
+namespace detail {
+
+FileReader::Impl* NewReaderImpl() { return new FileReader::Impl; }
+void DeleteReaderImpl(FileReader::Impl* impl) noexcept { delete impl; }
+
+FileStatus OpenForReading(FileReader::Impl& f, const std::u16string& path) {
+  if (path.empty()) return FileStatus::Missing;
+  const DWORD attr = ::GetFileAttributesW(Wide(path));
+  if (attr == INVALID_FILE_ATTRIBUTES) return PathErrorStatus(::GetLastError());
+  if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileStatus::NotRegular;
+  f.h.Reset(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f.h.ok()) return PathErrorStatus(::GetLastError());
+  if (::GetFileType(f.h.get()) != FILE_TYPE_DISK) return FileStatus::NotRegular;  // no pipes or devices
+  if (!::GetFileSizeEx(f.h.get(), &f.size) || !::GetFileTime(f.h.get(), nullptr, nullptr, &f.written))
+    return FileStatus::ReadFailed;
+  return FileStatus::Ok;
 }
+
+FileStatus ReadSome(FileReader::Impl& f, char* buf, std::size_t size, std::size_t& got) {
+  const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, DWORD{1} << 30));
+  DWORD read = 0;
+  if (!::ReadFile(f.h.get(), buf, want, &read, nullptr)) return WriteErrorStatus(::GetLastError(), FileStatus::ReadFailed);
+  got = read;
+  return FileStatus::Ok;
+}
+
+bool ChangedSinceOpen(const FileReader::Impl& f) {
+  LARGE_INTEGER size{};
+  FILETIME written{};
+  if (!::GetFileSizeEx(f.h.get(), &size) || !::GetFileTime(f.h.get(), nullptr, nullptr, &written)) return true;
+  return size.QuadPart != f.size.QuadPart || ::CompareFileTime(&written, &f.written) != 0;
+}
+
+FileStatus SeekToStart(FileReader::Impl& f) {
+  LARGE_INTEGER zero{};
+  return ::SetFilePointerEx(f.h.get(), zero, nullptr, FILE_BEGIN) ? FileStatus::Ok : FileStatus::ReadFailed;
+}
+
+std::uint64_t OpenedSize(const FileReader::Impl& f) { return static_cast<std::uint64_t>(f.size.QuadPart); }
+
+}  // namespace detail
 
 bool FileExists(const std::u16string& path) {
   if (path.empty()) return false;

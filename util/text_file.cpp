@@ -52,81 +52,102 @@ std::string_view UpToNul(std::string_view s) {
   return p == std::string_view::npos ? s : s.substr(0, p);
 }
 
-// The bytes of a UTF-16 text up to its first NUL unit (two zero bytes in either order),
-// without an odd last byte.
-std::string_view Utf16UpToNul(std::string_view s) {
-  const std::size_t n = s.size() / 2;
-  for (std::size_t j = 0; j < n; ++j) {
-    if (s[2 * j] == '\0' && s[2 * j + 1] == '\0') return s.substr(0, 2 * j);
-  }
-  return s.substr(0, 2 * n);
-}
-
-// Decoded pieces hold about this many bytes of the file (more when one line is longer).
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-
-// The end of the first line break at or after `from` in units of `width` bytes (1, or 2 for
-// UTF-16 in the given order); the end of s when there is none. CR LF counts as one break.
-std::size_t EndOfBreakFrom(std::string_view s, std::size_t from, std::size_t width, bool bigEndian) {
-  auto unit = [&](std::size_t j) -> unsigned {
-    if (width == 1) return static_cast<unsigned char>(s[j]);
-    const auto a = static_cast<unsigned char>(s[j]), b = static_cast<unsigned char>(s[j + 1]);
-    return bigEndian ? (unsigned{a} << 8) | b : (unsigned{b} << 8) | a;
-  };
-  for (std::size_t j = from; j + width <= s.size(); j += width) {
-    const unsigned u = unit(j);
-    if (u != '\r' && u != '\n') continue;
-    if (u == '\r' && j + 2 * width <= s.size() && unit(j + width) == '\n') return j + 2 * width;
-    return j + width;
-  }
-  return s.size();
-}
-
 }  // namespace
 
-TTextPieces::TTextPieces(std::string_view bytes) {
-  if (HasUtf8Mark(bytes)) {
+std::size_t TLineDecoder::UnitBytes() const {
+  return encoding_ == TEncoding::Utf16Le || encoding_ == TEncoding::Utf16Be ? 2 : 1;
+}
+
+// The code unit that starts at byte j of pending_ (a byte, or two in the file's order).
+unsigned TLineDecoder::Unit(std::size_t j) const {
+  const auto a = static_cast<unsigned char>(pending_[j]);
+  if (UnitBytes() == 1) return a;
+  const auto b = static_cast<unsigned char>(pending_[j + 1]);
+  return encoding_ == TEncoding::Utf16Be ? (unsigned{a} << 8) | b : (unsigned{b} << 8) | a;
+}
+
+void TLineDecoder::ChooseEncoding() {
+  const std::string_view start = std::string_view(pending_).substr(0, 3);
+  std::size_t mark = 0;
+  if (HasUtf8Mark(start)) {
     encoding_ = TEncoding::Utf8;
-    rest_ = UpToNul(bytes.substr(3));
-  } else if (bytes.substr(0, 2) == "\xFF\xFE") {
+    mark = 3;
+  } else if (start.substr(0, 2) == "\xFF\xFE") {
     encoding_ = TEncoding::Utf16Le;
-    rest_ = Utf16UpToNul(bytes.substr(2));
-  } else if (bytes.substr(0, 2) == "\xFE\xFF") {
+    mark = 2;
+  } else if (start.substr(0, 2) == "\xFE\xFF") {
     encoding_ = TEncoding::Utf16Be;
-    rest_ = Utf16UpToNul(bytes.substr(2));
+    mark = 2;
   } else {
-    rest_ = UpToNul(bytes);
+    encoding_ = TEncoding::Ansi;
+  }
+  pending_.erase(0, mark);
+}
+
+void TLineDecoder::EndAtNul(std::size_t from) {
+  const std::size_t width = UnitBytes();
+  std::size_t nul = std::string::npos;
+  if (width == 1) {
+    nul = pending_.find('\0', from);
+  } else {
+    for (std::size_t j = from; j + width <= pending_.size() && nul == std::string::npos; j += width) {
+      if (Unit(j) == 0) nul = j;
+    }
+  }
+  if (nul == std::string::npos) return;
+  pending_.resize(nul);
+  ended_ = true;
+}
+
+std::size_t TLineDecoder::CompleteLinesEnd(std::size_t from) const {
+  const std::size_t width = UnitBytes();
+  const std::size_t units = pending_.size() / width;
+  for (std::size_t j = units; j-- > from / width;) {
+    const unsigned u = Unit(j * width);
+    if (u == '\n' || (u == '\r' && j + 1 < units)) return (j + 1) * width;
+  }
+  return 0;
+}
+
+void TLineDecoder::Decode(std::string_view bytes) {
+  switch (encoding_) {
+    case TEncoding::Utf8:
+      text_ = platform::DecodeUtf8(bytes);
+      break;
+    case TEncoding::Utf16Le:
+    case TEncoding::Utf16Be:
+      text_ = DecodeUtf16(bytes, encoding_ == TEncoding::Utf16Be);
+      break;
+    default:
+      text_ = platform::DecodeAnsi(bytes);
+      // The code page decoder answers out of memory with an empty text.
+      if (text_.empty() && !bytes.empty()) throw std::bad_alloc();
+      break;
   }
 }
 
 // Line breaks never take part in a multi-byte character of these encodings (nor in a surrogate
-// pair), so decoding the text in pieces cut after a break gives the same units as decoding it
-// whole.
-bool TTextPieces::Next(std::u16string& piece) {
-  piece.clear();
-  if (rest_.empty()) return false;
-  const bool utf16 = encoding_ == TEncoding::Utf16Le || encoding_ == TEncoding::Utf16Be;
-  const bool bigEndian = encoding_ == TEncoding::Utf16Be;
-  const std::size_t width = utf16 ? 2 : 1;
-  std::size_t end = rest_.size();
-  if (rest_.size() > kPieceBytes) end = EndOfBreakFrom(rest_, kPieceBytes - kPieceBytes % width, width, bigEndian);
-  const std::string_view bytes = rest_.substr(0, end);
-  rest_.remove_prefix(end);
-  switch (encoding_) {
-    case TEncoding::Utf8:
-      piece = platform::DecodeUtf8(bytes);
-      break;
-    case TEncoding::Utf16Le:
-    case TEncoding::Utf16Be:
-      piece = DecodeUtf16(bytes, bigEndian);
-      break;
-    case TEncoding::Ansi:
-      piece = platform::DecodeAnsi(bytes);
-      // The code page decoder answers out of memory with an empty text.
-      if (piece.empty()) throw std::bad_alloc();
-      break;
+// pair), so decoding the text in runs cut after a complete break gives the same units as
+// decoding it whole. pending_ always starts at a unit boundary, and what it held before these
+// bytes came was searched already: it has no complete break, and no NUL in its whole units.
+bool TLineDecoder::Take(std::string_view bytes, bool atEnd) {
+  text_.clear();
+  std::size_t from = pending_.size();
+  if (!ended_) pending_.append(bytes);
+  if (encoding_ == TEncoding::Unknown) {
+    if (pending_.size() < 3 && !atEnd) return false;  // the mark is not known yet
+    ChooseEncoding();
+    from = 0;
   }
-  return true;
+  const std::size_t width = UnitBytes();
+  from -= from % width;
+  if (!ended_) EndAtNul(from);
+  // The last whole unit searched before may be a CR that the new bytes complete.
+  const std::size_t cut = atEnd ? pending_.size() : CompleteLinesEnd(from >= width ? from - width : 0);
+  if (cut == 0) return false;
+  Decode(std::string_view(pending_).substr(0, cut));
+  pending_.erase(0, cut);
+  return !text_.empty();
 }
 
 bool HasUtf8Mark(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF"; }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "exchange/jgdata.hpp"
+#include "platform/platform.hpp"
+#include "platform/utf8.hpp"
 #include "model_dump.hpp"
 #include "support/test_tolerances.hpp"
 
@@ -886,6 +890,80 @@ TEST(Reader, EntitiesFileGivesTheSameModelInEveryEncoding) {
     ASSERT_TRUE(g.OpenTempFile(FixturePath(name)));
     EXPECT_FALSE(g.MojiCode);
     EXPECT_EQ(test::ModelDump(g, {.rgb = true, .mojiCode = false}), expected);
+  }
+}
+
+// The entities fixture in one encoding, its body repeated until the file spans several of the
+// pieces it is read in, written into a folder of its own.
+class BigFile {
+ public:
+  explicit BigFile(const char* fixture) {
+    std::ifstream in(std::string(KQ73_FIXTURES) + "/" + fixture, std::ios::binary);
+    const std::string one((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t mark = one.starts_with("\xEF\xBB\xBF") ? 3 : one.starts_with("\xFF\xFE") || one.starts_with("\xFE\xFF") ? 2 : 0;
+    bytes = one;
+    while (bytes.size() < 3 * platform::kReadPieceBytes) bytes += one.substr(mark);
+    dir_ = std::filesystem::temp_directory_path() / ("kq73_big_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "JWC_TEMP.TXT", std::ios::binary) << bytes;
+  }
+  ~BigFile() { std::filesystem::remove_all(dir_); }
+  BigFile(const BigFile&) = delete;
+  BigFile& operator=(const BigFile&) = delete;
+  std::u16string Path() const { return platform::DecodeUtf8((dir_ / "JWC_TEMP.TXT").string()); }
+  std::filesystem::path File() const { return dir_ / "JWC_TEMP.TXT"; }
+  std::string bytes;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// A file of several pieces streamed from disk gives the model of its bytes read in memory.
+TEST(Reader, BigFileStreamedFromDiskGivesTheModelOfItsBytes) {
+  for (const char* name : {"entities-utf8bom.txt", "entities-cp932.txt", "entities-utf16le.txt", "entities-utf16be.txt"}) {
+    SCOPED_TRACE(name);
+    const BigFile file(name);
+    TJGdata fromDisk, fromBytes;
+    ASSERT_TRUE(fromDisk.OpenTempFile(file.Path()));
+    EXPECT_EQ(fromDisk.ReadStatus, platform::FileStatus::Ok);
+    fromBytes.LoadBytes(file.bytes);
+    EXPECT_GT(fromDisk.EntN, 20000);
+    EXPECT_EQ(test::ModelDump(fromDisk), test::ModelDump(fromBytes));
+  }
+}
+
+// A file that cannot be read to its end (an I/O error, or written to meanwhile) leaves the
+// model as if nothing had been read, names the cause and marks the reading failed, wherever the
+// reading stopped.
+TEST(Reader, FileThatCannotBeReadToItsEndLeavesEveryDefault) {
+  const BigFile file("entities-utf8bom.txt");
+  const struct {
+    const char* name;
+    bool fail;  // the read fails; otherwise the file grows
+    platform::FileStatus status;
+  } cases[] = {
+      {"read error", true, platform::FileStatus::ReadFailed},
+      {"changed while read", false, platform::FileStatus::ChangedWhileRead},
+  };
+  for (const auto& c : cases) {
+    for (const bool whileParsing : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (whileParsing ? ", while parsing" : ", while counting lines"));
+      std::filesystem::resize_file(file.File(), file.bytes.size());
+      // The file is read twice: first its lines are counted, then parsed.
+      platform::SetReadHook([&, starts = 0](std::uint64_t offset) mutable {
+        if (offset == 0) ++starts;
+        if (starts != (whileParsing ? 2 : 1) || offset != platform::kReadPieceBytes) return false;
+        if (c.fail) return true;
+        std::ofstream(file.File(), std::ios::binary | std::ios::app) << "0 0 1 1\r\n";
+        return false;
+      });
+      TJGdata g;
+      EXPECT_FALSE(g.OpenTempFile(file.Path()));
+      platform::SetReadHook({});
+      EXPECT_TRUE(g.ReadFailed);
+      EXPECT_EQ(g.ReadStatus, c.status);
+      Unchanged(g);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
@@ -404,6 +405,95 @@ TEST_F(Platform, ReadTellsAMissingFileFromAFailedReading) {
     EXPECT_EQ(platform::ReadWholeFile(u"/proc/self/mem", read), platform::FileStatus::ReadFailed);
     EXPECT_EQ(read, "");
   }
+}
+
+// Reading in pieces gives the file's bytes in order, again after a rewind, and names the
+// cause of every failure the way the whole read does.
+TEST_F(Platform, FileReaderReadsInPiecesAndNamesTheCause) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 300000; ++i) bytes += std::to_string(i) + " \x82\xA0\r\n";
+  const std::u16string path = Path("big.txt");
+  ASSERT_TRUE(platform::WriteFileBytes(path, {bytes}));
+  platform::FileReader file;
+  ASSERT_EQ(file.Open(path), platform::FileStatus::Ok);
+  EXPECT_EQ(file.SizeAtOpen(), bytes.size());
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    std::string read;
+    char buf[4099];
+    std::size_t got = 0;
+    do {
+      ASSERT_EQ(file.Read(buf, sizeof buf, got), platform::FileStatus::Ok);
+      read.append(buf, got);
+    } while (got > 0);
+    EXPECT_EQ(read, bytes);
+    ASSERT_EQ(file.Rewind(), platform::FileStatus::Ok);
+  }
+
+  fs::create_directory(dir_ / "folder");
+  fs::create_symlink(dir_ / "loop-b", dir_ / "loop-a");
+  fs::create_symlink(dir_ / "loop-a", dir_ / "loop-b");
+  const struct {
+    const char* name;
+    platform::FileStatus status;
+  } cases[] = {
+      {"missing.txt", platform::FileStatus::Missing},
+      {"missing/x.txt", platform::FileStatus::Missing},
+      {"folder", platform::FileStatus::NotRegular},
+      {"loop-a", platform::FileStatus::TooManyLinks},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::FileReader other;
+    EXPECT_EQ(other.Open(Path(c.name)), c.status);
+    std::size_t got = 1;
+    char buf[16];
+    EXPECT_EQ(other.Read(buf, sizeof buf, got), platform::FileStatus::ReadFailed);  // nothing open
+    EXPECT_EQ(got, 0u);
+  }
+}
+
+// A file written to while it is read ends its reading with ChangedWhileRead, whether it grew,
+// shrank or only got a new time of change; the whole read says so too. A read the test hook
+// fails is a read error.
+TEST_F(Platform, FileReaderTellsAFileChangedWhileRead) {
+  const std::string bytes(200000, 'x');
+  const std::u16string path = Path("f.txt");
+  const fs::path file = dir_ / "f.txt";
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"grew", [&] { std::ofstream(file, std::ios::binary | std::ios::app) << "more"; }},
+      {"shrank", [&] { fs::resize_file(file, 10); }},
+      {"rewritten, same size",
+       [&] {
+         const struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(platform::WriteFileBytes(path, {bytes}));
+    platform::SetReadHook([&, done = false](std::uint64_t offset) mutable {
+      if (offset > 0 && !done) {
+        done = true;
+        c.change();
+      }
+      return false;
+    });
+    std::string read;
+    EXPECT_EQ(platform::ReadWholeFile(path, read), platform::FileStatus::ChangedWhileRead);
+    platform::SetReadHook({});
+    EXPECT_EQ(read, "");
+  }
+  ASSERT_TRUE(platform::WriteFileBytes(path, {bytes}));
+  platform::SetReadHook([](std::uint64_t offset) { return offset > 0; });
+  std::string read;
+  EXPECT_EQ(platform::ReadWholeFile(path, read), platform::FileStatus::ReadFailed);
+  platform::SetReadHook({});
+  EXPECT_EQ(platform::ReadWholeFile(path, read), platform::FileStatus::Ok);
+  EXPECT_EQ(read, bytes);
 }
 
 // A real full disk: a small file system where the new file does not fit. Needs the right to
