@@ -10,15 +10,14 @@
 #include "app/dialog_numbers.hpp"
 #include "app/status_text.hpp"
 #include "exchange/value_rules.hpp"
+#include "util/tolerances.hpp"
 
 namespace kq73 {
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180;
 constexpr double kFullCircleDeg = 360, kQuarterDeg = 90;
 
-bool IsFinite(TPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 double Cross(TPoint a, TPoint b) { return a.x * b.y - a.y * b.x; }
 
 // Merges a stream of points into a polyline whose segments pass within tol of every point of
@@ -176,11 +175,11 @@ class TCollector final : public TCurveSink {
     double sweep = std::fmod(a.ea - a.sa, kFullCircleDeg);
     if (!(sweep > 0)) sweep += kFullCircleDeg;  // equal angles: the whole turn
     // A chord of angle t has the sagitta r (1 - cos(t / 2)) <= tol when t <= 2 acos(1 - tol / r).
-    const double step = 2 * std::acos(std::max(-1.0, 1 - tol_ / a.r)) / kDegToRad;
+    const double step = 2 * std::acos(std::max(-1.0, 1 - tol_ / a.r)) / kRadPerDegExact;
     const int pieces = static_cast<int>(std::clamp(std::ceil(sweep / step), 1.0, kMaxArcPieces));
     auto at = [&](int k) {
       const double deg = a.sa + sweep * k / pieces;
-      return TPoint{a.cx + a.r * std::cos(deg * kDegToRad), a.cy + a.r * std::sin(deg * kDegToRad)};
+      return TPoint{a.cx + a.r * std::cos(deg * kRadPerDegExact), a.cy + a.r * std::sin(deg * kRadPerDegExact)};
     };
     TPoint from = at(0);
     for (int k = 1; k <= pieces; ++k) {
@@ -207,7 +206,7 @@ class TCollector final : public TCurveSink {
 class TBox {
  public:
   void Add(TPoint p) {
-    if (!IsFinite(p)) return;
+    if (!IsFinitePoint(p)) return;
     if (!any_) {
       x0_ = x1_ = p.x, y0_ = y1_ = p.y, any_ = true;
       return;
@@ -220,7 +219,7 @@ class TBox {
     double sweep = std::fmod(a.ea - a.sa, kFullCircleDeg);
     if (!(sweep > 0)) sweep += kFullCircleDeg;  // equal angles: the whole turn
     auto at = [&](double deg) {
-      return TPoint{a.cx + a.r * std::cos(deg * kDegToRad), a.cy + a.r * std::sin(deg * kDegToRad)};
+      return TPoint{a.cx + a.r * std::cos(deg * kRadPerDegExact), a.cy + a.r * std::sin(deg * kRadPerDegExact)};
     };
     Add(at(a.sa));
     Add(at(a.sa + sweep));
@@ -351,7 +350,7 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
     if (in.JG) {
       for (int k = 1; k <= c.pointCount; ++k) {
         const TPoint p = IPoint(*in.JG, k);
-        if (!IsFinite(p)) continue;
+        if (!IsFinitePoint(p)) continue;
         out.points.push_back({k, p.x, p.y});
         pointBox.Add(p);
       }

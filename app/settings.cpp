@@ -21,7 +21,6 @@ namespace {
 constexpr int kDefaultLeft = 50, kDefaultTop = 50;
 constexpr int kDefaultMode = 0;
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // A switch line: "1" is on and "0" off (spaces around them allowed); anything else, or no
 // line at all, gives the default.
@@ -80,7 +79,7 @@ void TForm1::OpenDatFile() {
 
 void TForm1::SaveDatFile() {
   try {
-    std::string text(kUtf8Bom);
+    std::string text(kUtf8Mark);
     for (const std::u16string& line : {IntToTxt(view_.Left()), IntToTxt(view_.Top()), IntToTxt(CrvMode),
                                        FltToTxt(Crv1_a), IntToTxt(Crv_n), IntToTxt(PreviewShown ? 1 : 0),
                                        IntToTxt(CurveAttribute ? 1 : 0), IntToTxt(ToleranceOn ? 1 : 0),

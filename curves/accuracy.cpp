@@ -61,7 +61,7 @@ double ToleranceFloor(const TJGdata& JG) {
   for (int k = 1; k <= kLastPointNo && k < static_cast<int>(JG.IPoints.size()); ++k) {
     if (!JG.IPoints[k].flg) continue;
     const TPoint q = IPoint(JG, k);
-    if (std::isfinite(q.x) && std::isfinite(q.y)) size = std::max({size, std::fabs(q.x), std::fabs(q.y)});
+    if (IsFinitePoint(q)) size = std::max({size, std::fabs(q.x), std::fabs(q.y)});
   }
   return kMinToleranceRel * size;
 }

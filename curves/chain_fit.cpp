@@ -10,8 +10,6 @@ namespace kq73 {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadPerDegExact = kPi / 180;
 
 TPoint Sub(TPoint a, TPoint b) { return {a.x - b.x, a.y - b.y}; }
 TPoint Add(TPoint a, TPoint b) { return {a.x + b.x, a.y + b.y}; }

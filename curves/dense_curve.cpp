@@ -11,7 +11,6 @@ namespace kq73 {
 
 namespace {
 
-constexpr double kRadPerDegExact = 3.14159265358979323846 / 180;
 
 double Largest(TPoint a) { return std::max(std::fabs(a.x), std::fabs(a.y)); }
 

@@ -67,8 +67,6 @@ void BasisDeriv(int m, int k, const double* T, int Tn, const double* N, double* 
   }
 }
 
-bool IsFinite(TPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // The points the spline passes through: consecutive points whose chord is at most
 // kChordMergeTol of the total length count as one point (the first of them is kept; the last
 // point of the figure always stays, so the curve still ends on it). An empty chord would give
@@ -166,7 +164,7 @@ void CrvNUBSplineFit(const TFigure& fig, const TCurveParams& prm, TCurveSink& si
         C.x = C.x + b * Q[i].x;
         C.y = C.y + b * Q[i].y;
       }
-      if (IsFinite(C)) {
+      if (IsFinitePoint(C)) {
         if (k > 0 && have_prev)
           out.LineTo(C);
         else

@@ -47,8 +47,6 @@ class TGridNumbers {
   TCurveGrids* g_;
 };
 
-bool IsFinitePoint(TPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 enum TSpanMode { kInner = 0, kFirst = 1, kLast = 2 };
 
 // Draws the window's span [KN[d], KN[d+1]] with steps + 1 samples at accumulated parameters.

@@ -82,8 +82,6 @@ inline TPoint ClosedPoint(int m, int nd, int J, const double* E, const TPoint* Q
   return C;
 }
 
-inline bool IsFinitePoint(TPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // What both kinds build from the indicated points: the point count n, the closed flag, the
 // number of control points nd (the closing point of a closed figure dropped), the order K,
 // the number of basis functions m, the knots T and BasisRow's work table E.

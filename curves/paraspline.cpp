@@ -70,7 +70,7 @@ void CrvParaSpline(const TFigure& fig, const TCurveParams& prm, TCurveSink& sink
   std::vector<TPoint> Q(nd);
   for (int c = 0; c < nd; ++c) {
     Q[c] = {bx[c], by[c]};
-    if (!para::IsFinitePoint(Q[c])) return;
+    if (!IsFinitePoint(Q[c])) return;
   }
   f.Draw(sink, prm.Crv_n, Q.data(), true);
 }

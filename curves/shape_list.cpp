@@ -9,7 +9,6 @@ namespace kq73 {
 
 namespace {
 constexpr double kFullCircleDeg = 360;
-constexpr double kRadPerDegExact = 3.14159265358979323846 / 180;
 }  // namespace
 
 TShapeCounts TShapeList::Counts() const {

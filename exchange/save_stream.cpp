@@ -49,7 +49,7 @@ void TSaveStream::Take(std::string_view lines, bool ascii) noexcept {
   if (!Ready()) return;
   try {
     if (utf8_ && !wroteMark_) {
-      status_ = file_.Write(kUtf8Bom);
+      status_ = file_.Write(kUtf8Mark);
       wroteMark_ = true;
     }
     std::string storage;

@@ -8,10 +8,10 @@
 
 #include "exchange/command_buffer.hpp"
 #include "platform/platform.hpp"
+#include "util/text_file.hpp"
 
 namespace kq73 {
 
-inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // The whole file when nothing was buffered: Jw_cad then draws nothing.
 inline constexpr std::string_view kNothingFile = "hq\r\n";
 

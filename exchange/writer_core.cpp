@@ -55,8 +55,8 @@ std::string TJGdata::OutputBytes() const {
     const std::string_view body =
         t_Mem.Count() == 0 ? kNothingFile : EncodeLines(t_Mem.Bytes(), t_Mem.IsAscii(), MojiCode, storage);
     std::string out;
-    out.reserve((MojiCode ? kUtf8Bom.size() : 0) + body.size());
-    if (MojiCode) out.append(kUtf8Bom);
+    out.reserve((MojiCode ? kUtf8Mark.size() : 0) + body.size());
+    if (MojiCode) out.append(kUtf8Mark);
     out.append(body);
     return out;
   } catch (...) {
@@ -99,7 +99,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     std::string storage;
     const std::string_view body =
         t_Mem.Count() == 0 ? kNothingFile : EncodeLines(t_Mem.Bytes(), t_Mem.IsAscii(), MojiCode, storage);
-    SaveStatus = platform::WriteFileAtomic(fn, {MojiCode ? kUtf8Bom : std::string_view(), body});
+    SaveStatus = platform::WriteFileAtomic(fn, {MojiCode ? kUtf8Mark : std::string_view(), body});
   } catch (...) {
     SaveStatus = platform::FileStatus::OutOfMemory;  // the code page 932 copy could not be made
   }

@@ -8,6 +8,7 @@
 
 #include "app/preview_labels.hpp"
 #include "util/text.hpp"
+#include "util/tolerances.hpp"
 
 namespace kq73 {
 
@@ -30,7 +31,6 @@ constexpr double kLabelFontPx = 11;
 constexpr TLabelMetrics kLabelMetrics{6.1, 12, kFirstDotRadius + 2};
 constexpr double kLabelDescent = 2.5;
 constexpr double kFullCircleDeg = 360, kHalfCircleDeg = 180;
-constexpr double kDegToRad = 3.14159265358979323846 / 180;
 
 void AppendNum(std::string& out, double v) {
   char buf[64];
@@ -45,14 +45,13 @@ void AppendXY(std::string& out, char cmd, TPoint q) {
   AppendNum(out, q.y);
 }
 
-bool IsFinite(TPoint q) { return std::isfinite(q.x) && std::isfinite(q.y); }
 
 // Path data of points in pane pixels: a run of finite points joined, a non-finite one breaks it.
 void AppendRun(std::string& d, const TPreviewFrame& f, const std::vector<TPoint>& pts) {
   bool started = false;
   for (const TPoint& q : pts) {
     const TPoint px = f.ToPixel(q);
-    if (!IsFinite(px)) {
+    if (!IsFinitePoint(px)) {
       started = false;
       continue;
     }
@@ -69,16 +68,16 @@ void AppendArc(std::string& d, const TPreviewFrame& f, const TPreviewArc& a) {
   if (!(sweep > 0)) sweep += kFullCircleDeg;  // equal angles: the whole turn
   const double r = a.r * f.scale;
   auto at = [&](double deg) {
-    return f.ToPixel({a.cx + a.r * std::cos(deg * kDegToRad), a.cy + a.r * std::sin(deg * kDegToRad)});
+    return f.ToPixel({a.cx + a.r * std::cos(deg * kRadPerDegExact), a.cy + a.r * std::sin(deg * kRadPerDegExact)});
   };
   const int pieces = sweep > kHalfCircleDeg ? 2 : 1;
   const TPoint start = at(a.sa);
-  if (!IsFinite(start) || !std::isfinite(r)) return;
+  if (!IsFinitePoint(start) || !std::isfinite(r)) return;
   std::string part;
   AppendXY(part, 'M', start);
   for (int k = 1; k <= pieces; ++k) {
     const TPoint end = at(a.sa + sweep * k / pieces);
-    if (!IsFinite(end)) return;
+    if (!IsFinitePoint(end)) return;
     part += " A";
     AppendNum(part, r);
     part += ' ';
@@ -118,7 +117,7 @@ std::string PreviewSvgDocument(const TPreview& p, std::u16string_view caption) {
     std::string pts;
     for (const TPoint& q : line) {
       const TPoint px = f.ToPixel(q);
-      if (!IsFinite(px)) continue;
+      if (!IsFinitePoint(px)) continue;
       if (!pts.empty()) pts += ' ';
       AppendNum(pts, px.x);
       pts += ',';
@@ -137,7 +136,7 @@ std::string PreviewSvgDocument(const TPreview& p, std::u16string_view caption) {
   // The points; point 1 as a ring, so a closed figure's last point shows on it.
   for (const TPreviewPoint& q : p.points) {
     const TPoint px = f.ToPixel({q.x, q.y});
-    if (!IsFinite(px)) continue;
+    if (!IsFinitePoint(px)) continue;
     out += "<circle cx=\"";
     AppendNum(out, px.x);
     out += "\" cy=\"";

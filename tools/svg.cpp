@@ -12,6 +12,8 @@
 #include "app/status_text.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
+#include "util/text_file.hpp"
+#include "util/tolerances.hpp"
 
 namespace kq73 {
 
@@ -31,7 +33,6 @@ constexpr double kCaptionX = 10, kCaptionY = 22, kCaptionSize = 13;
 constexpr double kNoteY = 42;  // the baseline of the note under the caption
 constexpr double kArcStepDeg = 3;  // one chord per this many degrees of an arc
 constexpr double kFullCircleDeg = 360;
-constexpr double kDegToRad = 3.14159265358979323846 / 180;
 
 struct TXY {
   double x = 0, y = 0;
@@ -68,11 +69,11 @@ std::vector<TXY> ArcPoints(const TSvgArc& a) {
   double sweep = std::fmod(a.ea - a.sa, kFullCircleDeg);
   if (!(sweep > 0)) sweep += kFullCircleDeg;  // equal angles: the whole turn
   const int steps = std::max(2, static_cast<int>(std::ceil(sweep / kArcStepDeg)));
-  const double c = std::cos(a.ka * kDegToRad), s = std::sin(a.ka * kDegToRad);
+  const double c = std::cos(a.ka * kRadPerDegExact), s = std::sin(a.ka * kRadPerDegExact);
   std::vector<TXY> pts;
   pts.reserve(steps + 1);
   for (int k = 0; k <= steps; ++k) {
-    const double th = (a.sa + sweep * k / steps) * kDegToRad;
+    const double th = (a.sa + sweep * k / steps) * kRadPerDegExact;
     const double u = a.r * std::cos(th), v = a.r * a.h * std::sin(th);
     pts.push_back({a.cx + u * c - v * s, a.cy + u * s + v * c});
   }
@@ -232,7 +233,7 @@ void AppendRun(std::string& d, TCurveCells& cells, const TFit& fit, const TPoint
 }  // namespace
 
 void AddExchangeShapes(std::string_view bytes, TSvgPicture& pic) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (HasUtf8Mark(bytes)) bytes.remove_prefix(kUtf8Mark.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
     std::size_t j = i;

@@ -71,7 +71,7 @@ void TLineDecoder::ChooseEncoding() {
   std::size_t mark = 0;
   if (HasUtf8Mark(start)) {
     encoding_ = TEncoding::Utf8;
-    mark = 3;
+    mark = kUtf8Mark.size();
   } else if (start.substr(0, 2) == "\xFF\xFE") {
     encoding_ = TEncoding::Utf16Le;
     mark = 2;
@@ -150,10 +150,10 @@ bool TLineDecoder::Take(std::string_view bytes, bool atEnd) {
   return !text_.empty();
 }
 
-bool HasUtf8Mark(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF"; }
+bool HasUtf8Mark(std::string_view bytes) { return bytes.starts_with(kUtf8Mark); }
 
 std::u16string DecodeTextFile(std::string_view bytes) {
-  if (HasUtf8Mark(bytes)) return platform::DecodeUtf8(UpToNul(bytes.substr(3)));
+  if (HasUtf8Mark(bytes)) return platform::DecodeUtf8(UpToNul(bytes.substr(kUtf8Mark.size())));
   const std::string_view mark = bytes.substr(0, 2);
   if (mark == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
   if (mark == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);

@@ -8,7 +8,11 @@
 
 namespace kq73 {
 
-// True when the bytes begin with the UTF-8 byte-order mark EF BB BF.
+// The UTF-8 byte-order mark: it starts a file in UTF-8 (the exchange file read or written in
+// UTF-8, the settings file).
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// True when the bytes begin with kUtf8Mark.
 bool HasUtf8Mark(std::string_view bytes);
 
 // The text of a whole file: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE and is

@@ -35,6 +35,12 @@ inline constexpr double kRadPerDeg = 0.017453292519943277778;
 // Pi to extended precision, used by Arc3Deg.
 inline constexpr long double kPiExt = 3.1415926535897932385L;
 
+// Pi, and radians per degree, to the full precision of a double: for drawing and measuring arcs
+// (the preview, the pictures, the accuracy filters). The routines whose numbers are written use
+// the rounded kFullTurn and kRadPerDeg above instead.
+inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double kRadPerDegExact = kPi / 180;
+
 // A dimension written without a text shows its length rounded to a multiple of this.
 // Drawing units.
 inline constexpr double kDimTextStep = 1e-10;

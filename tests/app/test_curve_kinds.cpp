@@ -12,6 +12,7 @@
 #include "app/preview.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
+#include "util/tolerances.hpp"
 
 namespace kq73 {
 namespace {
@@ -34,9 +35,8 @@ class TShapeRecorder final : public TCurveSink {
   }
   void OnArc(double cx, double cy, double r, double sa, double ea) override {
     ++out_.arcs;
-    constexpr double kRad = 3.14159265358979323846 / 180;
-    out_.ends.push_back({cx + r * std::cos(sa * kRad), cy + r * std::sin(sa * kRad)});
-    out_.ends.push_back({cx + r * std::cos(ea * kRad), cy + r * std::sin(ea * kRad)});
+    out_.ends.push_back({cx + r * std::cos(sa * kRadPerDegExact), cy + r * std::sin(sa * kRadPerDegExact)});
+    out_.ends.push_back({cx + r * std::cos(ea * kRadPerDegExact), cy + r * std::sin(ea * kRadPerDegExact)});
   }
 
  private:

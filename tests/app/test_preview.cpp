@@ -80,11 +80,10 @@ TRunInput InputOf(const FakeView& v, const TForm1& f) {
 }
 
 void ExpectAllFinite(const TPreview& p) {
-  auto finite = [](TPoint q) { return std::isfinite(q.x) && std::isfinite(q.y); };
   for (const auto& q : p.points) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y)) << "point " << q.no;
-  for (const TPoint& q : p.controlPolygon) EXPECT_TRUE(finite(q));
+  for (const TPoint& q : p.controlPolygon) EXPECT_TRUE(IsFinitePoint(q));
   for (const auto& line : p.polylines)
-    for (const TPoint& q : line) ASSERT_TRUE(finite(q) && finite(p.frame.ToPixel(q)));
+    for (const TPoint& q : line) ASSERT_TRUE(IsFinitePoint(q) && IsFinitePoint(p.frame.ToPixel(q)));
   for (const auto& a : p.arcs) EXPECT_TRUE(std::isfinite(a.cx + a.cy + a.r + a.sa + a.ea));
   EXPECT_TRUE(std::isfinite(p.frame.x0) && std::isfinite(p.frame.y1) && std::isfinite(p.frame.left) &&
               std::isfinite(p.frame.top));

@@ -15,8 +15,6 @@
 namespace kq73::test {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 const std::vector<TPoint> kOpenFigure = {{0, 0}, {3, 4}, {7, 5}, {10, 1}, {14, -2}, {18, 2}, {21, 6}};
 const std::vector<TPoint> kClosedFigure = {{0, 0}, {4, -1}, {8, 2}, {7, 6}, {3, 7}, {-1, 4}, {0, 0}};
 
