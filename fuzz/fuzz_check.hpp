@@ -37,7 +37,7 @@ inline TJGdata& NewModel(int slot = 0) {
 // a and b are the same number once written with fifteen significant digits and read back.
 inline bool SameNumber(double a, double b) {
   if (a == b) return true;
-  return std::fabs(a - b) <= kRoundTripRelTol * std::fmax(std::fabs(a), std::fabs(b));
+  return WithinTol(a, b, kRoundTripRelTol * std::fmax(std::fabs(a), std::fabs(b)));
 }
 
 // The whole text is one number of the C locale's grammar, and a finite one.

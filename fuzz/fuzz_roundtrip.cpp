@@ -101,7 +101,7 @@ bool Matches(const Rec& want, const Rec& got) {
     const std::u16string* st = Find(got.texts, "st");
     if (!st) return false;
     const double len = TxtToFlt(*st);
-    if (!(std::fabs(len - want.measured) <= kDimTextStep + kRoundTripRelTol * want.measured)) return false;
+    if (!WithinTol(len, want.measured, kDimTextStep + kRoundTripRelTol * want.measured)) return false;
   }
   return true;
 }
@@ -250,7 +250,7 @@ class Expect {
     switch (yn) {
       case kEntLine: {
         const auto& e = g_.EntLine[no];
-        if (std::fabs(e.x2 - e.x1) < kEqTol && std::fabs(e.y2 - e.y1) < kEqTol) return;
+        if (SamePoint(e.x1, e.y1, e.x2, e.y2)) return;
         Rec r("line");
         LineAtt(r, e.att);
         r.N("x1", e.x1).N("y1", e.y1).N("x2", e.x2).N("y2", e.y2);
@@ -259,7 +259,7 @@ class Expect {
       }
       case kEntCirc: {
         const auto& e = g_.EntCirc[no];
-        if (e.cr <= kEqTol) return;
+        if (!AboveTol(e.cr)) return;
         Rec r("circle");
         LineAtt(r, e.att);
         r.N("cx", e.cx).N("cy", e.cy).N("cr", e.cr);
@@ -268,7 +268,7 @@ class Expect {
       }
       case kEntArc: {
         const auto& e = g_.EntArc[no];
-        if (e.cr <= kEqTol || std::fabs(e.he) <= kEqTol) return;
+        if (!AboveTol(e.cr) || IsZero(e.he)) return;
         Rec r("arc");
         LineAtt(r, e.att);
         r.N("cx", e.cx).N("cy", e.cy).N("cr", e.cr).N("sa", e.sa).N("ea", e.ea).N("he", e.he).N("ka", e.ka);
@@ -298,7 +298,7 @@ class Expect {
         Rec r("mark");
         PointAtt(r, e.att);
         const int cod = e.cod < kMarkCodeLow || e.cod > kMarkCodeHigh ? kMarkCodeOfUnknown : e.cod;
-        r.N("px", e.px).N("py", e.py).N("bai", std::fabs(e.bai) <= kEqTol ? 1.0 : e.bai).N("ang", e.ang).I("cod", cod);
+        r.N("px", e.px).N("py", e.py).N("bai", IsZero(e.bai) ? 1.0 : e.bai).N("ang", e.ang).I("cod", cod);
         out.push_back(r);
         return;
       }
@@ -306,7 +306,7 @@ class Expect {
         const auto& e = g_.EntDim[no];
         const TJwwEntLine& l = e.lin;
         const TJwwEntText& t = e.txt;
-        if (std::fabs(l.x1 - l.x2) < kEqTol && std::fabs(l.y1 - l.y2) < kEqTol) return;
+        if (SamePoint(l.x1, l.y1, l.x2, l.y2)) return;
         if (NoDirection(t.x2, t.y2)) return;
         const bool measured = TxtStrip(t.st).empty();
         const double len = Dist2P(l.x1, l.y1, l.x2, l.y2);
@@ -352,7 +352,7 @@ class Expect {
       case kEntSldE: {
         const bool c = yn == kEntSldC;
         const auto& e = c ? g_.EntSldC[no] : g_.EntSldE[no];
-        if (e.cr <= kEqTol || std::fabs(e.he) <= kEqTol) return;
+        if (!AboveTol(e.cr) || IsZero(e.he)) return;
         const bool codeOk = c ? (e.fl == 0 || e.fl == 5 || e.fl == 100 || e.fl == -1) : (e.fl == 0 || e.fl == 100);
         if (!codeOk) return;
         Rec r(c ? "sc" : "se");
@@ -366,7 +366,7 @@ class Expect {
       case kEntSldG: {
         const bool o = yn == kEntSldO;
         const auto& e = o ? g_.EntSldO[no] : g_.EntSldG[no];
-        if (e.cr <= kEqTol || std::fabs(e.he) <= kEqTol || e.ri <= kEqTol || !(e.ri < e.cr - kEqTol)) return;
+        if (!AboveTol(e.cr) || IsZero(e.he) || !AboveTol(e.ri) || !ClearlyBelow(e.ri, e.cr)) return;
         Rec r(o ? "so" : "sg");
         SolidAtt(r, e.att, e.Color, false);
         GotRound(r, e);
@@ -379,12 +379,12 @@ class Expect {
   }
 
  private:
-  static bool NoDirection(double x, double y) { return std::fabs(x) <= kEqTol && std::fabs(y) <= kEqTol; }
+  static bool NoDirection(double x, double y) { return IsZero(x) && IsZero(y); }
   // Two written corners are the same point for the writer.
-  static bool Same(Pt a, Pt b) { return std::fabs(a.x - b.x) < kEqTol && std::fabs(a.y - b.y) < kEqTol; }
+  static bool Same(Pt a, Pt b) { return SamePoint(a.x, a.y, b.x, b.y); }
   // Two corners read from the file coincide for the reader.
   static bool Coincide(Pt a, Pt b) {
-    return std::fabs(a.x - b.x) <= kSolidCornerTol && std::fabs(a.y - b.y) <= kSolidCornerTol;
+    return PointsWithinTol(a.x, a.y, b.x, b.y, kSolidCornerTol);
   }
   // The number as the file holds it.
   static double Written(double v) { return TxtToFlt(FltToTxt(v)); }

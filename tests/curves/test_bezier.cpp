@@ -197,12 +197,5 @@ TEST(CrvBezierFit, ClosedCurveIsSmoothAtTheClosingPoint) {
   EXPECT_NEAR(first.y2 - first.y1, last.y2 - last.y1, 1e-5);
 }
 
-TEST(CrvBezierFit, TooFewDistinctPointsDrawNothing) {
-  EXPECT_TRUE(RunCurve(CrvBezierFit, {}).empty());
-  EXPECT_TRUE(RunCurve(CrvBezierFit, {{1, 1}}).empty());
-  // Two equal points: no stroke towards the origin.
-  EXPECT_TRUE(RunCurve(CrvBezierFit, {{3, 2}, {3, 2}}).empty());
-}
-
 }  // namespace
 }  // namespace kq73::test

@@ -122,12 +122,6 @@ TEST(CrvBSpline, OpenCurveRunsFromFirstToLastPoint) {
   EXPECT_NEAR(out.back().y2, pts.back().y, 1e-12);
 }
 
-TEST(CrvBSpline, FewerThanFourPointsDrawNothing) {
-  EXPECT_TRUE(RunCurve(CrvBSpline, {}).empty());
-  EXPECT_TRUE(RunCurve(CrvBSpline, WavyPoints(3)).empty());
-  EXPECT_TRUE(RunCurve(CrvBSpline, ClosedOf({{0, 0}, {3, 1}})).empty());
-}
-
 // ---- CrvBSpline2 ----
 
 // Open: N spans over the points with the first taken twice and the last three times, starting
@@ -161,13 +155,6 @@ TEST(CrvBSpline2, TwoOpenPointsStayOnTheirSegment) {
   for (const Seg& s : out) EXPECT_NEAR((s.x2 - 1) * 2, (s.y2 - 1) * 3, 1e-12);
   EXPECT_NEAR(out.back().x2, 4, 1e-12);
   EXPECT_NEAR(out.back().y2, 3, 1e-12);
-}
-
-// A single point would give a stroke from the unindicated entry 0 towards it.
-TEST(CrvBSpline2, NoPointOrOnePointDrawsNothing) {
-  EXPECT_TRUE(RunCurve(CrvBSpline2, {}).empty());
-  EXPECT_TRUE(RunCurve(CrvBSpline2, {{5, 7}}).empty());
-  EXPECT_TRUE(RunCurve(CrvBSpline2, {{5, 7}, {5, 7}}).empty());
 }
 
 // ---- CrvBSplineFit ----
@@ -258,12 +245,6 @@ TEST(CrvBSplineFit, ClosedWavyCurvePassesThroughItsPoints) {
     EXPECT_NEAR(out[k * n].x1, d[k].x, 1e-10) << k;
     EXPECT_NEAR(out[k * n].y1, d[k].y, 1e-10) << k;
   }
-}
-
-TEST(CrvBSplineFit, FewerThanTwoDistinctPointsDrawNothing) {
-  EXPECT_TRUE(RunCurve(CrvBSplineFit, {}).empty());
-  EXPECT_TRUE(RunCurve(CrvBSplineFit, {{2, 2}}).empty());
-  EXPECT_TRUE(RunCurve(CrvBSplineFit, {{2, 2}, {2, 2}}).empty());
 }
 
 }  // namespace

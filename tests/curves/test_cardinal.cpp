@@ -57,21 +57,6 @@ TEST(Cardinal, ClosedTriangleLeavesAndReachesItsFirstPointWithOneTangent) {
   EXPECT_NEAR(segs.back().y2, 0, kCurveCheckTol);
 }
 
-TEST(Cardinal, TooFewOrCoincidingPointsWriteNothing) {
-  struct Case {
-    const char* name;
-    std::vector<TPoint> pts;
-  } cases[] = {
-      {"no points", {}},
-      {"one point", {{5, 5}}},
-      {"two equal points (closed)", {{5, 5}, {5, 5}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_TRUE(Cardinal(c.pts, 0.5, 7).empty());
-  }
-}
-
 TEST(Cardinal, PointsAfterAGapPlayNoPart) {
   TJGdata JG;
   SetPoints(JG, {{0, 0}, {10, 0}, {20, 30}, {40, 40}});

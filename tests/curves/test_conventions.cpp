@@ -84,6 +84,53 @@ TEST_P(Conventions, TooFewPointsDrawNothing) {
   for (int n = 2; n < row.pointsClosed; ++n) EXPECT_EQ(Draw(kind, Wave(n - 1, true)).shapes, 0) << n << " closed";
 }
 
+// Figures with too few points, or one point given more than once, as the kinds' own tests once
+// checked them: each row draws nothing with the numbers of its run.
+TEST(ConventionsByKind, TooFewOrCoincidingPointsDrawNothing) {
+  const std::vector<TPoint> wavy3 = {{0, 0}, {0.75, std::sin(1.3) + 0.05}, {1.5, std::sin(2.6) + 0.2}};
+  const struct {
+    const char* name;
+    TCurveRoutine routine;
+    std::vector<TPoint> pts;
+    TCurveParams params;
+  } cases[] = {
+      {"cardinal: no points", CrvCardinal, {}, {7, 0.5, nullptr}},
+      {"cardinal: one point", CrvCardinal, {{5, 5}}, {7, 0.5, nullptr}},
+      {"cardinal: two equal points (closed)", CrvCardinal, {{5, 5}, {5, 5}}, {7, 0.5, nullptr}},
+      {"cubic: no points", CrvCubic, {}, {}},
+      {"cubic: one point", CrvCubic, {{3, 4}}, {}},
+      {"cubic: two equal points", CrvCubic, {{3, 4}, {3, 4}}, {}},
+      {"Bezier fit: no points", CrvBezierFit, {}, {}},
+      {"Bezier fit: one point", CrvBezierFit, {{1, 1}}, {}},
+      {"Bezier fit: two equal points (no stroke to the origin)", CrvBezierFit, {{3, 2}, {3, 2}}, {}},
+      {"B-spline: no points", CrvBSpline, {}, {}},
+      {"B-spline: three points", CrvBSpline, wavy3, {}},
+      {"B-spline: two points closed", CrvBSpline, {{0, 0}, {3, 1}, {0, 0}}, {}},
+      {"B-spline 2: no points", CrvBSpline2, {}, {}},
+      {"B-spline 2: one point (no stroke from entry 0)", CrvBSpline2, {{5, 7}}, {}},
+      {"B-spline 2: two equal points", CrvBSpline2, {{5, 7}, {5, 7}}, {}},
+      {"B-spline fit: no points", CrvBSplineFit, {}, {}},
+      {"B-spline fit: one point", CrvBSplineFit, {{2, 2}}, {}},
+      {"B-spline fit: two equal points", CrvBSplineFit, {{2, 2}, {2, 2}}, {}},
+      {"non-uniform B-spline: no points", CrvNUBSplineFit, {}, {7, 0.5, nullptr}},
+      {"non-uniform B-spline: one point", CrvNUBSplineFit, {{3, 4}}, {7, 0.5, nullptr}},
+      {"non-uniform B-spline: one point twice", CrvNUBSplineFit, {{5, 5}, {5, 5}}, {7, 0.5, nullptr}},
+      {"non-uniform B-spline: one point four times", CrvNUBSplineFit, {{5, 5}, {5, 5}, {5, 5}, {5, 5}}, {7, 0.5, nullptr}},
+      {"NURBS: no points", CrvNurbs, {}, {}},
+      {"NURBS: one point", CrvNurbs, {{0, 0}}, {}},
+      {"NURBS: two points", CrvNurbs, {{0, 0}, {0.3, 0.8}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata JG;
+    SetPoints(JG, c.pts);
+    TShapes out;
+    TRecorder sink(out);
+    DrawCurve(c.routine, JG, c.params, sink);
+    EXPECT_EQ(out.shapes, 0);
+  }
+}
+
 // A point after a gap in the numbering plays no part: points 1..k and then k + 2.. draw what
 // points 1..k alone draw.
 TEST_P(Conventions, GapAfterPointKEndsTheFigure) {

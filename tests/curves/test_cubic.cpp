@@ -93,12 +93,6 @@ TEST(CrvCubic, ThreeOpenPointsDrawTheParabolaThroughThem) {
   for (const Seg& s : out) EXPECT_NEAR(s.y2, s.x2 * s.x2, 1e-12);  // on y = x^2
 }
 
-TEST(CrvCubic, FewerThanTwoDistinctPointsDrawNothing) {
-  EXPECT_TRUE(RunCurve(CrvCubic, {}).empty());
-  EXPECT_TRUE(RunCurve(CrvCubic, {{3, 4}}).empty());
-  EXPECT_TRUE(RunCurve(CrvCubic, {{3, 4}, {3, 4}}).empty());
-}
-
 TEST(CrvCubic, APointAfterAGapIsNotUsed) {
   TJGdata JG;
   SetPoints(JG, {{0, 0}, {1, 2}, {2, 1}, {9, 9}, {3, 3}, {4, 0}});

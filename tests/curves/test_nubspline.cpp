@@ -109,11 +109,6 @@ TEST(NUBSplineFit, OneDivisionGivesThePolylineThroughThePoints) {
   }
 }
 
-TEST(NUBSplineFit, FewerThanTwoPointsDrawNothing) {
-  EXPECT_TRUE(Draw({}, 7).empty());
-  EXPECT_TRUE(Draw({{3, 4}}, 7).empty());
-}
-
 // Coincident consecutive points would give two equal rows of the system; they count as one
 // point, so the curve is the one through the distinct points and never holds a NaN.
 TEST(NUBSplineFit, CoincidentConsecutivePointsCountAsOne) {
@@ -136,11 +131,6 @@ TEST(NUBSplineFit, CoincidentConsecutivePointsCountAsOne) {
     ExpectSegmentsNear(got, Draw(c.distinct, 7), 1e-12);
     ExpectSegmentsNear(got, Expected(c.distinct, 7), 1e-9 * FigureSize(c.distinct));
   }
-}
-
-TEST(NUBSplineFit, AFigureOfOnePointRepeatedDrawsNothing) {
-  EXPECT_TRUE(Draw({{5, 5}, {5, 5}}, 7).empty());
-  EXPECT_TRUE(Draw({{5, 5}, {5, 5}, {5, 5}, {5, 5}}, 7).empty());
 }
 
 // The last span's samples come within 1e-10 of its end parameter when its chord is a tiny part

@@ -218,14 +218,6 @@ TEST(Nurbs, ClosedFigureOfThreePointsDrawsTheSameFirstAndLastSpan) {
   ExpectSegmentsNear(last, first, 1e-12);
 }
 
-TEST(Nurbs, FewerThanThreePointsDrawNothing) {
-  for (int n = 0; n <= 2; ++n) {
-    MemGrids g(n);
-    std::vector<TPoint> p(kOpen7.begin(), kOpen7.begin() + n);
-    EXPECT_TRUE(Draw(p, &g).empty()) << n;
-  }
-}
-
 // Weights whose sum vanishes: where the window's second (or third) weight is 0 the sample is
 // that control point; otherwise the sample is void and nothing is written for it.
 TEST(Nurbs, VanishingWeightSumsWriteOnlyIndicatedOrFinitePoints) {
