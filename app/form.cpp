@@ -235,7 +235,7 @@ void TForm1::InputChanged() {
     // 分割数 gives way to the tolerance; 円弧で近似 goes with it; arcs never form a polyline block.
     view_.EnableInput(TInputGroup::Divisions, check.kindReadsN && !check.tolerance.on);
     view_.EnableInput(TInputGroup::Tolerance, check.kindReadsN);
-    view_.EnableInput(TInputGroup::Arcs, check.tolerance.on);
+    view_.EnableInput(TInputGroup::WithTolerance, check.tolerance.on);
     view_.EnableInput(TInputGroup::CurveAttribute, !kCurveKinds[check.kind].drawsArcs && !check.tolerance.arcs);
     if (!view_.CheckBoxChecked(TCheckBox::Preview) || view_.PreviewWidth() <= 0 || view_.PreviewHeight() <= 0) {
       view_.ShowPreview(nullptr);

@@ -19,8 +19,8 @@ enum class TInputGroup {
   Grids = 1,           // the knot and weight grids with their labels
   CurveAttribute = 2,  // the check box 曲線属性 (arcs cannot be written as one polyline)
   Divisions = 3,       // the label 分割数 and Edit2 (greyed while the tolerance divides)
-  Tolerance = 4,       // the check box 許容差 and its box (kinds that divide the curve)
-  Arcs = 5,            // the check box 円弧で近似 (with the tolerance on)
+  Tolerance = 4,       // the check box 許容差 (kinds that divide the curve)
+  WithTolerance = 5,   // the tolerance's box (mm) and the check box 円弧で近似 (許容差 checked)
 };
 inline constexpr int kInputGroupCount = 6;
 

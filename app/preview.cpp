@@ -275,6 +275,13 @@ void Remerge(std::vector<std::vector<TPoint>>& lines, double tol) {
   }
 }
 
+// Keeps nothing: for a run that is only measured.
+class TDiscardSink final : public TCurveSink {
+ protected:
+  void OnLine(double, double, double, double) override {}
+  void OnArc(double, double, double, double, double) override {}
+};
+
 // Runs the kind's routine on the input into the collector, divided as OK divides it (by the
 // divisions or within the tolerance), and says what was drawn and, when measured, how far it
 // strays. A routine that cannot finish (out of memory) throws, like any other part of a
@@ -284,9 +291,22 @@ TCurveReport RunRoutine(const TRunInput& in, const TRunCheck& c, TCollector& sin
   if (!in.JG) return report;
   if (const TCurveRoutine routine = CurveRoutine(c.kind)) {
     TGridSnapshot grids(in);
-    report = DrawCurve(routine, *in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, AccuracyOf(c.tolerance), sink, measure);
+    const TAccuracy acc = AccuracyOf(c.tolerance);
+    const long long perDivision = std::max(c.pointCount, 1);
+    const bool dense = !acc.tolerance && static_cast<long long>(c.nUsed) * perDivision > kPreviewMeasureMaxSegments;
+    report = DrawCurve(routine, *in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, acc, sink, measure && !dense);
     sink.Finish();
     if (sink.Failed()) throw std::bad_alloc();  // shown like any preview that cannot be computed
+    if (measure && dense) {
+      // Measured at fewer divisions and scaled: see kPreviewMeasureMaxSegments.
+      const int n = static_cast<int>(std::max<long long>(kPreviewMeasureMaxSegments / perDivision, 1));
+      TDiscardSink none;
+      TGridSnapshot coarseGrids(in);
+      const TCurveReport coarse = DrawCurve(routine, *in.JG, TCurveParams{n, c.aUsed, &coarseGrids}, acc, none, true);
+      const double ratio = static_cast<double>(n) / c.nUsed;
+      report.measured = coarse.measured;
+      report.deviation = coarse.deviation * ratio * ratio;
+    }
   }
   return report;
 }

@@ -27,6 +27,13 @@ inline constexpr double kPreviewDegenerateScale = 1;
 // draws it as its chord (its sagitta across the pane is below a pixel there), a zoomed view
 // as a polyline within kPreviewMergePx of it.
 inline constexpr double kPreviewMaxArcRadiusPx = 1.0e5;
+// The preview measures the deviation of a run by the divisions against its dense reference
+// while divisions x points stays within this (a few tens of milliseconds); a denser run is
+// measured at the largest division count within it and the deviation scaled down with the
+// square of the divisions (a chord's distance from a smooth curve falls with the square of
+// its length), so the dialog stays quick. OK and kq73-batch --stats measure every run whole.
+inline constexpr long long kPreviewMeasureMaxSegments = 2000;
+
 // A zoomed view keeps the curve's shapes that come this close to the pane (pixels), so that
 // a line's width at the edge is drawn whole.
 inline constexpr double kPreviewClipMarginPx = 4;

@@ -1,9 +1,12 @@
 // Drawing within a tolerance on the heaviest input: the 99-point road, tolerance 0.01 mm, as
 // straight segments and as arcs, for the uniform B-spline (7), non-uniform B-spline (10),
 // parametric spline (11) and NURBS (13), each against the fixed run of 10000 divisions per
-// span of the same kind. Every run writes through the command writer into memory (the file's
-// text); the medians of R rounds are compared. Prints per kind and mode the shapes written,
-// the deviation, the time and its ratio to the fixed run.
+// span of the same kind, twice: the curve alone, written through the command writer into
+// memory (the file's text), and the dialog's whole OK (TForm1::Button1Click on a folder that
+// holds the road's exchange file, with the kind, the divisions or the tolerance and the arcs
+// typed into kq73-batch's view; the time runs from the click to the saved file). The medians
+// of R rounds are compared. Prints per kind and mode the shapes written, the deviation, the
+// time and its ratio to the fixed run.
 // Goal: ratio <= 1.0 (drawing within the tolerance is no slower than the finest fixed run).
 // Usage: bench_accuracy [--repeat R] [INPUT]   (INPUT: the road's exchange file)
 #include <algorithm>
@@ -11,12 +14,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/form.hpp"
 #include "curves/accuracy.hpp"
+#include "platform/platform.hpp"
+#include "tools/batch_view.hpp"
 
 namespace {
 
@@ -42,6 +50,38 @@ Run Once(TCurveRoutine routine, const std::string& input, const TAccuracy& acc, 
   Run r;
   r.report = DrawCurve(routine, JG, p, acc, sink, false);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return r;
+}
+
+// One OK of the dialog on the road in dir: the exchange file written afresh, kind and input
+// typed, OK pressed; the time from the click to the saved exchange file.
+Run OnceOk(int kind, const std::string& input, const TAccuracy& acc, int divisions, const std::filesystem::path& dir) {
+  {
+    std::ofstream f(dir / "JWC_TEMP.TXT", std::ios::binary | std::ios::trunc);
+    f << input;
+  }
+  std::filesystem::remove(dir / "kq73.dat");
+  TForm1* formPtr = nullptr;
+  TBatchView view([&formPtr] {
+    if (formPtr) formPtr->FormClose();
+  });
+  TForm1 form(view, platform::PathFromNative((dir / "kq73").string()));
+  formPtr = &form;
+  form.FormShow();
+  view.SelectRadio(kind);
+  const std::string n = std::to_string(divisions);
+  view.TypeEditText(kEditN, std::u16string(n.begin(), n.end()));
+  view.SetCheckBox(TCheckBox::Tolerance, acc.tolerance);
+  char tol[32];
+  std::snprintf(tol, sizeof tol, "%g", acc.tol);
+  view.TypeEditText(kEditTolerance, std::u16string(tol, tol + std::strlen(tol)));
+  view.SetCheckBox(TCheckBox::Arcs, acc.arcs);
+  const auto start = std::chrono::steady_clock::now();
+  form.Button1Click();
+  Run r;
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.report = form.LastReport;
+  if (!form.TempFileSaved) r.seconds = -1;
   return r;
 }
 
@@ -83,15 +123,25 @@ int main(int argc, char** argv) {
                         {"tol lines", TAccuracy{true, kTolerance, false}},
                         {"tol arcs", TAccuracy{true, kTolerance, true}}};
 
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kq73-bench-accuracy-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir);
+
   bool ok = true;
-  std::printf("%-4s %-12s %9s %7s %12s %9s %7s\n", "kind", "mode", "segments", "arcs", "deviation", "seconds", "ratio");
+  std::printf("%-4s %-12s %-5s %9s %7s %12s %9s %7s\n", "kind", "mode", "path", "segments", "arcs", "deviation",
+              "seconds", "ratio");
+  for (const bool throughOk : {false, true})
   for (const Kind& k : kinds) {
     double fixedSeconds = 0;
     for (const Mode& m : modes) {
       std::vector<double> t;
       Run last;
       for (int r = 0; r < repeat; ++r) {
-        last = Once(k.routine, input, m.acc, kFixedDivisions);
+        last = throughOk ? OnceOk(k.no, input, m.acc, kFixedDivisions, dir) : Once(k.routine, input, m.acc, kFixedDivisions);
+        if (last.seconds < 0) {
+          std::fprintf(stderr, "bench_accuracy: OK could not save the exchange file in %s\n", dir.string().c_str());
+          return 2;
+        }
         t.push_back(last.seconds);
       }
       const double s = Median(t);
@@ -100,11 +150,13 @@ int main(int argc, char** argv) {
       if (m.acc.tolerance && (ratio > kMaxRatio || !last.report.met)) ok = false;
       char dev[32] = "-";
       if (last.report.measured) std::snprintf(dev, sizeof dev, "%.5f", last.report.deviation);
-      std::printf("%-4d %-12s %9lld %7lld %12s %9.3f %7.3f\n", k.no, m.name,
+      std::printf("%-4d %-12s %-5s %9lld %7lld %12s %9.3f %7.3f\n", k.no, m.name, throughOk ? "OK" : "curve",
                   static_cast<long long>(last.report.counts.segments), static_cast<long long>(last.report.counts.arcs),
                   dev, s, ratio);
     }
   }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
   std::printf("goal: ratio <= %.1f and deviation <= %g mm: %s\n", kMaxRatio, kTolerance, ok ? "met" : "NOT met");
   return ok ? 0 : 1;
 }

@@ -7,7 +7,6 @@
 namespace kq73::win32 {
 namespace {
 
-constexpr int kEditMaxChars = 8;
 constexpr int kRadioMarkWidth = 20;  // the mark of an option or check box and the gap before its text
 constexpr int kButtonTextMargin = 8;  // a push button's edges and the space beside its caption
 // The longest text LabelM shows (while OK computes): the layout must hold it.

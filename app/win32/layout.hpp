@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/curve_kinds.hpp"
+#include "app/form_view.hpp"
 #include "app/win32/resource.h"
 
 namespace kq73::win32 {
@@ -27,10 +28,10 @@ inline constexpr int kBottomPanelTop = 386;
 // The preview pane's window inside its panel: the drawing area on top, a gap, then the status
 // line (three lines of text, word-wrapped).
 inline constexpr int kPreviewX = 469, kPreviewY = 4;
-inline constexpr int kPreviewW = 352, kPreviewH = 378;
 inline constexpr int kPreviewStatusH = 48;
 inline constexpr int kPreviewGap = 4;
-inline constexpr int kPreviewDrawH = kPreviewH - kPreviewStatusH - kPreviewGap;
+inline constexpr int kPreviewW = kPreviewPaneWidth, kPreviewDrawH = kPreviewPaneHeight;
+inline constexpr int kPreviewH = kPreviewDrawH + kPreviewGap + kPreviewStatusH;
 
 // The grids' height leaves room, above their horizontal scroll bar, for the header row (12),
 // row 1 (24) and the two grid lines: the client height minus the scroll bar must hold this.
@@ -69,6 +70,11 @@ inline constexpr ControlSpec kControls[] = {
     {IDC_EDIT1, Kind::Edit, L"0.5", 240, 28, 49, 24, WS_GROUP, FontKind::Form},
     {IDC_LABEL2, Kind::Label, L"分割数", 340, 135, 45, 16, SS_LEFT, FontKind::Form},
     {IDC_EDIT2, Kind::Edit, L"7", 400, 132, 57, 24, WS_GROUP, FontKind::Form},
+    // 許容差 under 分割数, its box under Edit2; 円弧で近似 under them (both right of the options'
+    // captions on their rows). Checked, the tolerance takes the divisions' place.
+    {IDC_CHECK_TOL, Kind::Check, L"許容差（mm）", 290, 164, 106, 17, WS_GROUP, FontKind::Form},
+    {IDC_EDIT_TOL, Kind::Edit, L"1", 400, 160, 57, 24, WS_GROUP, FontKind::Form},
+    {IDC_CHECK_ARCS, Kind::Check, L"円弧で近似", 318, 190, 90, 17, WS_GROUP, FontKind::Form},
     {IDC_LABEL3, Kind::Label, L"閉図形でw0≠wn時、w0優先", 313, 303, 144, 14, SS_RIGHT, FontKind::Gothic12},
     // One pixel lower than RadioButton14's bottom, which it would otherwise overlap.
     {IDC_LABEL4, Kind::Label, L"（制御点）", 56, 336, 61, 16, SS_LEFT, FontKind::Form},

@@ -104,7 +104,7 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       const int code = HIWORD(wp);
       if (id == IDC_SG1 || id == IDC_SG2) {
         OnInputChanged();  // a grid tells of an edited cell
-      } else if (id == IDC_EDIT1 || id == IDC_EDIT2) {
+      } else if (id == IDC_EDIT1 || id == IDC_EDIT2 || id == IDC_EDIT_TOL) {
         if (code == EN_CHANGE) OnInputChanged();
       } else if (id == IDC_BUTTON1 || id == IDC_BUTTON2) {
         if (code == BN_SETFOCUS || code == BN_KILLFOCUS) PostMessageW(hwnd_, kMsgUpdateDefault, 0, 0);
@@ -116,7 +116,8 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         }
       } else if (code == BN_CLICKED && id >= IDC_RADIO1 && id <= IDC_RADIO14) {
         OnRadioClicked(id - IDC_RADIO1);
-      } else if (code == BN_CLICKED && (id == IDC_CHECK_PREVIEW || id == IDC_CHECK_CURVE)) {
+      } else if (code == BN_CLICKED && (id == IDC_CHECK_PREVIEW || id == IDC_CHECK_CURVE || id == IDC_CHECK_TOL ||
+                                        id == IDC_CHECK_ARCS)) {
         OnCheckClicked(id);
       }
       return 0;

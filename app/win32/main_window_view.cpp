@@ -7,9 +7,23 @@
 namespace kq73::win32 {
 namespace {
 
-int EditId(int edit) { return edit == 0 ? IDC_EDIT1 : IDC_EDIT2; }
+int EditId(int edit) {
+  switch (edit) {
+    case kEditA: return IDC_EDIT1;
+    case kEditN: return IDC_EDIT2;
+    default: return IDC_EDIT_TOL;
+  }
+}
 
-int CheckId(TCheckBox box) { return box == TCheckBox::Preview ? IDC_CHECK_PREVIEW : IDC_CHECK_CURVE; }
+int CheckId(TCheckBox box) {
+  switch (box) {
+    case TCheckBox::Preview: return IDC_CHECK_PREVIEW;
+    case TCheckBox::CurveAttribute: return IDC_CHECK_CURVE;
+    case TCheckBox::Tolerance: return IDC_CHECK_TOL;
+    case TCheckBox::Arcs: return IDC_CHECK_ARCS;
+  }
+  return IDC_CHECK_PREVIEW;
+}
 
 }  // namespace
 
@@ -93,6 +107,9 @@ void MainWindow::EnableInput(TInputGroup group, bool enabled) {
   static constexpr int kConstantA[] = {IDC_LABEL1, IDC_EDIT1};
   static constexpr int kGrids[] = {IDC_SG1, IDC_SG2, IDC_LABEL3, IDC_LABEL4};
   static constexpr int kCurveAttribute[] = {IDC_CHECK_CURVE};
+  static constexpr int kDivisions[] = {IDC_LABEL2, IDC_EDIT2};
+  static constexpr int kTolerance[] = {IDC_CHECK_TOL};
+  static constexpr int kWithTolerance[] = {IDC_EDIT_TOL, IDC_CHECK_ARCS};
   auto set = [&](const auto& ids) {
     for (const int id : ids) {
       const HWND control = Control(id);
@@ -103,6 +120,9 @@ void MainWindow::EnableInput(TInputGroup group, bool enabled) {
     case TInputGroup::ConstantA: set(kConstantA); break;
     case TInputGroup::Grids: set(kGrids); break;
     case TInputGroup::CurveAttribute: set(kCurveAttribute); break;
+    case TInputGroup::Divisions: set(kDivisions); break;
+    case TInputGroup::Tolerance: set(kTolerance); break;
+    case TInputGroup::WithTolerance: set(kWithTolerance); break;
   }
 }
 

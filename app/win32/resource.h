@@ -13,6 +13,8 @@
 
 #define IDC_EDIT1 1101
 #define IDC_EDIT2 1102
+// The tolerance (mm), beside the divisions.
+#define IDC_EDIT_TOL 1103
 
 #define IDC_SG1 1201
 #define IDC_SG2 1202
@@ -25,6 +27,8 @@
 
 #define IDC_CHECK_PREVIEW 1401
 #define IDC_CHECK_CURVE 1402
+#define IDC_CHECK_TOL 1403
+#define IDC_CHECK_ARCS 1404
 
 #define IDC_PREVIEW 1501
 // The pane's own button "全体" (fit everything), a child of the pane.

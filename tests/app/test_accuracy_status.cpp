@@ -7,6 +7,7 @@
 
 #include "app/form_fixture.hpp"
 #include "app/preview.hpp"
+#include "app/curve_kinds.hpp"
 #include "app/status_text.hpp"
 
 namespace kq73::test {
@@ -72,6 +73,30 @@ TEST(AccuracyStatus, SaysWhatIsWrittenTheToleranceAndTheDeviation) {
   }
 }
 
+// A run too dense for the preview to measure whole is measured at fewer divisions and scaled:
+// the figure stays close to the whole measure that OK and --stats make.
+TEST(AccuracyStatus, DenseRunsDeviationIsScaledFromACoarserMeasure) {
+  TJGdata JG;
+  JG.LoadBytes(ReadBytes(kWave));
+  for (const int kind : {1, 7, 11, 13}) {
+    for (const char16_t* n : {u"400", u"2000"}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << U16ToUtf8(n) << " divisions");
+      TRunInput in{&JG, kind, u"0.5", n, {}, {}, false, u"1", false};
+      in.knots = {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"};
+      in.weights.assign(6, u"1.0");
+      TPreview p;
+      BuildPreview(in, kPreviewPaneWidth, kPreviewPaneHeight, p);
+      ASSERT_GT(p.check.nUsed * p.check.pointCount, kPreviewMeasureMaxSegments);
+      TGridSnapshot grids(in);
+      TShapeList none;
+      const TCurveReport whole =
+          DrawCurve(CurveRoutine(kind), JG, TCurveParams{p.check.nUsed, 0.5, &grids}, TAccuracy{}, none, true);
+      ASSERT_TRUE(p.report.measured && whole.measured);
+      EXPECT_NEAR(p.report.deviation, whole.deviation, 0.25 * whole.deviation);
+    }
+  }
+}
+
 // 分割数 gives way to 許容差; 円弧で近似 only with it; 曲線属性 not with arcs; kind 0 reads none.
 TEST_F(FormTest, ToleranceGreysTheDivisionsAndEnablesTheArcs) {
   WriteExchange(ReadBytes(kWave));
@@ -96,7 +121,7 @@ TEST_F(FormTest, ToleranceGreysTheDivisionsAndEnablesTheArcs) {
     form.InputChanged();
     EXPECT_EQ(view.enabled[static_cast<int>(TInputGroup::Divisions)], c.divisions);
     EXPECT_EQ(view.enabled[static_cast<int>(TInputGroup::Tolerance)], c.toleranceBox);
-    EXPECT_EQ(view.enabled[static_cast<int>(TInputGroup::Arcs)], c.arcsBox);
+    EXPECT_EQ(view.enabled[static_cast<int>(TInputGroup::WithTolerance)], c.arcsBox);
     EXPECT_EQ(view.enabled[static_cast<int>(TInputGroup::CurveAttribute)], c.curveAttribute);
   }
 }

@@ -8,7 +8,7 @@
 #   offscreen           the settings place the dialog off every monitor: it opens on the screen
 #                       and the settings record where it really stood.
 #   grid-edit           typed into the window (the NURBS selected, Edit1 greyed): Tab to
-#                       Edit2 and "12", Tab into the knot grid,
+#                       Edit2 and "12", Tab past 許容差 into the knot grid,
 #                       End and Tab on to the weight grid, Right and "2" into cell w1, Enter to
 #                       end the cell, Enter for OK: the file equals kq73-batch's with the same
 #                       division count and weight.
@@ -23,6 +23,12 @@
 #                       focus without being clicked), then Enter: the file is unchanged.
 #   titlebar            the settings place the dialog at (-400, -30), its title bar partly off
 #                       the screen: it opens at (0, 0), moved just enough, and records that.
+#   tolerance           the mouse checks 許容差 and then 円弧で近似: Edit2 greys and the tolerance
+#                       box opens (the pixels inside both boxes); Enter for OK: the file holds
+#                       the lines of kq73-batch's with --tolerance 1 --arcs, every number equal
+#                       to 12 significant digits (the arcs' angles and centres come through the
+#                       C library's trigonometry, whose last digit differs between Windows and
+#                       Linux).
 #   layout              kq73.exe --layout-report: at 100, 150 and 200 % every caption fits
 #                       its control, no two controls overlap, all lie inside the client area
 #                       (465 x 427, or 825 x 427 with the preview pane) and the grids keep room
@@ -96,13 +102,14 @@ fi
 # What is pressed in the dialog, and the same input for kq73-batch.
 case $mode in
   ok-*) keys=(Return) batch_args=() ;;
-  grid-edit) keys=(Tab 1 2 Tab End Tab Right 2 Return Return) batch_args=(--n 12 --weight 1=2) ;;
-  # From the selected kind (4: Edit1 and the grids greyed) Tab goes to Edit2, OK, Cancel.
-  cancel-enter) keys=(Tab Tab Tab Return) batch_args=() ;;
+  tolerance) keys=(Return) batch_args=(--tolerance 1 --arcs) ;;
+  grid-edit) keys=(Tab 1 2 Tab Tab End Tab Right 2 Return Return) batch_args=(--n 12 --weight 1=2) ;;
+  # From the selected kind (4: Edit1 and the grids greyed) Tab goes to Edit2, 許容差, OK, Cancel.
+  cancel-enter) keys=(Tab Tab Tab Tab Return) batch_args=() ;;
   cancel-enter-mouse) keys=(Return) batch_args=() ;;
   *) keys=(Escape) batch_args=() ;;
 esac
-if [[ $mode == ok-* || $mode == grid-edit ]]; then
+if [[ $mode == ok-* || $mode == grid-edit || $mode == tolerance ]]; then
   "$batch" "${batch_args[@]}" "$work/batch" >/dev/null || fail "kq73-batch failed"
 fi
 
@@ -187,6 +194,23 @@ case $mode in
     changed=$("$compare" -metric AE "$work/pane-before.png" "$work/pane-after.png" null: 2>&1 || true)
     ((${changed%% *} > 50)) || fail "the preview did not change with the curve kind ($changed pixels differ)"
     ;;
+  tolerance)
+    # The colour inside a box (client X, Y): white while it takes input, the face colour greyed.
+    pixel() {
+      "$convert" "$1" -crop "1x1+$((border + $2))+$((caption + $3))" +repage -format '%[hex:p{0,0}]' info:
+    }
+    # Inside Edit2 (400, 132, 57 x 24) and the tolerance box (400, 160, 57 x 24), right of the text.
+    [[ $(pixel "$shots/dialog-$mode.png" 450 144) == FFFFFF* ]] || fail "Edit2 is greyed before 許容差 is checked"
+    [[ $(pixel "$shots/dialog-$mode.png" 450 172) != FFFFFF* ]] || fail "the tolerance box is open before 許容差 is checked"
+    # 許容差 at (290, 164), 円弧で近似 at (318, 190): a click on each mark.
+    "$xdotool" mousemove --window "$window" $((border + 298)) $((caption + 172)) click 1
+    sleep 1
+    "$xdotool" mousemove --window "$window" $((border + 326)) $((caption + 198)) click 1
+    sleep 2
+    "$import" -window "$window" "$shots/dialog-$mode-checked.png" || fail "screenshot failed"
+    [[ $(pixel "$shots/dialog-$mode-checked.png" 450 144) != FFFFFF* ]] || fail "Edit2 is not greyed with 許容差 checked"
+    [[ $(pixel "$shots/dialog-$mode-checked.png" 450 172) == FFFFFF* ]] || fail "the tolerance box is greyed with 許容差 checked"
+    ;;
   cancel-enter-mouse)
     # Cancel spans client (100, 390) to (230, 425).
     "$xdotool" mousemove --window "$window" $((border + 165)) $((caption + 407)) mousedown 1 \
@@ -206,6 +230,17 @@ if [[ $mode == ok-long-folder ]]; then
     fail "the folder holds '$left' after OK: a temporary file stayed, or the wrong one went"
 fi
 case $mode in
+  tolerance)
+    awk 'function near(a, b) { d = a - b; if (d < 0) d = -d; m = (a < 0 ? -a : a); if (m < 1) m = 1; return d <= 1e-12 * m }
+      FNR == NR { want[FNR] = $0; n = FNR; next }
+      { if (FNR > n) { bad = 1; exit }
+        split(want[FNR], w, " "); if (NF != length(w)) { bad = 1; exit }
+        for (i = 1; i <= NF; ++i) if ($i != w[i] && !($i + 0 == $i && near($i, w[i]))) { bad = 1; exit }
+        seen = FNR }
+      END { exit bad || seen != n }' "$work/batch/JWC_TEMP.TXT" "$win/JWC_TEMP.TXT" ||
+      fail "the dialog wrote other lines than kq73-batch (see $work)"
+    grep -q '^ci ' "$win/JWC_TEMP.TXT" || fail "no arcs written"
+    ;;
   ok-* | grid-edit)
     cmp "$win/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT" ||
       fail "the dialog wrote another file than kq73-batch (see $work)"

@@ -22,12 +22,15 @@
 fail() { echo "FAIL ($mode): $*" >&2; exit 1; }
 
 # The dialog's client area at 100 %, read from app/win32/layout.hpp: its width without and with
-# the preview pane, its height, and the pane's drawing area (left, top, width, height) in it.
+# the preview pane, its height, and the pane's drawing area (left, top, width, height) in it
+# (its size from app/form_view.hpp, which kq73-batch's preview shares).
 layout_hpp=$(dirname "${BASH_SOURCE[0]}")/../../app/win32/layout.hpp
+form_view_hpp=$(dirname "${BASH_SOURCE[0]}")/../../app/form_view.hpp
+# layout_value NAME [HEADER]: the number NAME is set to in HEADER (layout.hpp when not given).
 layout_value() {
-  local v
-  v=$(sed -n "s/.*\b$1 = \([0-9]*\)[,;].*/\1/p" "$layout_hpp" | head -1)
-  [[ -n $v ]] || { echo "FAIL: no $1 in $layout_hpp" >&2; exit 1; }
+  local v file=${2:-$layout_hpp}
+  v=$(sed -n "s/.*\b$1 = \([0-9]*\)[,;].*/\1/p" "$file" | head -1)
+  [[ -n $v ]] || { echo "FAIL: no $1 in $file" >&2; exit 1; }
   echo "$v"
 }
 layout_client_w=$(layout_value kClientWidth)
@@ -35,8 +38,8 @@ layout_client_h=$(layout_value kClientHeight)
 layout_client_w_preview=$((layout_client_w + $(layout_value kPaneWidth)))
 layout_pane_left=$(layout_value kPreviewX)
 layout_pane_top=$(layout_value kPreviewY)
-layout_pane_w=$(layout_value kPreviewW)
-layout_pane_h=$(($(layout_value kPreviewH) - $(layout_value kPreviewStatusH) - $(layout_value kPreviewGap)))
+layout_pane_w=$(layout_value kPreviewPaneWidth "$form_view_hpp")
+layout_pane_h=$(layout_value kPreviewPaneHeight "$form_view_hpp")
 readonly layout_hpp layout_client_w layout_client_h layout_client_w_preview
 readonly layout_pane_left layout_pane_top layout_pane_w layout_pane_h
 
