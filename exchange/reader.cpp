@@ -2,6 +2,7 @@
 // it into lines and reads every line into the model through one table of keywords, tested in
 // order, whose handlers live in reader_settings.cpp and reader_entities.cpp.
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -188,9 +189,11 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 platform::FileStatus TJGdata::LoadFile(const std::u16string& fn) {
   platform::FileReader file;
   if (const platform::FileStatus s = file.Open(fn); s != platform::FileStatus::Ok) return s;
+  // A small file is read whole in one piece; the buffer is never bigger than the file needs.
+  const std::uint64_t size = file.SizeAtOpen();
   std::string buf;
   try {
-    buf.resize(platform::kReadPieceBytes);
+    buf.resize(size < platform::kReadPieceBytes ? static_cast<std::size_t>(size) + 1 : platform::kReadPieceBytes);
   } catch (...) {
     return platform::FileStatus::OutOfMemory;
   }

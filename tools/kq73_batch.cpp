@@ -326,7 +326,9 @@ int Run(int argc, char** argv) {
   }
   std::string savedBytes;
   const bool saved = form.OKflag && form.TempFileSaved;
-  if (saved) platform::ReadFileBytes(platform::PathFromNative(stagedExchange), savedBytes);
+  // Read back only where it is passed on or drawn: the file may be many MiB.
+  if (saved && (opt.StreamMode() || opt.svg))
+    platform::ReadFileBytes(platform::PathFromNative(stagedExchange), savedBytes);
 
   if (opt.StreamMode() && status == kBatchExitOk) {
     // Cancel leaves the exchange file as it was: the output is the input.
