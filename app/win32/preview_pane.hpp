@@ -74,12 +74,6 @@ class PreviewPane {
   void DrawMarks(HDC dc) const;
   void DrawHover(HDC dc, const RECT& area) const;
 
-  // An arc in pixels: its bounding square and the two radial points in GDI's order.
-  struct PixelArc {
-    RECT box;
-    POINT from, to;
-    bool asLine;  // too large or too small for GDI's Arc: drawn as its chord
-  };
   struct Label {
     RECT box;
     std::wstring text;
@@ -96,9 +90,8 @@ class PreviewPane {
   bool hasPreview_ = false;
   // The points and the frame of the preview shown: what hovering finds points in.
   TPreview shown_;
-  std::vector<std::vector<POINT>> polylines_;
+  std::vector<std::vector<POINT>> polylines_;  // the curve: its segments and its arcs, in pixels
   std::vector<POINT> controlPolygon_;
-  std::vector<PixelArc> arcs_;
   std::vector<POINT> marks_;
   std::vector<Label> labels_;
   std::wstring status_;

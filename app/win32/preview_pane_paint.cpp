@@ -7,6 +7,7 @@
 #include "app/win32/offscreen_paint.hpp"
 #include "app/win32/preview_pane.hpp"
 #include "app/win32/wide.hpp"
+#include "util/tolerances.hpp"
 
 namespace kq73::win32 {
 namespace {
@@ -31,10 +32,13 @@ constexpr int kStatusInset = 2;
 constexpr double kPixelLimit = 1.0e6;
 // Arcs whose radius in pixels is below this are drawn as their chord: a smaller one is a dot.
 constexpr double kMinArcRadiusPx = 0.5;
-// The radial points that tell GDI where an arc starts and ends lie this far from the centre
-// at least, so that rounding them to pixels keeps their directions.
-constexpr double kRadialLengthPx = 1000.0;
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+// Arcs are drawn as polylines whose chords stray at most this far from the arc (pixels), and
+// of at most kMaxArcSteps chords. GDI's own Arc rounds its bounding square and its radial
+// points apart, so a chain of arcs drawn that way shows gaps at the joints; polylines through
+// the arcs' own ends meet exactly.
+constexpr double kArcSagittaPx = 0.25;
+constexpr int kMaxArcSteps = 4096;
+constexpr double kFullTurnDeg = 360;
 
 LONG ToPixelCoordinate(double v) {
   if (!(v > -kPixelLimit)) return static_cast<LONG>(-kPixelLimit);  // also a not-a-number
@@ -103,7 +107,6 @@ TLabelMetrics PreviewPane::LabelMetrics() const {
 void PreviewPane::Convert(const TPreview& preview) {
   polylines_.clear();
   controlPolygon_.clear();
-  arcs_.clear();
   marks_.clear();
   labels_.clear();
   status_.clear();
@@ -122,27 +125,22 @@ void PreviewPane::Convert(const TPreview& preview) {
   }
   for (const TPoint& p : preview.controlPolygon) controlPolygon_.push_back(ToPoint(frame, p));
   for (const TPreviewArc& a : preview.arcs) {
+    // Counter-clockwise from the start angle to the end angle (the same angle: a full turn).
+    double sweep = std::fmod(a.ea - a.sa, kFullTurnDeg);
+    if (!(sweep > 0)) sweep += kFullTurnDeg;
     const double r = a.r * frame.scale;
-    const TPoint start{a.cx + a.r * std::cos(a.sa * kDegToRad), a.cy + a.r * std::sin(a.sa * kDegToRad)};
-    const TPoint end{a.cx + a.r * std::cos(a.ea * kDegToRad), a.cy + a.r * std::sin(a.ea * kDegToRad)};
-    PixelArc arc{};
-    // GDI's default direction is counter-clockwise in its y-down coordinates, which is the
-    // drawing's counter-clockwise once y is turned up: from the start's direction to the end's.
-    arc.asLine = !(r >= kMinArcRadiusPx && r <= kPreviewMaxArcRadiusPx);
-    if (arc.asLine) {
-      arc.from = ToPoint(frame, start);
-      arc.to = ToPoint(frame, end);
-    } else {
-      const TPoint c = frame.ToPixel(TPoint{a.cx, a.cy});
-      arc.box = RECT{ToPixelCoordinate(c.x - r), ToPixelCoordinate(c.y - r), ToPixelCoordinate(c.x + r),
-                     ToPixelCoordinate(c.y + r)};
-      const double radial = std::max(r, kRadialLengthPx);
-      arc.from = POINT{ToPixelCoordinate(c.x + radial * std::cos(a.sa * kDegToRad)),
-                       ToPixelCoordinate(c.y - radial * std::sin(a.sa * kDegToRad))};
-      arc.to = POINT{ToPixelCoordinate(c.x + radial * std::cos(a.ea * kDegToRad)),
-                     ToPixelCoordinate(c.y - radial * std::sin(a.ea * kDegToRad))};
+    int steps = 1;  // too small or too large to bend on the screen: its chord
+    if (r >= kMinArcRadiusPx && r <= kPreviewMaxArcRadiusPx) {
+      const double stepDeg = 2 * std::acos(std::max(-1.0, 1 - kArcSagittaPx / r)) / kRadPerDegExact;
+      steps = std::clamp(static_cast<int>(std::ceil(sweep / stepDeg)), 1, kMaxArcSteps);
     }
-    arcs_.push_back(arc);
+    std::vector<POINT>& px = polylines_.emplace_back();
+    px.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int k = 0; k <= steps; ++k) {
+      const double deg = k == steps ? a.ea : a.sa + sweep * k / steps;
+      px.push_back(ToPoint(frame, TPoint{a.cx + a.r * std::cos(deg * kRadPerDegExact),
+                                         a.cy + a.r * std::sin(deg * kRadPerDegExact)}));
+    }
   }
   marks_.reserve(preview.points.size());
   for (const TPreviewPoint& p : preview.points) marks_.push_back(ToPoint(frame, TPoint{p.x, p.y}));
@@ -199,14 +197,6 @@ void PreviewPane::DrawShapes(HDC dc) const {
   ScopedPen pen(dc, PS_SOLID, line, kCurveColour);
   for (const std::vector<POINT>& px : polylines_) {
     if (px.size() >= 2) Polyline(dc, px.data(), static_cast<int>(px.size()));
-  }
-  for (const PixelArc& arc : arcs_) {
-    if (arc.asLine) {
-      const POINT chord[2] = {arc.from, arc.to};
-      Polyline(dc, chord, 2);
-    } else {
-      Arc(dc, arc.box.left, arc.box.top, arc.box.right, arc.box.bottom, arc.from.x, arc.from.y, arc.to.x, arc.to.y);
-    }
   }
 }
 
