@@ -87,7 +87,6 @@ bool ReadStart(const std::string& path, std::string& out) {
 struct TRunFiles {
   std::filesystem::path folder;  // plays the program's folder
   std::string exchangeName;      // the exchange file as messages name it
-  std::string inputBytes;        // --input: what was read
   TStagingFolder staging;        // --input: the private folder
 };
 
@@ -125,15 +124,20 @@ std::string PrepareFiles(const TBatchOptions& opt, TRunFiles& f) {
     return {};
   }
 
+  // The input is read a piece at a time and staged as it comes: only the first piece is
+  // looked at before the staging folder is made.
   const std::string& input = *opt.input;
   f.exchangeName = input == kBatchStdStream ? "standard input" : input;
-  if (input == kBatchStdStream) {
-    if (!ReadStdin(f.inputBytes)) return "could not read standard input: nothing was written";
-  } else if (const platform::FileStatus s = platform::ReadWholeFile(platform::PathFromNative(input), f.inputBytes);
-             s != platform::FileStatus::Ok) {
-    return "could not read --input " + input + ": " + platform::FileStatusText(s) + "; nothing was written";
-  }
-  if (!opt.force && !BeginsWithHq(f.inputBytes)) return NotExchangeFile(f.exchangeName);
+  const auto readFailure = [&](platform::FileStatus s) {
+    return input == kBatchStdStream ? std::string("could not read standard input: nothing was written")
+                                    : "could not read --input " + input + ": " + platform::FileStatusText(s) +
+                                          "; nothing was written";
+  };
+  TPieceReader in;
+  std::string piece;
+  if (const platform::FileStatus s = in.Open(input); s != platform::FileStatus::Ok) return readFailure(s);
+  if (const platform::FileStatus s = in.Next(piece); s != platform::FileStatus::Ok) return readFailure(s);
+  if (!opt.force && !BeginsWithHq(piece)) return NotExchangeFile(f.exchangeName);
   if (opt.output && *opt.output != kBatchStdStream) {
     const fs::file_status os = fs::status(fs::path(*opt.output), ec);
     if (fs::exists(os) && !fs::is_regular_file(os))
@@ -149,8 +153,17 @@ std::string PrepareFiles(const TBatchOptions& opt, TRunFiles& f) {
   const auto stage = [&](const char* name, std::string_view bytes) {
     return platform::WriteFileAtomic(platform::PathFromNative(InFolder(f.folder, name)), {bytes});
   };
-  if (const platform::FileStatus s = stage(kExchangeName, f.inputBytes); s != platform::FileStatus::Ok)
+  platform::AtomicFile staged;
+  platform::FileStatus s = staged.Open(platform::PathFromNative(InFolder(f.folder, kExchangeName)));
+  while (s == platform::FileStatus::Ok && !piece.empty()) {
+    s = staged.Write(piece);
+    if (s != platform::FileStatus::Ok) break;
+    if (const platform::FileStatus r = in.Next(piece); r != platform::FileStatus::Ok) return readFailure(r);
+  }
+  if (s == platform::FileStatus::Ok) s = staged.Commit();
+  if (s != platform::FileStatus::Ok)
     return std::string("could not stage the exchange file: ") + platform::FileStatusText(s) + "; nothing was written";
+  std::string().swap(piece);
   std::string settings;
   if (opt.settings && platform::FileExists(platform::PathFromNative(*opt.settings)) &&
       platform::ReadFileBytes(platform::PathFromNative(*opt.settings), settings) &&
@@ -174,7 +187,7 @@ std::vector<TGuardedFile> GuardedFiles(const TBatchOptions& opt) {
 
 // Writes a picture document to its file or to standard output; empty, or what failed.
 std::string WritePicture(const std::string& name, TPictureTarget& target, const std::string& doc) {
-  if (name == kBatchStdStream) return WriteStdout(doc) ? std::string() : "could not write the picture to standard output";
+  if (name == kBatchStdStream) return WriteStdoutAndFlush(doc) ? std::string() : "could not write the picture to standard output";
   const platform::FileStatus s = target.Write(doc);
   return s == platform::FileStatus::Ok ? std::string()
                                        : "could not write the picture " + name + ": " + platform::FileStatusText(s);
@@ -327,18 +340,19 @@ int Run(int argc, char** argv) {
   std::string savedBytes;
   const bool saved = form.OKflag && form.TempFileSaved;
   // Read back only where it is passed on or drawn: the file may be many MiB.
-  if (saved && (opt.StreamMode() || opt.svg))
-    platform::ReadFileBytes(platform::PathFromNative(stagedExchange), savedBytes);
+  if (saved && opt.svg) platform::ReadFileBytes(platform::PathFromNative(stagedExchange), savedBytes);
 
   if (opt.StreamMode() && status == kBatchExitOk) {
-    // Cancel leaves the exchange file as it was: the output is the input.
-    const std::string_view out = saved ? std::string_view(savedBytes) : std::string_view(files.inputBytes);
-    if (*opt.output == kBatchStdStream) {
-      if (!WriteStdout(out)) status = Fail("could not write the exchange file to standard output");
-    } else if (const platform::FileStatus s = platform::WriteFileAtomic(platform::PathFromNative(*opt.output), {out});
-               s != platform::FileStatus::Ok) {
-      status = Fail("could not write --output " + *opt.output + ": " + platform::FileStatusText(s) +
-                    "; the file was left as it was");
+    // The staged file is the output: the saved curve, or after Cancel the input as it was.
+    bool readFailed = false;
+    const platform::FileStatus s = CopyFileOut(stagedExchange, *opt.output, readFailed);
+    if (s != platform::FileStatus::Ok) {
+      const std::string to = *opt.output == kBatchStdStream ? "standard output" : "--output " + *opt.output;
+      status = Fail(readFailed ? std::string("could not read the staged exchange file back: ") + platform::FileStatusText(s) +
+                                     "; nothing was written to " + to
+                    : *opt.output == kBatchStdStream
+                        ? std::string("could not write the exchange file to standard output")
+                        : "could not write " + to + ": " + platform::FileStatusText(s) + "; the file was left as it was");
     }
     if (status == kBatchExitOk) written = *opt.output == kBatchStdStream ? "standard output" : *opt.output;
   } else if (saved) {

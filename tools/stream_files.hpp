@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.hpp"
+
 namespace kq73 {
 
 // A new, empty folder of the current user's in the system's temporary folder, removed with
@@ -27,9 +29,27 @@ class TStagingFolder {
   std::filesystem::path path_;
 };
 
-// Reads standard input to its end; false after a read error.
-bool ReadStdin(std::string& out);
-// Writes the bytes to standard output and flushes it; false when that failed.
+// A file, or standard input, read a piece of platform::kReadPieceBytes at a time, so that a
+// large exchange file is never held whole.
+class TPieceReader {
+ public:
+  // Opens the file at the native path, or standard input for kBatchStdStream ("-").
+  platform::FileStatus Open(const std::string& name);
+  // The next piece: as many bytes as a piece holds, fewer only at the end, none after it.
+  platform::FileStatus Next(std::string& piece);
+
+ private:
+  bool stdin_ = false;
+  platform::FileReader file_;
+};
+
+// Writes the bytes to standard output; false when that failed.
 bool WriteStdout(std::string_view bytes);
+// Writes the bytes to standard output and flushes it; false when that failed.
+bool WriteStdoutAndFlush(std::string_view bytes);
+
+// Copies the file at the native path to standard output ("-") or over the file output (replaced
+// atomically), a piece at a time. Ok, or what failed: `readFailed` tells which side.
+platform::FileStatus CopyFileOut(const std::string& path, const std::string& output, bool& readFailed);
 
 }  // namespace kq73

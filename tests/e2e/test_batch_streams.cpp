@@ -64,8 +64,11 @@ TEST_F(BatchStreams, PipeAndFilesWriteTheBytesOfTheRunOnAFolder) {
     const char* name;
     std::string fixture;
     std::vector<std::string> args;
+    std::size_t lines = 0;  // line entities added, so that the file spans several pieces of reading
   } cases[] = {
       {"cardinal", "points-cp932.txt", {"--kind", "1"}},
+      {"several pieces", "points-cp932.txt", {"--kind", "1"}, 150000},
+      {"several pieces, cancel", "points-cp932.txt", {"--cancel"}, 150000},
       {"arcs", "points-cp932.txt", {"--kind", "0", "--n", "3"}},
       {"nurbs with cells", "points-cp932.txt", {"--kind", "13", "--knot", "5=4.5", "--weight", "2=3"}},
       {"polyline block", "points-cp932.txt", {"--kind", "6", "--curve-attribute"}},
@@ -76,7 +79,8 @@ TEST_F(BatchStreams, PipeAndFilesWriteTheBytesOfTheRunOnAFolder) {
   for (const auto& c : cases) {
     for (const bool withSettings : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (withSettings ? " with settings" : " without settings"));
-      const std::string exchange = FixtureBytes(c.fixture);
+      std::string exchange = FixtureBytes(c.fixture);
+      for (std::size_t k = 0; k < c.lines; ++k) exchange += " 1000.25 -2000.5 3000.75 4000.125\r\n";
       const std::string* settings = withSettings ? &kSettings : nullptr;
       const RunBytes folder = InPlace(exchange, settings, c.args);
       ASSERT_EQ(folder.code, 0) << folder.err;
