@@ -1,6 +1,6 @@
 // The settings file beside the program file: five lines (left, top, CrvMode, Crv1_a, Crv_n)
 // that every copy of the tool reads, then line 6 (preview shown, 1 or 0) and line 7 (curve
-// attribute, 1 or 0), line 8 (tolerance on, 1 or 0), line 9 (the tolerance box's text) and
+// attribute, 1 or 0), line 8 (tolerance on, 1 or 0), line 9 (the tolerance, a number) and
 // line 10 (arcs, 1 or 0), which older copies ignore. All ten lines are always written (older
 // copies read the first five or seven); a file without lines 8 to 10 opens with the tolerance
 // off, so it draws as it always did.
@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/dialog_numbers.hpp"
 #include "app/form.hpp"
+#include "curves/ranges.hpp"
 #include "platform/platform.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
@@ -21,9 +23,6 @@ namespace {
 constexpr int kDefaultLeft = 50, kDefaultTop = 50;
 constexpr int kDefaultMode = 0;
 
-
-// A switch line: "1" is on and "0" off (spaces around them allowed); anything else, or no
-// line at all, gives the default.
 // The line without the spaces and tabs at its ends.
 std::u16string_view Trimmed(std::u16string_view v) {
   while (!v.empty() && (v.front() == u' ' || v.front() == u'\t')) v.remove_prefix(1);
@@ -31,12 +30,22 @@ std::u16string_view Trimmed(std::u16string_view v) {
   return v;
 }
 
+// A switch line: "1" is on and "0" off (spaces around them allowed); anything else, or no
+// line at all, gives the default.
 bool SwitchLine(const std::vector<std::u16string>& lines, std::size_t index, bool byDefault) {
   if (index >= lines.size()) return byDefault;
   const std::u16string_view v = Trimmed(lines[index]);
   if (v == u"1") return true;
   if (v == u"0") return false;
   return byDefault;
+}
+
+// The tolerance as the settings file holds it: the number the text reads as, so that the file
+// only ever holds numbers; a text that is no tolerance gives the default.
+std::u16string ToleranceLine(std::u16string_view text) {
+  double tol = 0;
+  if (DialogReadFlt(Trimmed(text), tol) && ToleranceInRange(tol)) return FltToTxt(tol);
+  return std::u16string(kDefaultToleranceText);
 }
 
 }  // namespace
@@ -68,7 +77,7 @@ void TForm1::OpenDatFile() {
       PreviewShown = SwitchLine(lines, 5, true);
       CurveAttribute = SwitchLine(lines, 6, false);
       ToleranceOn = SwitchLine(lines, 7, false);
-      if (n > 8) ToleranceText = Trimmed(lines[8]);
+      if (n > 8) ToleranceText = ToleranceLine(lines[8]);
       ArcsOn = SwitchLine(lines, 9, false);
     }
   } catch (...) {
@@ -83,7 +92,7 @@ void TForm1::SaveDatFile() {
     for (const std::u16string& line : {IntToTxt(view_.Left()), IntToTxt(view_.Top()), IntToTxt(CrvMode),
                                        FltToTxt(Crv1_a), IntToTxt(Crv_n), IntToTxt(PreviewShown ? 1 : 0),
                                        IntToTxt(CurveAttribute ? 1 : 0), IntToTxt(ToleranceOn ? 1 : 0),
-                                       ToleranceText, IntToTxt(ArcsOn ? 1 : 0)}) {
+                                       ToleranceLine(ToleranceText), IntToTxt(ArcsOn ? 1 : 0)}) {
       text += U16ToUtf8(line);
       text += "\r\n";
     }

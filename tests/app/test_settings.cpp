@@ -118,11 +118,13 @@ TEST_F(Settings, ToleranceLinesRoundTripAndOlderFilesOpenWithTheToleranceOff) {
       {"SevenLines", five + "0\r\n1\r\n", false, u"1", false, "0\r\n1\r\n0\r\n1\r\n0\r\n"},
       {"TenLines", five + "1\r\n0\r\n1\r\n 0.25 \r\n1\r\n", true, u"0.25", true, "1\r\n0\r\n1\r\n0.25\r\n1\r\n"},
       {"ToleranceWithoutText", five + "1\r\n0\r\n1\r\n", true, u"1", false, "1\r\n0\r\n1\r\n1\r\n0\r\n"},
-      // The text is kept as read (OK takes a text that is no number as 1 mm and says so).
-      {"UnreadableSwitches", five + "1\r\n0\r\nyes\r\nabc\r\n2\r\n", false, u"abc", false,
-       "1\r\n0\r\n0\r\nabc\r\n0\r\n"},
-      {"FullWidthText", five + "1\r\n0\r\n1\r\n０．５\r\n0\r\n", true, u"０．５", false,
-       "1\r\n0\r\n1\r\n\xEF\xBC\x90\xEF\xBC\x8E\xEF\xBC\x95\r\n0\r\n"},
+      // The tolerance is taken as the number it reads as, so that the file only ever holds
+      // numbers; a text that is no tolerance gives the default.
+      {"UnreadableSwitches", five + "1\r\n0\r\nyes\r\nabc\r\n2\r\n", false, u"1", false,
+       "1\r\n0\r\n0\r\n1\r\n0\r\n"},
+      {"NotAToleranceText", five + "1\r\n0\r\n1\r\n12-\r\n0\r\n", true, u"1", false, "1\r\n0\r\n1\r\n1\r\n0\r\n"},
+      {"NegativeText", five + "1\r\n0\r\n1\r\n-2\r\n0\r\n", true, u"1", false, "1\r\n0\r\n1\r\n1\r\n0\r\n"},
+      {"FullWidthText", five + "1\r\n0\r\n1\r\n０．５\r\n0\r\n", true, u"0.5", false, "1\r\n0\r\n1\r\n0.5\r\n0\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
