@@ -137,4 +137,25 @@ inline constexpr double kMaxArcRadiusPerChord = 1e4;
 // (below it the fifteen written digits cannot hold the curve's place).
 inline constexpr double kMinToleranceRel = 1e-9;
 
+// ---- Chains of selected lines and arcs -------------------------------------------------------
+
+// Two ends of selected lines and arcs meet (the chain goes on through them) when they lie within
+// this fraction of the selection's size (the diagonal of the box around all their ends) of each
+// other, in both coordinates. Jw_cad writes the ends of a traced polyline as the same numbers;
+// this absorbs the last digits of numbers moved, rotated or scaled one entity at a time, and a
+// gap far too small to see (0.01 mm in a selection 10 m across), never one drawn on purpose.
+inline constexpr double kChainJoinRel = 1e-6;
+
+// A selected arc becomes the points of a chain every at most this many degrees, and closer where
+// the chord between two of them would stray from the arc by more than the chain's tolerance.
+inline constexpr double kChainArcStepDeg = 15;
+// ... but into at most this many steps, however fine the tolerance (a chain that then needs
+// more points than a curve takes is reduced anyway).
+inline constexpr int kChainArcMostSteps = 720;
+
+// A chain of more vertices than a curve takes is reduced so that the polyline of the kept
+// vertices stays within this share of the chain's tolerance; the smooth curve through them then
+// keeps the rest of the tolerance for how it swings between them.
+inline constexpr double kChainReduceShare = 0.5;
+
 }  // namespace kq73
