@@ -252,6 +252,9 @@ class TJGdata {
   // ---- Re-emission ----
   void S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
   void S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
+  // S_EntAllp(-1, ..., -1) without the "bz" line, leaving out every entity i (position in
+  // EntNo) with skip[i] set: what the answer to a selection writes back after its head.
+  void S_EntAllpExcept(const std::vector<bool>& skip);
   void StopJwwGaibu();
 
   // ---- Appending ----
@@ -418,6 +421,9 @@ class TJGdata {
   void E_SolidD(int no, int a1, int a2, int a3, int a5, int a8);
   void E_SolidO(int no, int a1, int a2, int a3, int a8);
   void E_SolidG(int no, int a1, int a2, int a3, int a8);
+  // S_EntAllp's work: with bz, and without the entities that skip (when given) marks.
+  void EntAllp(bool bz, const std::vector<bool>* skip, int a1, int a2, int a3, int a4, int a5,
+               int a6, int a7, int a8);
   // Calls the emitter of kind yn (kinds 0, 8 and above 15 write nothing).
   void E_Kind(int yn, int no, int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
 };

@@ -302,8 +302,20 @@ void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, i
 }
 
 void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8) {
+  EntAllp(true, nullptr, a1, a2, a3, a4, a5, a6, a7, a8);
+}
+
+void TJGdata::S_EntAllpExcept(const std::vector<bool>& skip) {
+  EntAllp(false, &skip, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep);
+}
+
+void TJGdata::EntAllp(bool bz, const std::vector<bool>* skip, int a1, int a2, int a3, int a4,
+                      int a5, int a6, int a7, int a8) {
+  const auto skipped = [skip](int i) {
+    return skip && static_cast<std::size_t>(i) < skip->size() && (*skip)[static_cast<std::size_t>(i)];
+  };
   try {
-    if (Zusun) SendMem(u"bz");
+    if (bz && Zusun) SendMem(u"bz");
 
     // First pass: everything but the lines of curve groups. Those are noted as
     // (curve number, position in the index list) so that the second pass visits each
@@ -318,6 +330,7 @@ void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, 
         break;
       }
       const TJwwEntNo& en = EntNo[i];
+      if (skipped(i)) continue;
       if (en.yn == kEntLine) {
         const TJwwEntLine* e = At(EntLine, EntLineN, en.no);
         if (!e) continue;

@@ -4,8 +4,9 @@
 // is lost; Cancel (or a refused OK) leaves the file as it was ("hq": Jw_cad changes nothing).
 //
 // The seam between the two halves of this work:
-// - the file side (reading the selection, writing entities back: selection.cpp and the
-//   re-emission) fills IsSelectionFile, CheckWriteBack and WriteBackUnused;
+// - the file side (reading the selection, writing entities back: selection.cpp,
+//   selection_check.cpp and the re-emission) fills IsSelectionFile, CheckWriteBack and
+//   WriteBackUnused;
 // - the curve side (chains, the curve history, the form and kq73-batch: curves/chains.*,
 //   app/) decides which selected entities became part of a curve and says so in a
 //   TSelectionUse, then calls CheckWriteBack before OK and WriteBackUnused after the curves.
@@ -40,25 +41,37 @@ struct TSelectionUse {
 // The file is a selection: it holds selected entities and no indicated points.
 bool IsSelectionFile(const TJGdata& JG);
 
-// Why a selected entity cannot be written back as Jw_cad drew it.
-enum class TWriteBackProblem {
-  None,         // every entity not in a curve can be written back
-  NotWritable,  // an entity the writer cannot reproduce (its kind or a value it cannot write)
+// Why a selected entity cannot be written back as Jw_cad drew it. The check writes each entity
+// alone as the write-back writes it, reads it back as Jw_cad reads it and compares.
+enum class TWriteBackProblem : unsigned char {
+  None,        // every entity not in a curve comes back the same
+  NotFinite,   // a number of it is not finite: it cannot be written at all
+  Left,        // the writer leaves it out (no length, no radius, no text, no direction)
+  Block,       // a block reference: the file holds only its point and name, not its contents
+  Attributes,  // it would come back on another layer, or with another colour, type, width or flag
+  Shape,       // it would come back with other coordinates, sizes, angles or codes
+  Text,        // its text, font, text type or text code would come back changed
+  NoMemory,    // out of memory while checking: it cannot be promised back
 };
 
 // The first selected entity, not in a curve, that cannot be written back faithfully.
 struct TWriteBackCheck {
   TWriteBackProblem problem = TWriteBackProblem::None;
-  int entity = -1;  // its position in JG.EntNo; -1 when there is none
-  int kind = 0;     // its kind code (kEntLine ...)
+  int entity = -1;   // its position in JG.EntNo; -1 when there is none
+  int kind = 0;      // its kind code (kEntLine ...)
+  int ordinal = 0;   // 1 for the first entity of its kind in the file, 2 for the second, ...
+  int count = 0;     // how many selected entities, not in a curve, cannot be written back
   bool Ok() const { return problem == TWriteBackProblem::None; }
 };
 
 // Checks before OK writes anything: OK is refused (the file stays "hq") unless this is Ok.
+// Numbers count as the same when they read the same as the file writes them (fifteen
+// significant digits). Never throws.
 TWriteBackCheck CheckWriteBack(const TJGdata& JG, const TSelectionUse& use);
 
 // Writes every selected entity that is not in a curve through JG's command writer, with its own
-// attributes (curve groups again as one block), after "hd" and the new curves.
+// attributes (curve groups again as one block), after "hd" and the new curves. It writes no
+// "bz": the head that writes "hd" writes that once.
 void WriteBackUnused(TJGdata& JG, const TSelectionUse& use);
 
 }  // namespace kq73

@@ -232,4 +232,119 @@ inline std::string ModelDump(const TJGdata& g, DumpOptions opt = {}) {
   return d.out;
 }
 
+// The entities of a model, one record per line, in index-list order; block references are
+// left out (they are not written back) and so is the indicated-point number (no command
+// writes it). With keepCurves false, curve numbers are left out too.
+inline std::string EntityDump(const TJGdata& g, bool keepCurves) {
+  ModelDumper d;
+  auto att = [](TJwwEntAttr a) {
+    a.IPNo = 0;
+    return a;
+  };
+  for (int i = 0; i < g.EntN; ++i) {
+    const int no = g.EntNo[i].no;
+    switch (g.EntNo[i].yn) {
+      case kEntLine: {
+        TJwwEntLine e = g.EntLine[no];
+        e.att = att(e.att);
+        if (!keepCurves) e.CrvNo = 0;
+        d.Key("line");
+        d.Line(e);
+        break;
+      }
+      case kEntCirc: {
+        const auto& e = g.EntCirc[no];
+        d.Key("circle");
+        d.Att(att(e.att));
+        for (double v : {e.cx, e.cy, e.cr}) d.Num(v);
+        break;
+      }
+      case kEntArc: {
+        const auto& e = g.EntArc[no];
+        d.Key("arc");
+        d.Att(att(e.att));
+        for (double v : {e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka}) d.Num(v);
+        break;
+      }
+      case kEntText: {
+        TJwwEntText e = g.EntText[no];
+        e.att = att(e.att);
+        d.Key("text");
+        d.Text(e);
+        break;
+      }
+      case kEntPnt: {
+        const auto& e = g.EntPnt[no];
+        d.Key("point");
+        d.Att(att(e.att));
+        d.Num(e.px);
+        d.Num(e.py);
+        break;
+      }
+      case kEntMark: {
+        const auto& e = g.EntMark[no];
+        d.Key("mark");
+        d.Att(att(e.att));
+        for (double v : {e.px, e.py, e.bai, e.ang}) d.Num(v);
+        d.Int(e.cod);
+        break;
+      }
+      case kEntDim: {
+        TJwwEntDim e = g.EntDim[no];
+        e.lin.att = att(e.lin.att);
+        e.txt.att = att(e.txt.att);
+        d.Key("dim");
+        d.Att(att(e.att));
+        d.Line(e.lin);
+        d.Text(e.txt);
+        break;
+      }
+      case kEntBlk: continue;
+      case kEntSld2: {
+        const auto& e = g.EntSld2[no];
+        d.Key("solid2");
+        d.Att(att(e.att));
+        d.Int(e.Color);
+        for (double v : {e.x1, e.y1, e.x2, e.y2}) d.Num(v);
+        break;
+      }
+      case kEntSld3: {
+        const auto& e = g.EntSld3[no];
+        d.Key("solid3");
+        d.Att(att(e.att));
+        d.Int(e.Color);
+        for (double v : {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3}) d.Num(v);
+        break;
+      }
+      case kEntSld4: {
+        const auto& e = g.EntSld4[no];
+        d.Key("solid4");
+        d.Att(att(e.att));
+        d.Int(e.Color);
+        for (double v : {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4}) d.Num(v);
+        break;
+      }
+      case kEntSldC:
+      case kEntSldE: {
+        TJwwEntSldC e = g.EntNo[i].yn == kEntSldC ? g.EntSldC[no] : g.EntSldE[no];
+        e.att = att(e.att);
+        d.Key(g.EntNo[i].yn == kEntSldC ? "sc" : "se");
+        d.SldC(e);
+        break;
+      }
+      case kEntSldO:
+      case kEntSldG: {
+        TJwwEntSldD e = g.EntNo[i].yn == kEntSldO ? g.EntSldO[no] : g.EntSldG[no];
+        e.att = att(e.att);
+        d.Key(g.EntNo[i].yn == kEntSldO ? "so" : "sg");
+        d.SldD(e);
+        break;
+      }
+      default: d.Key("?");
+    }
+    d.End();
+  }
+  return d.out;
+}
+
 }  // namespace kq73::test
