@@ -252,11 +252,16 @@ class TBuilder {
     c.closed = closed;
     const TElem& first = e_[static_cast<std::size_t>(steps.front().elem)];
     c.points.push_back(nodes_->At(steps.front().reversed ? first.nb : first.na));
+    c.joints.push_back(c.points.back());
     for (const TStep& s : steps) {
       const TElem& e = e_[static_cast<std::size_t>(s.elem)];
       c.entities.push_back(e.entity);
-      if (e.arc) AppendArcInner(e, s.reversed, tol_, c.points);
+      if (e.arc) {
+        AppendArcInner(e, s.reversed, tol_, c.points);
+        ++c.arcs;
+      }
       c.points.push_back(nodes_->At(s.reversed ? e.na : e.nb));
+      c.joints.push_back(c.points.back());
     }
     c.vertices = static_cast<int>(c.points.size());
     if (c.vertices > kLastPointNo) {

@@ -31,6 +31,8 @@ struct TChain {
   std::vector<TPoint> points;  // the vertices in order; closed: the last repeats the first
   bool closed = false;
   std::vector<int> entities;   // the lines and arcs it joins: positions in JG.EntNo, in chain order
+  std::vector<TPoint> joints;  // where they meet, in chain order: entities.size() + 1 points
+  int arcs = 0;                // how many of them are arcs
   int vertices = 0;            // its vertices before any reduction
   // The reduction kept every vertex within this distance of the chain's polyline; 0 when
   // nothing was reduced.

@@ -158,4 +158,12 @@ inline constexpr int kChainArcMostSteps = 720;
 // keeps the rest of the tolerance for how it swings between them.
 inline constexpr double kChainReduceShare = 0.5;
 
+// A written curve's fingerprint keeps between this many and twice this many of its joints.
+inline constexpr int kFingerprintSamples = 16;
+
+// A selected chain is a curve kq73 wrote when, after the best move, turn, uniform scale and
+// mirror, every joint of the recorded curve lies within this fraction of the chain's size
+// (the diagonal of the box around its joints) of the chain's joint; any farther is no match.
+inline constexpr double kReopenMatchRel = 1e-6;
+
 }  // namespace kq73
