@@ -3,10 +3,16 @@
 // DIR/kq73.dat the settings file. With --input and --output the files are staged in a private
 // folder that plays the program's folder, so both forms write the same bytes.
 // `kq73-batch --help` is the full contract.
+//
+// Run reads the command line, answers --help and --version, and otherwise walks the table of
+// named steps (kRunSteps) in order: each step does one part of the flow on the run's state and
+// either goes on or ends the run with an exit code.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +40,7 @@ namespace {
 // Bytes of the exchange file's start read to find its first line.
 constexpr std::size_t kFirstLineBytes = 64;
 constexpr char kExchangeName[] = "JWC_TEMP.TXT", kSettingsName[] = "kq73.dat";
+constexpr char kNothingWritten[] = "nothing was written";
 
 // Every message is one line: control characters in the paths it names are escaped.
 int Usage(const std::string& problem) {
@@ -82,6 +89,11 @@ bool ReadStart(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
+// "could not read NAME: why; nothing was written".
+std::string ReadFailure(const std::string& name, platform::FileStatus s) {
+  return "could not read " + name + ": " + platform::FileStatusText(s) + "; " + kNothingWritten;
+}
+
 // Where the run's files are: the program folder the form works in, and for --input the
 // files outside it that are copied in before and out after.
 struct TRunFiles {
@@ -90,86 +102,114 @@ struct TRunFiles {
   TStagingFolder staging;        // --input: the private folder
 };
 
-// Prepares the files of a run; a non-empty result is the failure message (nothing written).
-std::string PrepareFiles(const TBatchOptions& opt, TRunFiles& f) {
+// DIR/JWC_TEMP.TXT: a regular file that can be read and, without --force, begins with "hq".
+std::string CheckFolderExchange(const TBatchOptions& opt, const std::string& name) {
+  switch (const platform::FileStatus s = platform::CheckRegularFile(platform::PathFromNative(name))) {
+    case platform::FileStatus::Ok:
+      break;
+    case platform::FileStatus::Missing:
+      return "no exchange file " + name + ": " + kNothingWritten;
+    case platform::FileStatus::NotRegular:
+      return name + " is not a regular file: " + kNothingWritten;
+    default:
+      return ReadFailure(name, s);
+  }
+  std::string start;
+  if (!ReadStart(name, start)) {
+    // The whole read names the cause (it fails the same way, at once).
+    std::string bytes;
+    const platform::FileStatus s = platform::ReadWholeFile(platform::PathFromNative(name), bytes);
+    return ReadFailure(name, s == platform::FileStatus::Ok ? platform::FileStatus::ReadFailed : s);
+  }
+  if (!opt.force && !BeginsWithHq(start)) return NotExchangeFile(name);
+  return {};
+}
+
+// DIR: the run works in the folder itself.
+std::string PrepareFolder(const TBatchOptions& opt, TRunFiles& f) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!opt.StreamMode()) {
-    const fs::path dir(*opt.dir);
-    const fs::file_status ds = fs::status(dir, ec);
-    if (!fs::exists(ds)) return "DIR " + *opt.dir + " does not exist: nothing was written";
-    if (!fs::is_directory(ds)) return "DIR " + *opt.dir + " is not a folder: nothing was written";
-    f.folder = dir;
-    f.exchangeName = InFolder(dir, kExchangeName);
-    switch (const platform::FileStatus s = platform::CheckRegularFile(platform::PathFromNative(f.exchangeName))) {
-      case platform::FileStatus::Ok:
-        break;
-      case platform::FileStatus::Missing:
-        return "no exchange file " + f.exchangeName + ": nothing was written";
-      case platform::FileStatus::NotRegular:
-        return f.exchangeName + " is not a regular file: nothing was written";
-      default:
-        return "could not read " + f.exchangeName + ": " + platform::FileStatusText(s) + "; nothing was written";
-    }
-    std::string start;
-    if (!ReadStart(f.exchangeName, start)) {
-      // The whole read names the cause (it fails the same way, at once).
-      std::string bytes;
-      const platform::FileStatus s = platform::ReadWholeFile(platform::PathFromNative(f.exchangeName), bytes);
-      return "could not read " + f.exchangeName + ": " +
-             platform::FileStatusText(s == platform::FileStatus::Ok ? platform::FileStatus::ReadFailed : s) +
-             "; nothing was written";
-    }
-    if (!opt.force && !BeginsWithHq(start)) return NotExchangeFile(f.exchangeName);
-    return {};
-  }
+  const fs::path dir(*opt.dir);
+  const fs::file_status ds = fs::status(dir, ec);
+  if (!fs::exists(ds)) return "DIR " + *opt.dir + " does not exist: " + kNothingWritten;
+  if (!fs::is_directory(ds)) return "DIR " + *opt.dir + " is not a folder: " + kNothingWritten;
+  f.folder = dir;
+  f.exchangeName = InFolder(dir, kExchangeName);
+  return CheckFolderExchange(opt, f.exchangeName);
+}
 
-  // The input is read a piece at a time and staged as it comes: only the first piece is
-  // looked at before the staging folder is made.
-  const std::string& input = *opt.input;
-  f.exchangeName = input == kBatchStdStream ? "standard input" : input;
-  const auto readFailure = [&](platform::FileStatus s) {
-    return input == kBatchStdStream ? std::string("could not read standard input: nothing was written")
-                                    : "could not read --input " + input + ": " + platform::FileStatusText(s) +
-                                          "; nothing was written";
-  };
-  TPieceReader in;
-  std::string piece;
-  if (const platform::FileStatus s = in.Open(input); s != platform::FileStatus::Ok) return readFailure(s);
-  if (const platform::FileStatus s = in.Next(piece); s != platform::FileStatus::Ok) return readFailure(s);
-  if (!opt.force && !BeginsWithHq(piece)) return NotExchangeFile(f.exchangeName);
-  if (opt.output && *opt.output != kBatchStdStream) {
-    const fs::file_status os = fs::status(fs::path(*opt.output), ec);
-    if (fs::exists(os) && !fs::is_regular_file(os))
-      return "--output " + *opt.output + " is not a regular file: nothing was written";
-    const fs::path parent = fs::path(*opt.output).parent_path();
-    if (!fs::exists(os) && !parent.empty() && !fs::is_directory(parent, ec))
-      return "--output " + *opt.output + ": the folder " + parent.string() + " does not exist: nothing was written";
-  }
+// --output FILE: a regular file, or a new one in an existing folder.
+std::string CheckOutputTarget(const TBatchOptions& opt) {
+  namespace fs = std::filesystem;
+  if (!opt.output || *opt.output == kBatchStdStream) return {};
+  std::error_code ec;
+  const fs::file_status os = fs::status(fs::path(*opt.output), ec);
+  if (fs::exists(os) && !fs::is_regular_file(os))
+    return "--output " + *opt.output + " is not a regular file: " + kNothingWritten;
+  const fs::path parent = fs::path(*opt.output).parent_path();
+  if (!fs::exists(os) && !parent.empty() && !fs::is_directory(parent, ec))
+    return "--output " + *opt.output + ": the folder " + parent.string() + " does not exist: " + kNothingWritten;
+  return {};
+}
 
-  std::string why;
-  if (!f.staging.Create(why)) return "could not stage the files: " + why + "; nothing was written";
-  f.folder = f.staging.Path();
-  const auto stage = [&](const char* name, std::string_view bytes) {
-    return platform::WriteFileAtomic(platform::PathFromNative(InFolder(f.folder, name)), {bytes});
-  };
+// The input file (or standard input), read a piece at a time.
+struct TStreamInput {
+  const std::string& name;  // the --input value
+  TPieceReader reader;
+  std::string piece;        // the piece read last
+
+  std::string Failure(platform::FileStatus s) const {
+    return name == kBatchStdStream ? std::string("could not read standard input: ") + kNothingWritten
+                                   : ReadFailure("--input " + name, s);
+  }
+};
+
+// Copies the input into the staging folder's exchange file, the first piece already read.
+std::string StageExchange(TStreamInput& in, const std::filesystem::path& folder) {
   platform::AtomicFile staged;
-  platform::FileStatus s = staged.Open(platform::PathFromNative(InFolder(f.folder, kExchangeName)));
-  while (s == platform::FileStatus::Ok && !piece.empty()) {
-    s = staged.Write(piece);
+  platform::FileStatus s = staged.Open(platform::PathFromNative(InFolder(folder, kExchangeName)));
+  while (s == platform::FileStatus::Ok && !in.piece.empty()) {
+    s = staged.Write(in.piece);
     if (s != platform::FileStatus::Ok) break;
-    if (const platform::FileStatus r = in.Next(piece); r != platform::FileStatus::Ok) return readFailure(r);
+    if (const platform::FileStatus r = in.reader.Next(in.piece); r != platform::FileStatus::Ok) return in.Failure(r);
   }
   if (s == platform::FileStatus::Ok) s = staged.Commit();
   if (s != platform::FileStatus::Ok)
-    return std::string("could not stage the exchange file: ") + platform::FileStatusText(s) + "; nothing was written";
-  std::string().swap(piece);
+    return std::string("could not stage the exchange file: ") + platform::FileStatusText(s) + "; " + kNothingWritten;
+  std::string().swap(in.piece);
+  return {};
+}
+
+// --settings FILE, when it exists, is copied into the staging folder.
+std::string StageSettings(const TBatchOptions& opt, const std::filesystem::path& folder) {
   std::string settings;
   if (opt.settings && platform::FileExists(platform::PathFromNative(*opt.settings)) &&
       platform::ReadFileBytes(platform::PathFromNative(*opt.settings), settings) &&
-      stage(kSettingsName, settings) != platform::FileStatus::Ok)
-    return "could not stage the settings file: nothing was written";
+      platform::WriteFileAtomic(platform::PathFromNative(InFolder(folder, kSettingsName)), {settings}) !=
+          platform::FileStatus::Ok)
+    return std::string("could not stage the settings file: ") + kNothingWritten;
   return {};
+}
+
+// --input: the input is read a piece at a time and staged as it comes; only the first piece
+// is looked at before the staging folder is made.
+std::string PrepareStream(const TBatchOptions& opt, TRunFiles& f) {
+  TStreamInput in{*opt.input, {}, {}};
+  f.exchangeName = in.name == kBatchStdStream ? "standard input" : in.name;
+  if (const platform::FileStatus s = in.reader.Open(in.name); s != platform::FileStatus::Ok) return in.Failure(s);
+  if (const platform::FileStatus s = in.reader.Next(in.piece); s != platform::FileStatus::Ok) return in.Failure(s);
+  if (!opt.force && !BeginsWithHq(in.piece)) return NotExchangeFile(f.exchangeName);
+  if (std::string problem = CheckOutputTarget(opt); !problem.empty()) return problem;
+  std::string why;
+  if (!f.staging.Create(why)) return "could not stage the files: " + why + "; " + kNothingWritten;
+  f.folder = f.staging.Path();
+  if (std::string problem = StageExchange(in, f.folder); !problem.empty()) return problem;
+  return StageSettings(opt, f.folder);
+}
+
+// Prepares the files of a run; a non-empty result is the failure message (nothing written).
+std::string PrepareFiles(const TBatchOptions& opt, TRunFiles& f) {
+  return opt.StreamMode() ? PrepareStream(opt, f) : PrepareFolder(opt, f);
 }
 
 // The files a picture must not be, under any name.
@@ -204,6 +244,269 @@ void PrintStats(const TCurveReport& r) {
     std::printf("tolerance off\n");
 }
 
+// What a run carries from one step to the next.
+struct TBatchRun {
+  explicit TBatchRun(const TBatchOptions& o) : opt(o) {}
+
+  const TBatchOptions& opt;
+  TRunFiles files;
+  TPictureTarget picture;  // --svg or --preview, reserved before anything is written
+  TBatchView view{[this] {
+    if (form) form->FormClose();
+  }};
+  std::unique_ptr<TForm1> form;
+  TSvgPicture svg;         // --svg: the points, then what was written
+  TWarningContext ctx;
+  TRunCheck check;
+  std::string nothingDrawn;  // why the input draws nothing, taken while the data is read
+  int status = kBatchExitOk;
+  bool saved = false;        // OK wrote the exchange file
+  std::string written;       // where the exchange file went, for the messages of a later failure
+  std::string saveFailure;   // a failed save, reported as the last line
+  std::string savedBytes;    // --svg: the saved exchange file read back
+
+  std::string StagedExchange() const { return InFolder(files.folder, kExchangeName); }
+  // Every end of a run but a successful one removes a picture the run created.
+  int End(int code) {
+    if (code != kBatchExitOk) picture.Abandon();
+    return code;
+  }
+};
+
+// A step goes on (nothing) or ends the run with an exit code.
+using TStepResult = std::optional<int>;
+constexpr TStepResult kGoOn = std::nullopt;
+
+TStepResult PrepareFilesStep(TBatchRun& r) {
+  if (const std::string problem = PrepareFiles(r.opt, r.files); !problem.empty()) return Fail(problem);
+  return kGoOn;
+}
+
+// A picture that cannot be written is found now, before the exchange file is rewritten.
+TStepResult ReservePictureStep(TBatchRun& r) {
+  const std::optional<std::string>& name = r.opt.preview ? r.opt.preview : r.opt.svg;
+  if (!name || *name == kBatchStdStream) return kGoOn;
+  if (const auto problem = r.picture.Reserve(r.opt.preview ? "--preview" : "--svg", *name, GuardedFiles(r.opt)))
+    return Fail(*problem + ": " + kNothingWritten);
+  return kGoOn;
+}
+
+// Shows the dialog: the form reads the exchange and settings files. From here on every early
+// end leaves without closing, so that nothing is saved.
+TStepResult ShowDialogStep(TBatchRun& r) {
+  r.form = std::make_unique<TForm1>(r.view, platform::PathFromNative(InFolder(r.files.folder, "kq73")));
+  TForm1& form = *r.form;
+  form.FormShow();
+  if (form.TempFileReadFailed) {
+    const platform::FileStatus why = form.JG ? form.JG->ReadStatus : platform::FileStatus::OutOfMemory;
+    return Fail(ReadFailure(r.files.exchangeName, why == platform::FileStatus::Ok ? platform::FileStatus::OutOfMemory : why));
+  }
+  if (!form.TempFileRead) return Fail("could not read " + r.files.exchangeName + ": " + kNothingWritten);
+  // Cells outside the grids are known only now that the point count sized them.
+  for (const TBatchCell& c : r.opt.cells) {
+    if (c.col >= r.view.GridColCount(c.grid))
+      return Fail(std::string(c.grid == kBatchKnotGrid ? "--knot " : "--weight ") + std::to_string(c.col) +
+                  ": the file's points make a grid of columns 0 to " + std::to_string(r.view.GridColCount(c.grid) - 1) +
+                  "; " + kNothingWritten);
+  }
+  if (form.JG) {
+    for (int k = 1; k < static_cast<int>(form.JG->IPoints.size()); ++k) {
+      const TJwwIndPoint& p = form.JG->IPoints[k];
+      if (p.flg) r.svg.points.push_back({k, p.x, p.y});
+    }
+  }
+  return kGoOn;
+}
+
+// Values are typed without the spaces at their ends, and cut to the box as typing does.
+TStepResult TypeOptionsStep(TBatchRun& r) {
+  const TBatchOptions& opt = r.opt;
+  TWarningContext& ctx = r.ctx;
+  if (opt.a) ctx.aGiven = TrimSpaces(*opt.a);
+  if (opt.n) ctx.nGiven = TrimSpaces(*opt.n);
+  for (TBatchCell c : opt.cells) {
+    c.text = TrimSpaces(c.text);
+    ctx.cells.push_back(c);
+  }
+  if (opt.kind) r.view.SelectRadio(*opt.kind);
+  if (ctx.aGiven) r.view.TypeEditText(kEditA, Utf8ToU16(*ctx.aGiven));
+  if (ctx.nGiven) r.view.TypeEditText(kEditN, Utf8ToU16(*ctx.nGiven));
+  for (const TBatchCell& c : ctx.cells) r.view.SetGridCell(c.grid, c.col, 1, Utf8ToU16(c.text));
+  if (opt.curveAttribute) r.view.SetCheckBox(TCheckBox::CurveAttribute, *opt.curveAttribute);
+  if (opt.tolerance) r.view.SetCheckBox(TCheckBox::Tolerance, *opt.tolerance);
+  if (opt.toleranceText) {
+    ctx.tolGiven = TrimSpaces(*opt.toleranceText);
+    r.view.TypeEditText(kEditTolerance, Utf8ToU16(*ctx.tolGiven));
+  }
+  if (opt.arcs) r.view.SetCheckBox(TCheckBox::Arcs, *opt.arcs);
+  ctx.toleranceAsked = opt.tolerance.value_or(false);
+  ctx.arcsAsked = opt.arcs.value_or(false);
+  // The statistics and the picture's caption say how far the written curve strays.
+  r.form->MeasureOnOk = opt.stats || opt.svg.has_value();
+  return kGoOn;
+}
+
+// Checks the input as OK will read it and says what OK will do with it.
+TStepResult CheckInputStep(TBatchRun& r) {
+  const TRunInput input = r.form->CurrentInput();
+  r.check = CheckRun(input);
+  r.ctx.JG = r.form->JG.get();
+  // The reason is taken now: closing the form lets go of the exchange data it reads.
+  r.nothingDrawn = NothingDrawnReason(r.check, r.ctx);
+  if (!r.opt.cancel) {
+    r.ctx.curveAttribute = r.opt.curveAttribute.value_or(false);
+    r.ctx.aText = input.aText;
+    r.ctx.nText = input.nText;
+    r.ctx.tolText = input.tolText;
+    for (const std::string& w : RunWarnings(r.check, r.ctx)) Warn(w);
+  }
+  return kGoOn;
+}
+
+// --preview: the dialog's preview is drawn and nothing is pressed; the dialog would still be
+// open, so neither file is written.
+TStepResult PreviewStep(TBatchRun& r) {
+  if (!r.opt.preview) return kGoOn;
+  TForm1& form = *r.form;
+  r.view.SetCheckBox(TCheckBox::Preview, true);
+  r.view.OpenPreviewPane();
+  form.InputChanged();
+  if (r.opt.stats) PrintStats(form.Preview.report);
+  const std::string doc = PreviewSvgDocument(form.Preview, form.Preview.status);
+  if (const std::string why = WritePicture(*r.opt.preview, r.picture, doc); !why.empty()) return Fail(why);
+  return kBatchExitOk;
+}
+
+// Presses OK or Cancel and closes the dialog, which saves the settings.
+TStepResult PressStep(TBatchRun& r) {
+  TForm1& form = *r.form;
+  if (r.opt.cancel)
+    form.Button2Click();
+  else
+    form.Button1Click();
+  if (!r.view.Closed()) r.view.Close();
+  r.ctx.JG = nullptr;
+  r.saved = form.OKflag && form.TempFileSaved;
+  if (r.saved) {
+    for (const std::string& w : ReportWarnings(form.LastReport)) Warn(w);
+    if (r.opt.stats) PrintStats(form.LastReport);
+  }
+  if (form.OKflag && !form.TempFileSaved) {
+    r.saveFailure = "could not write " + r.files.exchangeName + ": " + platform::FileStatusText(form.TempFileSaveStatus) +
+                    "; " + (r.opt.StreamMode() ? kNothingWritten : "the file was left as it was");
+    r.status = kBatchExitFailed;
+  }
+  // Read back only where it is drawn: the file may be many MiB.
+  if (r.saved && r.opt.svg) platform::ReadFileBytes(platform::PathFromNative(r.StagedExchange()), r.savedBytes);
+  if (r.saved && !r.opt.StreamMode()) r.written = r.files.exchangeName;
+  return kGoOn;
+}
+
+// --output: the staged file is the output: the saved curve, or after Cancel the input as it was.
+TStepResult PassOnExchangeStep(TBatchRun& r) {
+  if (!r.opt.StreamMode() || r.status != kBatchExitOk) return kGoOn;
+  const std::string& output = *r.opt.output;
+  const bool toStdout = output == kBatchStdStream;
+  bool readFailed = false;
+  const platform::FileStatus s = CopyFileOut(r.StagedExchange(), output, readFailed);
+  if (s == platform::FileStatus::Ok) {
+    r.written = toStdout ? "standard output" : output;
+    return kGoOn;
+  }
+  const std::string to = toStdout ? "standard output" : "--output " + output;
+  if (readFailed)
+    r.status = Fail(std::string("could not read the staged exchange file back: ") + platform::FileStatusText(s) +
+                    "; nothing was written to " + to);
+  else if (toStdout)
+    r.status = Fail("could not write the exchange file to standard output");
+  else
+    r.status = Fail("could not write " + to + ": " + platform::FileStatusText(s) + "; the file was left as it was");
+  return kGoOn;
+}
+
+// The settings: in DIR the form wrote them; with --settings the staged copy goes there. A
+// failed save of the exchange file is reported after the settings warning, as the last line.
+TStepResult PassOnSettingsStep(TBatchRun& r) {
+  const TBatchOptions& opt = r.opt;
+  platform::FileStatus s = r.form->DatFileSaveStatus;
+  if (opt.StreamMode() && opt.settings && s == platform::FileStatus::Ok) {
+    std::string bytes;
+    s = platform::ReadWholeFile(r.form->DatFile, bytes);
+    if (s == platform::FileStatus::Ok) s = platform::WriteFileAtomic(platform::PathFromNative(*opt.settings), {bytes});
+  }
+  const std::string name = opt.StreamMode() ? opt.settings.value_or("") : InFolder(r.files.folder, kSettingsName);
+  if (!name.empty() && s != platform::FileStatus::Ok)
+    Warn("could not write the settings file " + name + ": " + platform::FileStatusText(s) + "; " +
+         (platform::FileExists(platform::PathFromNative(name)) ? "it keeps earlier values"
+                                                               : "the next run starts from the defaults"));
+  if (!r.saveFailure.empty()) Fail(r.saveFailure);
+  return kGoOn;
+}
+
+// The --svg picture's content: what was written, or why nothing was.
+void ComposeSvg(TBatchRun& r) {
+  TSvgPicture& svg = r.svg;
+  if (!r.saved) {
+    svg.caption = r.form->OKflag ? "OK: the exchange file could not be written" : "Cancel: the exchange file is left as it was";
+    return;
+  }
+  const TRunCheck& check = r.check;
+  AddExchangeShapes(r.savedBytes, svg);
+  svg.caption = CurveCaptionLine(check, svg.segments.size(), svg.arcs.size(), &r.form->LastReport);
+  if (svg.segments.empty() && svg.arcs.empty()) svg.note = "Nothing was drawn: " + r.nothingDrawn;
+  if (HasControlPolygon(check.kind) && check.pointCount >= 2)
+    svg.controlPolygon.assign(svg.points.begin(), svg.points.begin() + (check.pointCount - check.pointsLeftOut));
+}
+
+// --svg: draws the indicated points and what was written.
+TStepResult DrawStep(TBatchRun& r) {
+  if (!r.opt.svg) return r.status;
+  std::string why;
+  try {
+    ComposeSvg(r);
+    why = WritePicture(*r.opt.svg, r.picture, SvgDocument(r.svg));
+  } catch (const std::bad_alloc&) {
+    why = "out of memory while drawing the picture " + *r.opt.svg;
+  }
+  if (!why.empty()) return Fail(r.written.empty() ? why : "the exchange file was written to " + r.written + ", but " + why);
+  return r.status;
+}
+
+// The steps of a run, in order; name says in messages what the run was doing. The last
+// step always ends the run.
+struct TRunStep {
+  const char* name;
+  TStepResult (*run)(TBatchRun&);
+};
+constexpr TRunStep kRunSteps[] = {
+    {"preparing the files", PrepareFilesStep},
+    {"checking the picture's file", ReservePictureStep},
+    {"reading the exchange file", ShowDialogStep},
+    {"typing the options", TypeOptionsStep},
+    {"checking the input", CheckInputStep},
+    {"drawing the preview", PreviewStep},
+    {"pressing the button", PressStep},
+    {"passing the exchange file on", PassOnExchangeStep},
+    {"passing the settings file on", PassOnSettingsStep},
+    {"drawing the picture", DrawStep},
+};
+
+// Runs the steps until one ends the run. Running out of memory ends it where it happened,
+// saying in which step.
+int RunSteps(const TBatchOptions& opt) {
+  TBatchRun run(opt);
+  for (const TRunStep& step : kRunSteps) {
+    TStepResult code;
+    try {
+      code = step.run(run);
+    } catch (const std::bad_alloc&) {
+      code = Fail(std::string("out of memory while ") + step.name);
+    }
+    if (code) return run.End(*code);
+  }
+  return run.End(run.status);
+}
+
 int Run(int argc, char** argv) {
   const TBatchCommand cmd = ParseBatchArgs(argc, argv);
   switch (cmd.action) {
@@ -218,181 +521,7 @@ int Run(int argc, char** argv) {
     case TBatchCommand::TAction::Run:
       break;
   }
-  const TBatchOptions& opt = cmd.options;
-  TRunFiles files;
-  if (const std::string problem = PrepareFiles(opt, files); !problem.empty()) return Fail(problem);
-  const std::string stagedExchange = InFolder(files.folder, kExchangeName);
-  const std::string settingsName = opt.StreamMode() ? opt.settings.value_or("") : InFolder(files.folder, kSettingsName);
-
-  // A picture that cannot be written is found now, before the exchange file is rewritten.
-  TPictureTarget picture;
-  const std::optional<std::string>& pictureName = opt.preview ? opt.preview : opt.svg;
-  if (pictureName && *pictureName != kBatchStdStream) {
-    if (const auto problem = picture.Reserve(opt.preview ? "--preview" : "--svg", *pictureName, GuardedFiles(opt)))
-      return Fail(*problem + ": nothing was written");
-  }
-
-  TForm1* formPtr = nullptr;
-  TBatchView view([&formPtr] {
-    if (formPtr) formPtr->FormClose();
-  });
-  TForm1 form(view, platform::PathFromNative(InFolder(files.folder, "kq73")));
-  formPtr = &form;
-  form.FormShow();
-  // From here on every early end leaves without closing, so that nothing is saved.
-  const auto end = [&](int code) {
-    if (code != kBatchExitOk) picture.Abandon();
-    return code;
-  };
-  if (form.TempFileReadFailed) {
-    const platform::FileStatus why = form.JG ? form.JG->ReadStatus : platform::FileStatus::OutOfMemory;
-    return end(Fail("could not read " + files.exchangeName + ": " +
-                    platform::FileStatusText(why == platform::FileStatus::Ok ? platform::FileStatus::OutOfMemory : why) +
-                    "; nothing was written"));
-  }
-  if (!form.TempFileRead) return end(Fail("could not read " + files.exchangeName + ": nothing was written"));
-
-  // Cells outside the grids are known only now that the point count sized them.
-  for (const TBatchCell& c : opt.cells) {
-    if (c.col >= view.GridColCount(c.grid))
-      return end(Fail(std::string(c.grid == kBatchKnotGrid ? "--knot " : "--weight ") + std::to_string(c.col) +
-                      ": the file's points make a grid of columns 0 to " +
-                      std::to_string(view.GridColCount(c.grid) - 1) + "; nothing was written"));
-  }
-
-  TSvgPicture svg;
-  if (form.JG) {
-    for (int k = 1; k < static_cast<int>(form.JG->IPoints.size()); ++k) {
-      const TJwwIndPoint& p = form.JG->IPoints[k];
-      if (p.flg) svg.points.push_back({k, p.x, p.y});
-    }
-  }
-
-  // Values are typed without the spaces at their ends, and cut to the box as typing does.
-  TWarningContext ctx;
-  if (opt.a) ctx.aGiven = TrimSpaces(*opt.a);
-  if (opt.n) ctx.nGiven = TrimSpaces(*opt.n);
-  for (TBatchCell c : opt.cells) {
-    c.text = TrimSpaces(c.text);
-    ctx.cells.push_back(c);
-  }
-  if (opt.kind) view.SelectRadio(*opt.kind);
-  if (ctx.aGiven) view.TypeEditText(kEditA, Utf8ToU16(*ctx.aGiven));
-  if (ctx.nGiven) view.TypeEditText(kEditN, Utf8ToU16(*ctx.nGiven));
-  for (const TBatchCell& c : ctx.cells) view.SetGridCell(c.grid, c.col, 1, Utf8ToU16(c.text));
-  if (opt.curveAttribute) view.SetCheckBox(TCheckBox::CurveAttribute, *opt.curveAttribute);
-  if (opt.tolerance) view.SetCheckBox(TCheckBox::Tolerance, *opt.tolerance);
-  if (opt.toleranceText) {
-    ctx.tolGiven = TrimSpaces(*opt.toleranceText);
-    view.TypeEditText(kEditTolerance, Utf8ToU16(*ctx.tolGiven));
-  }
-  if (opt.arcs) view.SetCheckBox(TCheckBox::Arcs, *opt.arcs);
-  ctx.toleranceAsked = opt.tolerance.value_or(false);
-  ctx.arcsAsked = opt.arcs.value_or(false);
-  // The statistics and the picture's caption say how far the written curve strays.
-  form.MeasureOnOk = opt.stats || opt.svg.has_value();
-
-  const TRunInput input = form.CurrentInput();
-  const TRunCheck check = CheckRun(input);
-  ctx.JG = form.JG.get();
-  // The reason is taken now: closing the form lets go of the exchange data it reads.
-  const std::string nothingDrawn = NothingDrawnReason(check, ctx);
-  if (!opt.cancel) {
-    ctx.curveAttribute = opt.curveAttribute.value_or(false);
-    ctx.aText = input.aText;
-    ctx.nText = input.nText;
-    ctx.tolText = input.tolText;
-    for (const std::string& w : RunWarnings(check, ctx)) Warn(w);
-  }
-
-  if (opt.preview) {
-    // Nothing is pressed: the dialog would still be open, so neither file is written.
-    view.SetCheckBox(TCheckBox::Preview, true);
-    view.OpenPreviewPane();
-    form.InputChanged();
-    if (opt.stats) PrintStats(form.Preview.report);
-    const std::string doc = PreviewSvgDocument(form.Preview, form.Preview.status);
-    if (const std::string why = WritePicture(*opt.preview, picture, doc); !why.empty()) return end(Fail(why));
-    return end(kBatchExitOk);
-  }
-
-  if (opt.cancel)
-    form.Button2Click();
-  else
-    form.Button1Click();
-  if (!view.Closed()) view.Close();
-  ctx.JG = nullptr;
-
-  int status = kBatchExitOk;
-  if (form.OKflag && form.TempFileSaved) {
-    for (const std::string& w : ReportWarnings(form.LastReport)) Warn(w);
-    if (opt.stats) PrintStats(form.LastReport);
-  }
-  // What was written, for the messages of a later failure.
-  std::string written;
-  // A failed save is reported after the settings warning, as the last line.
-  std::string saveFailure;
-  if (form.OKflag && !form.TempFileSaved) {
-    saveFailure = "could not write " + files.exchangeName + ": " + platform::FileStatusText(form.TempFileSaveStatus) +
-                  "; " + (opt.StreamMode() ? "nothing was written" : "the file was left as it was");
-    status = kBatchExitFailed;
-  }
-  std::string savedBytes;
-  const bool saved = form.OKflag && form.TempFileSaved;
-  // Read back only where it is passed on or drawn: the file may be many MiB.
-  if (saved && opt.svg) platform::ReadFileBytes(platform::PathFromNative(stagedExchange), savedBytes);
-
-  if (opt.StreamMode() && status == kBatchExitOk) {
-    // The staged file is the output: the saved curve, or after Cancel the input as it was.
-    bool readFailed = false;
-    const platform::FileStatus s = CopyFileOut(stagedExchange, *opt.output, readFailed);
-    if (s != platform::FileStatus::Ok) {
-      const std::string to = *opt.output == kBatchStdStream ? "standard output" : "--output " + *opt.output;
-      status = Fail(readFailed ? std::string("could not read the staged exchange file back: ") + platform::FileStatusText(s) +
-                                     "; nothing was written to " + to
-                    : *opt.output == kBatchStdStream
-                        ? std::string("could not write the exchange file to standard output")
-                        : "could not write " + to + ": " + platform::FileStatusText(s) + "; the file was left as it was");
-    }
-    if (status == kBatchExitOk) written = *opt.output == kBatchStdStream ? "standard output" : *opt.output;
-  } else if (saved) {
-    written = files.exchangeName;
-  }
-
-  // The settings: in DIR the form wrote them; with --settings the staged copy goes there.
-  platform::FileStatus settingsStatus = form.DatFileSaveStatus;
-  if (opt.StreamMode() && opt.settings && settingsStatus == platform::FileStatus::Ok) {
-    std::string bytes;
-    settingsStatus = platform::ReadWholeFile(form.DatFile, bytes);
-    if (settingsStatus == platform::FileStatus::Ok)
-      settingsStatus = platform::WriteFileAtomic(platform::PathFromNative(*opt.settings), {bytes});
-  }
-  if (!settingsName.empty() && settingsStatus != platform::FileStatus::Ok)
-    Warn("could not write the settings file " + settingsName + ": " + platform::FileStatusText(settingsStatus) + "; " +
-         (platform::FileExists(platform::PathFromNative(settingsName)) ? "it keeps earlier values"
-                                                                       : "the next run starts from the defaults"));
-
-  if (!saveFailure.empty()) Fail(saveFailure);
-
-  if (opt.svg) {
-    std::string why;
-    try {
-      if (saved) {
-        AddExchangeShapes(savedBytes, svg);
-        svg.caption = CurveCaptionLine(check, svg.segments.size(), svg.arcs.size(), &form.LastReport);
-        if (svg.segments.empty() && svg.arcs.empty()) svg.note = "Nothing was drawn: " + nothingDrawn;
-        if (HasControlPolygon(check.kind) && check.pointCount >= 2)
-          svg.controlPolygon.assign(svg.points.begin(), svg.points.begin() + (check.pointCount - check.pointsLeftOut));
-      } else {
-        svg.caption = form.OKflag ? "OK: the exchange file could not be written" : "Cancel: the exchange file is left as it was";
-      }
-      why = WritePicture(*opt.svg, picture, SvgDocument(svg));
-    } catch (const std::bad_alloc&) {
-      why = "out of memory while drawing the picture " + *opt.svg;
-    }
-    if (!why.empty()) status = Fail(written.empty() ? why : "the exchange file was written to " + written + ", but " + why);
-  }
-  return end(status);
+  return RunSteps(cmd.options);
 }
 
 }  // namespace
