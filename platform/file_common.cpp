@@ -83,7 +83,7 @@ const char* FileStatusText(FileStatus status) {
     case FileStatus::FolderNotWritable:
       return "its folder allows no new file (a save writes a temporary file beside it), so nothing was written";
     case FileStatus::ProtectedFile: return "it is the same file as the exchange or settings file";
-    case FileStatus::ChangedWhileRead: return "the file changed while it was read";
+    case FileStatus::ChangedWhileRead: return "the file was changed or replaced while it was read";
   }
   return "unknown failure";
 }
@@ -249,6 +249,8 @@ FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std
 bool WriteFileBytes(const std::u16string& path, std::initializer_list<std::string_view> pieces) {
   return WriteFileAtomic(path, pieces) == FileStatus::Ok;
 }
+
+bool SameFileIdentity(const FileIdentity& a, const FileIdentity& b) { return a.known && b.known && a == b; }
 
 void SetSaveFaultHook(std::function<bool(SaveStep)> hook) {
   Hook() = std::move(hook);

@@ -69,4 +69,12 @@ std::uint64_t OpenedSize(const FileReader::Impl& impl);
 // True when the test hook asks for the read at offset to fail.
 bool ReadHookFails(std::uint64_t offset);
 
+// True when the file at the native path lies directly in a live private folder: it is then
+// never reached through a symbolic link.
+#ifdef _WIN32
+bool InPrivateFolder(const std::u16string& path);
+#else
+bool InPrivateFolder(const std::string& native);
+#endif
+
 }  // namespace kq73::platform::detail

@@ -34,7 +34,7 @@ enum class FileStatus {
   NameTooLong,        // the path or one of its names is longer than the system allows
   FolderNotWritable,  // no file may be created or replaced in the target's folder
   ProtectedFile,      // the target is a file the save was told never to replace
-  ChangedWhileRead,   // the file was written to while it was read: its bytes may mix two versions
+  ChangedWhileRead,   // the file was written to or replaced while it was read: what was read is not what is there
 };
 
 // The one English text of each status, a few words for messages ("permission denied", ...).
@@ -59,9 +59,10 @@ bool ReadFileBytes(const std::u16string& path, std::string& out);
 // A regular file read from its start a piece at a time, so that a big file is never held
 // whole. Open makes the checks ReadWholeFile makes and fails with the same statuses (a folder,
 // FIFO or device is refused at once, never opened in a way that could block). Read gives the
-// next bytes; at the end of the file it tells ChangedWhileRead when the file's size or time of
-// last change is no longer what it was at Open (someone wrote to it meanwhile, so the pieces
-// may not all come from one version of it).
+// next bytes; at the end of the file it tells ChangedWhileRead when the open file's size or
+// times of last change are no longer what they were at Open (someone wrote to it meanwhile, so
+// the pieces may not all come from one version of it), or when the path no longer leads to the
+// file that was opened (another file was renamed over it: what was read is not what is there).
 class FileReader {
  public:
   FileReader() noexcept;
@@ -135,6 +136,52 @@ FileStatus WriteFileAtomic(const std::u16string& path, std::initializer_list<std
 // WriteFileAtomic == Ok.
 bool WriteFileBytes(const std::u16string& path, std::initializer_list<std::string_view> pieces);
 
+// Which file a path reaches, to tell whether two paths meet: an existing file (symbolic links
+// followed) by its device and number; a file not yet there by its folder's device and number
+// and its name (a dangling link by the place it points to). Two paths meet when their
+// identities are equal.
+struct FileIdentity {
+  bool known = false;   // false: the path could not be looked at (it meets nothing)
+  bool exists = false;
+  std::uint64_t device = 0, file = 0;  // the file, or its folder when it does not exist
+  std::u16string name;                 // the name in the folder when it does not exist
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentifyFile(const std::u16string& path);
+// True when both paths were looked at and reach the same file (or the same new name).
+bool SameFileIdentity(const FileIdentity& a, const FileIdentity& b);
+
+// A folder of this user's alone in the system's temporary folder, for the files of one run
+// (kq73-batch stages the exchange and settings files in it). Create makes it private from the
+// start (only the user may enter it, whatever the umask), under a new name of the prefix and
+// six letters or digits, in a temporary folder where nobody else may move it away (one that
+// others may write to must be sticky), and marks it as a running run's with a locked file
+// inside. Remove, the destructor and the signals that end a program (interrupt, terminate and
+// hang-up, unless ignored) remove it with everything in it. Files in it are never reached
+// through a symbolic link: reading and saving a file there does not follow one. Create first
+// removes the folders of the same form left by runs that provably ended: this user's, private,
+// holding the mark, and the mark no longer locked by a running run.
+class PrivateFolder {
+ public:
+  PrivateFolder() noexcept;
+  ~PrivateFolder();
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  // Ok, or why no folder could be made (Base names the temporary folder then).
+  FileStatus Create(std::string_view prefix);
+  // The folder (empty before Create and after Remove), and the temporary folder it is in.
+  const std::u16string& Path() const noexcept { return path_; }
+  const std::u16string& Base() const noexcept { return base_; }
+  void Remove() noexcept;
+
+  struct Impl;  // the system's half
+
+ private:
+  Impl* impl_ = nullptr;
+  std::u16string path_, base_;
+};
+
 // True when a regular file (not a directory, pipe or device) exists at the path, following
 // symbolic links.
 bool FileExists(const std::u16string& path);
@@ -149,6 +196,28 @@ std::u16string ProgramPath();
 // into the same byte, so a folder whose name is not UTF-8 is still found. On Windows the
 // bytes are UTF-8.
 std::u16string PathFromNative(std::string_view bytes);
+
+// The inverse of PathFromNative: the bytes (POSIX) or UTF-8 (Windows) the system takes.
+std::string PathToNative(const std::u16string& path);
+
+// Standard output written with the system's own calls, counting what reached it. Begin notes
+// where it stands (for a regular file: its end); Write writes all the bytes or fails; after a
+// failure TakeBack cuts a regular file back to where it stood at Begin, so that it receives
+// nothing of a cut result (a pipe or a terminal cannot take back what it received). Whatever
+// the C library buffers for standard output is flushed first.
+class StandardOutput {
+ public:
+  FileStatus Begin();
+  FileStatus Write(std::string_view bytes);
+  // Bytes that reached standard output since Begin.
+  std::uint64_t Written() const noexcept { return written_; }
+  // True when standard output is a regular file that now ends where it stood at Begin.
+  bool TakeBack() noexcept;
+
+ private:
+  std::uint64_t start_ = 0, written_ = 0;
+  bool regular_ = false;
+};
 
 // Makes a write past the file size limit, and a write into a pipe whose reader has gone (a
 // message on stderr piped into `head`), an ordinary failed write for the rest of the run

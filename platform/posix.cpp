@@ -10,12 +10,14 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <linux/fs.h>
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -189,9 +191,11 @@ bool FollowLink(const std::string& linkPath, std::string& target) {
 }
 
 // Follows symbolic links from path to the file a save replaces. exists tells whether anything
-// is there (st describes it then); a dangling link gives the path the link names.
+// is there (st describes it then); a dangling link gives the path the link names. A link in a
+// private folder is not followed.
 FileStatus ResolveTarget(std::string path, std::string& target, struct stat& st, bool& exists) {
-  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+  const int maxHops = detail::InPrivateFolder(path) ? 0 : kMaxLinkHops;
+  for (int hop = 0; hop <= maxHops; ++hop) {
     if (::lstat(path.c_str(), &st) != 0) {
       if (errno == ENOENT) {
         exists = false;
@@ -205,11 +209,12 @@ FileStatus ResolveTarget(std::string path, std::string& target, struct stat& st,
       target = std::move(path);
       return FileStatus::Ok;
     }
+    if (hop == maxHops) break;
     std::string next;
     if (!FollowLink(path, next)) return FileStatus::OpenFailed;
     path = std::move(next);
   }
-  return FileStatus::TooManyLinks;  // a loop of links
+  return FileStatus::TooManyLinks;  // a loop of links, or a link where none is followed
 }
 
 // True when a and b describe the same file.
@@ -228,16 +233,42 @@ bool FolderIsAppendOnly(int dir) {
 #endif
 }
 
-// Removes the temporary file name in dir when it is provably a left-over: no running save
-// holds its lock. A save takes the lock right after creating its file and keeps it past the
-// rename, and this check holds the lock itself while it makes sure that the name still
-// belongs to the file it locked, so a live save's file is never removed (one that is removed
-// between its creation and its lock sees its name gone and draws another).
+// The mark a save puts on its temporary file (an extended attribute of the file), removed
+// again before the file takes the target's name. Nothing else writes it, so together with the
+// name, the owner, the mode and the lock it proves that a file is a save's own.
+constexpr char kTempMarkName[] = "user.kq73.save";
+constexpr char kTempMarkValue[] = "kq73 temporary file";
+// The permission bits of a temporary file while the save lasts; the target's own bits (or
+// those the user's umask gives a new file) are set just before the rename.
+constexpr mode_t kTempMode = 0600;
+
+// True when the open file carries a save's mark.
+bool HasTempMark(int fd) {
+  char value[sizeof kTempMarkValue] = {};
+  const ssize_t n = ::fgetxattr(fd, kTempMarkName, value, sizeof value);
+  return n == static_cast<ssize_t>(sizeof kTempMarkValue - 1) && std::memcmp(value, kTempMarkValue, sizeof kTempMarkValue - 1) == 0;
+}
+
+// True when the open file is, by everything that can be seen of it, a save's temporary file:
+// a regular file with a single name, owned by this user, with the bits a save gives it while it
+// lasts (so never a read-only file) and the save's mark. A file the user made under such a
+// name lacks the mark; one where extended attributes cannot be written is never removed.
+bool LooksLikeOwnTemp(int fd, const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() && (st.st_mode & 07777) == kTempMode &&
+         HasTempMark(fd);
+}
+
+// Removes the temporary file name in dir when it is provably a save's own left-over: it looks
+// like a save's temporary file (LooksLikeOwnTemp) and no running save holds its lock. A save
+// takes the lock right after creating its file and keeps it past the rename, and this check
+// holds the lock itself while it makes sure that the name still belongs to the file it locked,
+// so a live save's file is never removed (one that is removed between its creation and its
+// lock sees its name gone and draws another). The file is opened without following a link,
+// so a link is never followed and never removed.
 void RemoveLeftOver(int dir, const char* name) {
   Fd f(::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (f.get() < 0) f.reset(::openat(dir, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {}, now {};
-  if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !LooksLikeOwnTemp(f.get(), st)) return;
   if (::flock(f.get(), LOCK_EX | LOCK_NB) != 0) return;  // a running save holds it (or no locks here)
   if (::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameInode(st, now)) return;
   ::unlinkat(dir, name, 0);
@@ -251,7 +282,15 @@ void RemoveEarlierLeftOver(int dir, const std::string& target) {
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
   if (static_cast<long long>(::time(nullptr)) - static_cast<long long>(st.st_mtime) < detail::kEarlierTempStaleSeconds)
     return;
-  RemoveLeftOver(dir, name.c_str());
+  Fd f(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat opened {}, now {};
+  // Only a file of this user's that it may still write, under this one name.
+  if (f.get() < 0 || ::fstat(f.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || !SameInode(st, opened) ||
+      opened.st_nlink != 1 || opened.st_uid != ::geteuid() || (opened.st_mode & S_IWUSR) == 0)
+    return;
+  if (::flock(f.get(), LOCK_EX | LOCK_NB) != 0) return;
+  if (::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameInode(opened, now)) return;
+  ::unlinkat(dir, name.c_str(), 0);
 }
 
 // Removes every left-over temporary file in the folder (see RemoveLeftOver).
@@ -278,6 +317,7 @@ void RemoveLeftOvers(int dir) {
 
 struct FileReader::Impl {
   Fd fd;
+  std::string path;       // the path it was opened by
   struct stat opened {};  // the open file as it was when opened
 };
 
@@ -292,13 +332,18 @@ FileStatus OpenForReading(FileReader::Impl& f, const std::u16string& path) {
   // Only regular files: checking first, opening without blocking and checking the open file
   // again keeps a FIFO or a device at the path from hanging the program or feeding it endless
   // bytes.
+  // In a private folder a link is not followed.
+  const bool noFollow = detail::InPrivateFolder(native);
   struct stat st {};
-  if (::stat(native.c_str(), &st) != 0) return ErrorStatus(errno, FileStatus::OpenFailed);
+  if ((noFollow ? ::lstat(native.c_str(), &st) : ::stat(native.c_str(), &st)) != 0)
+    return ErrorStatus(errno, FileStatus::OpenFailed);
+  if (S_ISLNK(st.st_mode)) return FileStatus::TooManyLinks;
   if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
-  f.fd.reset(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  f.fd.reset(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (noFollow ? O_NOFOLLOW : 0)));
   if (f.fd.get() < 0) return ErrorStatus(errno, FileStatus::OpenFailed);
   if (::fstat(f.fd.get(), &f.opened) != 0) return FileStatus::ReadFailed;
   if (!S_ISREG(f.opened.st_mode)) return FileStatus::NotRegular;
+  f.path = native;
   return FileStatus::Ok;
 }
 
@@ -313,11 +358,17 @@ FileStatus ReadSome(FileReader::Impl& f, char* buf, std::size_t size, std::size_
   }
 }
 
+// The open file itself is compared (its size and its times of last change of the bytes and of
+// the file), and the path must still lead to it: a file renamed over the path while it was read
+// leaves the bytes read those of a file that is no longer there.
 bool ChangedSinceOpen(const FileReader::Impl& f) {
-  struct stat now {};
-  if (::fstat(f.fd.get(), &now) != 0) return true;
-  return now.st_size != f.opened.st_size || now.st_mtim.tv_sec != f.opened.st_mtim.tv_sec ||
-         now.st_mtim.tv_nsec != f.opened.st_mtim.tv_nsec;
+  struct stat now {}, atPath {};
+  if (::fstat(f.fd.get(), &now) != 0 || ::stat(f.path.c_str(), &atPath) != 0) return true;
+  const auto sameTime = [](const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  return now.st_size != f.opened.st_size || !sameTime(now.st_mtim, f.opened.st_mtim) ||
+         !sameTime(now.st_ctim, f.opened.st_ctim) || !SameInode(atPath, f.opened);
 }
 
 FileStatus SeekToStart(FileReader::Impl& f) {
@@ -335,6 +386,10 @@ struct AtomicFile::Impl {
   Fd fd;                          // the temporary file, locked while the save lasts
   off_t offset = 0;               // bytes written so far
   std::vector<std::string> keep;  // files that must never be replaced
+  mode_t mode = 0;                // the permission bits the file gets when it replaces the target
+  bool existed = false;           // the target was there: its owner and group are taken too
+  uid_t uid = 0;
+  gid_t gid = 0;
 
   // True when the target's name now stands for one of the files to keep.
   bool TargetIsKept() const {
@@ -416,16 +471,21 @@ FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initia
       f.fd.reset(-1);
       continue;
     }
+    // Created with the bits the user's umask gives a new file: those are the new target's.
+    f.mode = mine.st_mode & 0777;
     break;
   }
   if (f.fd.get() < 0) return FileStatus::OpenFailed;
+  // While the save lasts the file is private and carries the save's mark (see RemoveLeftOver);
+  // a file system without extended attributes only keeps a killed run's file from being
+  // recognised as a left-over.
+  if (::fchmod(f.fd.get(), kTempMode) != 0) return FileStatus::OpenFailed;
+  ::fsetxattr(f.fd.get(), kTempMarkName, kTempMarkValue, sizeof kTempMarkValue - 1, 0);
   if (exists) {
-    // The new file takes the old one's owner and group where allowed (only an administrator
-    // may give a file away; the group alone is often allowed), then its permission bits.
-    if (::fchown(f.fd.get(), st.st_uid, st.st_gid) != 0 && ::fchown(f.fd.get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
-      // The file stays the user's own, in the user's group.
-    }
-    ::fchmod(f.fd.get(), st.st_mode & 07777);
+    f.existed = true;
+    f.mode = st.st_mode & 07777;
+    f.uid = st.st_uid;
+    f.gid = st.st_gid;
   }
   return FileStatus::Ok;
 }
@@ -448,6 +508,15 @@ FileStatus WriteTemp(AtomicFile::Impl& f, std::string_view bytes) {
 FileStatus CommitTemp(AtomicFile::Impl& f) {
   if (const FileStatus s = Flush(f.fd.get()); s != FileStatus::Ok) return s;
   if (f.TargetIsKept()) return FileStatus::ProtectedFile;
+  // Right before the rename (a kill in between leaves a file no clean-up can prove its own),
+  // the file becomes the target: it loses the save's mark and takes the target's owner and
+  // group where allowed (only an administrator may give a file away; the group alone is often
+  // allowed), then its permission bits. The rename's own flush of the folder carries them.
+  ::fremovexattr(f.fd.get(), kTempMarkName);
+  if (f.existed && ::fchown(f.fd.get(), f.uid, f.gid) != 0 && ::fchown(f.fd.get(), static_cast<uid_t>(-1), f.gid) != 0) {
+    // The file stays the user's own, in the user's group.
+  }
+  if (::fchmod(f.fd.get(), f.mode) != 0) return FileStatus::RenameFailed;
   if (SaveFault(SaveStep::Rename)) return FileStatus::RenameFailed;
   // Renamed while the file is still open and locked: no check of left-overs can take it.
   if (::renameat(f.dir.get(), f.temp.c_str(), f.dir.get(), f.name.c_str()) != 0) return FileStatus::RenameFailed;
@@ -469,6 +538,36 @@ FileStatus CheckRegularFile(const std::u16string& path) {
   } catch (...) {
     return FileStatus::OutOfMemory;
   }
+}
+
+FileIdentity IdentifyFile(const std::u16string& path) {
+  FileIdentity id;
+  try {
+    if (path.empty()) return id;
+    std::string target;
+    struct stat st {};
+    bool exists = false;
+    if (ResolveTarget(NativePath(path), target, st, exists) != FileStatus::Ok) return id;
+    if (exists) {
+      // The final file (stat follows nothing more: target is no link).
+      id.known = id.exists = true;
+      id.device = static_cast<std::uint64_t>(st.st_dev);
+      id.file = static_cast<std::uint64_t>(st.st_ino);
+      return id;
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    struct stat fst {};
+    if (name.empty() || ::stat(folder.c_str(), &fst) != 0) return id;
+    id.known = true;
+    id.device = static_cast<std::uint64_t>(fst.st_dev);
+    id.file = static_cast<std::uint64_t>(fst.st_ino);
+    id.name = DecodePathUtf8(name);
+  } catch (...) {
+    id = FileIdentity{};
+  }
+  return id;
 }
 
 bool FileExists(const std::u16string& path) {
@@ -497,6 +596,52 @@ std::u16string PathFromNative(std::string_view bytes) {
   } catch (...) {
     return {};
   }
+}
+
+std::string PathToNative(const std::u16string& path) {
+  try {
+    return EncodePathUtf8(path);
+  } catch (...) {
+    return {};
+  }
+}
+
+FileStatus StandardOutput::Begin() {
+  written_ = 0;
+  if (std::fflush(stdout) != 0) return FileStatus::WriteFailed;
+  struct stat st {};
+  regular_ = ::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular_) {
+    // A file opened for appending is written at its end, wherever its offset stands.
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    const off_t at = (flags >= 0 && (flags & O_APPEND) != 0) ? st.st_size : ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+    regular_ = at >= 0;
+    start_ = regular_ ? static_cast<std::uint64_t>(at) : 0;
+  }
+  return FileStatus::Ok;
+}
+
+FileStatus StandardOutput::Write(std::string_view bytes) {
+  IgnoreFileSizeSignalHere guard;
+  while (!bytes.empty()) {
+    const ssize_t w = ::write(STDOUT_FILENO, bytes.data(), std::min(bytes.size(), kSaveWriteChunk));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return WriteErrorStatus(errno, FileStatus::WriteFailed);
+    }
+    if (w == 0) return FileStatus::WriteFailed;
+    bytes.remove_prefix(static_cast<std::size_t>(w));
+    written_ += static_cast<std::uint64_t>(w);
+  }
+  return FileStatus::Ok;
+}
+
+bool StandardOutput::TakeBack() noexcept {
+  if (!regular_) return written_ == 0;
+  if (::ftruncate(STDOUT_FILENO, static_cast<off_t>(start_)) != 0) return false;
+  ::lseek(STDOUT_FILENO, static_cast<off_t>(start_), SEEK_SET);
+  written_ = 0;
+  return true;
 }
 
 void UseBinaryStdio() {}  // POSIX streams never translate line ends

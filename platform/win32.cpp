@@ -117,6 +117,11 @@ FileStatus Flush(HANDLE h) {
 // The file a save replaces: a symbolic link is followed to its final path. exists tells whether
 // anything is there; a folder, pipe or device there is NotRegular.
 FileStatus ResolveTarget(const std::u16string& path, std::u16string& target, bool& exists) {
+  // In a private folder a link is not followed: it is refused.
+  if (detail::InPrivateFolder(path)) {
+    const DWORD attr = ::GetFileAttributesW(Wide(path));
+    if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return FileStatus::TooManyLinks;
+  }
   Handle h(::CreateFileW(Wide(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!h.ok()) {
@@ -185,19 +190,26 @@ HANDLE OpenForQuery(const std::u16string& path, bool follow) {
                        FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
 }
 
-// Removes every left-over temporary file in the folder. A running save holds its file open
-// without sharing it for deletion from the moment it is created until after the rename, so a
-// deletion that succeeds proves the file was a killed run's.
+// A save creates its temporary file with this attribute and clears it just before the rename:
+// together with the name it marks the file as a save's own (a file the user made under such a
+// name does not carry it).
+constexpr DWORD kTempMark = FILE_ATTRIBUTE_TEMPORARY;
+
+// Removes every left-over temporary file in the folder: a file with a save's name and mark,
+// not read-only and no link. A running save holds its file open without sharing it for
+// deletion from the moment it is created until after the rename, so a deletion that succeeds
+// proves the file was a killed run's.
 void RemoveLeftOvers(const std::u16string& folder) {
   WIN32_FIND_DATAW found{};
   const std::u16string pattern = folder + detail::Widen(detail::kTempPrefix) + u"*";
   const HANDLE find = ::FindFirstFileW(Wide(pattern), &found);
   if (find == INVALID_HANDLE_VALUE) return;
+  constexpr DWORD kNeverOurs = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
   do {
     std::string name;
     for (const wchar_t* c = found.cFileName; *c != 0 && *c < 0x80; ++c) name.push_back(static_cast<char>(*c));
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && detail::IsTempName(name) &&
-        name.size() == std::wcslen(found.cFileName))
+    if ((found.dwFileAttributes & kNeverOurs) == 0 && (found.dwFileAttributes & kTempMark) != 0 &&
+        detail::IsTempName(name) && name.size() == std::wcslen(found.cFileName))
       ::DeleteFileW(Wide(folder + detail::Widen(name)));
   } while (::FindNextFileW(find, &found));
   ::FindClose(find);
@@ -290,7 +302,7 @@ FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initia
     const std::u16string candidate = folder + Widen(NewTempName());
     if (SaveFault(SaveStep::CreateTemp)) return FileStatus::OpenFailed;
     // Not shared, not even for deletion: the mark of a running save (see RemoveLeftOvers).
-    f.h.Reset(::CreateFileW(Wide(candidate), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    f.h.Reset(::CreateFileW(Wide(candidate), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, kTempMark, nullptr));
     if (f.h.ok()) {
       f.temp = candidate;
       return FileStatus::Ok;
@@ -309,6 +321,11 @@ FileStatus WriteTemp(AtomicFile::Impl& f, std::string_view bytes) { return Write
 FileStatus CommitTemp(AtomicFile::Impl& f) {
   if (const FileStatus s = Flush(f.h.get()); s != FileStatus::Ok) return s;
   if (f.TargetIsKept()) return FileStatus::ProtectedFile;
+  // Right before the rename the file becomes the target: it loses the save's mark (times of 0
+  // stay as they are). Where that is refused the target only keeps a hint to the system's cache.
+  FILE_BASIC_INFO basic{};
+  basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  ::SetFileInformationByHandle(f.h.get(), FileBasicInfo, &basic, sizeof basic);
   if (SaveFault(SaveStep::Rename)) return FileStatus::RenameFailed;
   if (!f.Rename()) return FileStatus::RenameFailed;
   f.temp.clear();
@@ -327,8 +344,10 @@ FileStatus CheckRegularFile(const std::u16string& path) {
 
 struct FileReader::Impl {
   Handle h{INVALID_HANDLE_VALUE};
-  LARGE_INTEGER size{};  // the open file's size and time of last change when opened
+  std::u16string path;   // the path it was opened by
+  LARGE_INTEGER size{};  // the open file's size and times of last change when opened
   FILETIME written{};
+  LARGE_INTEGER changed{};
 };
 
 namespace detail {
@@ -341,12 +360,18 @@ FileStatus OpenForReading(FileReader::Impl& f, const std::u16string& path) {
   const DWORD attr = ::GetFileAttributesW(Wide(path));
   if (attr == INVALID_FILE_ATTRIBUTES) return PathErrorStatus(::GetLastError());
   if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileStatus::NotRegular;
+  // In a private folder a link is not followed.
+  if ((attr & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && detail::InPrivateFolder(path)) return FileStatus::TooManyLinks;
   f.h.Reset(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f.h.ok()) return PathErrorStatus(::GetLastError());
   if (::GetFileType(f.h.get()) != FILE_TYPE_DISK) return FileStatus::NotRegular;  // no pipes or devices
-  if (!::GetFileSizeEx(f.h.get(), &f.size) || !::GetFileTime(f.h.get(), nullptr, nullptr, &f.written))
+  FILE_BASIC_INFO basic{};
+  if (!::GetFileSizeEx(f.h.get(), &f.size) || !::GetFileTime(f.h.get(), nullptr, nullptr, &f.written) ||
+      !::GetFileInformationByHandleEx(f.h.get(), FileBasicInfo, &basic, sizeof basic))
     return FileStatus::ReadFailed;
+  f.changed = basic.ChangeTime;
+  f.path = path;
   return FileStatus::Ok;
 }
 
@@ -358,11 +383,21 @@ FileStatus ReadSome(FileReader::Impl& f, char* buf, std::size_t size, std::size_
   return FileStatus::Ok;
 }
 
+// The open file itself is compared (its size and its times of last change of the bytes and of
+// the file), and the path must still lead to it: a file renamed over the path while it was read
+// leaves the bytes read those of a file that is no longer there.
 bool ChangedSinceOpen(const FileReader::Impl& f) {
   LARGE_INTEGER size{};
   FILETIME written{};
-  if (!::GetFileSizeEx(f.h.get(), &size) || !::GetFileTime(f.h.get(), nullptr, nullptr, &written)) return true;
-  return size.QuadPart != f.size.QuadPart || ::CompareFileTime(&written, &f.written) != 0;
+  FILE_BASIC_INFO basic{};
+  if (!::GetFileSizeEx(f.h.get(), &size) || !::GetFileTime(f.h.get(), nullptr, nullptr, &written) ||
+      !::GetFileInformationByHandleEx(f.h.get(), FileBasicInfo, &basic, sizeof basic))
+    return true;
+  if (size.QuadPart != f.size.QuadPart || ::CompareFileTime(&written, &f.written) != 0 ||
+      basic.ChangeTime.QuadPart != f.changed.QuadPart)
+    return true;
+  Handle atPath(OpenForQuery(f.path, true));
+  return !atPath.ok() || !SameFile(atPath.get(), f.h.get());
 }
 
 FileStatus SeekToStart(FileReader::Impl& f) {
@@ -373,6 +408,44 @@ FileStatus SeekToStart(FileReader::Impl& f) {
 std::uint64_t OpenedSize(const FileReader::Impl& f) { return static_cast<std::uint64_t>(f.size.QuadPart); }
 
 }  // namespace detail
+
+FileIdentity IdentifyFile(const std::u16string& path) {
+  FileIdentity id;
+  try {
+    if (path.empty()) return id;
+    const auto fill = [&id](HANDLE h) {
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (!::GetFileInformationByHandle(h, &info)) return false;
+      id.known = true;
+      id.device = info.dwVolumeSerialNumber;
+      id.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+      return true;
+    };
+    Handle h(OpenForQuery(path, true));
+    if (h.ok()) {
+      id.exists = fill(h.get());
+      return id;
+    }
+    // Not there: its folder and its name, upper-cased as the file system compares names.
+    std::vector<wchar_t> full(MAX_PATH);
+    DWORD n = ::GetFullPathNameW(Wide(path), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+      full.resize(n + 1);
+      n = ::GetFullPathNameW(Wide(path), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (n == 0 || n >= full.size()) return id;
+    std::u16string whole(reinterpret_cast<const char16_t*>(full.data()), n);
+    const std::size_t slash = whole.find_last_of(u"\\/");
+    if (slash == std::u16string::npos || slash + 1 == whole.size()) return id;
+    std::u16string name = whole.substr(slash + 1);
+    ::CharUpperBuffW(reinterpret_cast<wchar_t*>(name.data()), static_cast<DWORD>(name.size()));
+    Handle folder(OpenForQuery(whole.substr(0, slash + 1), true));
+    if (folder.ok() && fill(folder.get())) id.name = std::move(name);
+  } catch (...) {
+    id = FileIdentity{};
+  }
+  return id;
+}
 
 bool FileExists(const std::u16string& path) {
   if (path.empty()) return false;
@@ -396,6 +469,50 @@ std::u16string PathFromNative(std::string_view bytes) {
 
 // Windows has neither signal: a write past a quota or into a closed pipe simply fails.
 void IgnoreWriteSignals() {}
+
+std::string PathToNative(const std::u16string& path) {
+  try {
+    return EncodeUtf8(path);
+  } catch (...) {
+    return {};
+  }
+}
+
+FileStatus StandardOutput::Begin() {
+  written_ = 0;
+  if (std::fflush(stdout) != 0) return FileStatus::WriteFailed;
+  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  regular_ = out != INVALID_HANDLE_VALUE && out != nullptr && ::GetFileType(out) == FILE_TYPE_DISK;
+  if (regular_) {
+    LARGE_INTEGER zero{}, at{};
+    regular_ = ::SetFilePointerEx(out, zero, &at, FILE_CURRENT) != 0;
+    start_ = regular_ ? static_cast<std::uint64_t>(at.QuadPart) : 0;
+  }
+  return FileStatus::Ok;
+}
+
+FileStatus StandardOutput::Write(std::string_view bytes) {
+  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  while (!bytes.empty()) {
+    const DWORD call = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kSaveWriteChunk));
+    DWORD written = 0;
+    if (!::WriteFile(out, bytes.data(), call, &written, nullptr)) return WriteErrorStatus(::GetLastError(), FileStatus::WriteFailed);
+    if (written == 0) return FileStatus::WriteFailed;
+    bytes.remove_prefix(written);
+    written_ += written;
+  }
+  return FileStatus::Ok;
+}
+
+bool StandardOutput::TakeBack() noexcept {
+  if (!regular_) return written_ == 0;
+  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(start_);
+  if (!::SetFilePointerEx(out, at, nullptr, FILE_BEGIN) || !::SetEndOfFile(out)) return false;
+  written_ = 0;
+  return true;
+}
 
 void UseBinaryStdio() {
   _setmode(_fileno(stdin), _O_BINARY);

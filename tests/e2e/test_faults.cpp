@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <vector>
 #include <filesystem>
@@ -100,6 +101,48 @@ TEST_F(Faults, FailedSettingsSaveKeepsTheOldSettings) {
   }
   form.SaveDatFile();
   EXPECT_EQ(SettingsLines()[0], "77");
+}
+
+// The exchange file changed or replaced by another file (renamed over its name) while it is
+// read: the reading fails, OK writes nothing, and the file now at the path stays as it is.
+TEST(FaultsRead, FileChangedOrReplacedWhileReadWritesNothing) {
+  // Longer than a piece of reading, so that the change comes before the end.
+  const std::string first = ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}}) + std::string(platform::kReadPieceBytes, ' ');
+  const std::string second = ExchangeFile({{1, 5, 5}, {2, 15, 0}, {3, 25, 5}, {4, 35, 0}});
+  const struct {
+    const char* name;
+    std::function<void(const TempDir&)> change;
+  } cases[] = {
+      {"replaced by a rename",
+       [&](const TempDir& d) {
+         WriteBytes(d.File("new.txt"), second);
+         fs::rename(d.File("new.txt"), d.File("JWC_TEMP.TXT"));
+       }},
+      {"written to", [](const TempDir& d) { std::ofstream(d.File("JWC_TEMP.TXT"), std::ios::app) << "1 2 3 4\r\n"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogRun run;
+    run.WriteExchange(first);
+    platform::SetReadHook([&, done = false](std::uint64_t offset) mutable {
+      if (offset > 0 && !done) {
+        done = true;
+        c.change(run.dir);
+      }
+      return false;
+    });
+    run.form.FormShow();
+    platform::SetReadHook({});
+    const std::string now = ReadBytes(run.dir.File("JWC_TEMP.TXT"));
+    EXPECT_FALSE(run.form.TempFileRead);
+    EXPECT_TRUE(run.form.TempFileReadFailed);
+    ASSERT_TRUE(run.form.JG);
+    EXPECT_EQ(run.form.JG->ReadStatus, platform::FileStatus::ChangedWhileRead);
+    run.view.radio = 1;
+    run.form.Button1Click();
+    EXPECT_FALSE(run.form.TempFileSaved);
+    EXPECT_EQ(ReadBytes(run.dir.File("JWC_TEMP.TXT")), now);
+  }
 }
 
 // A missing exchange file keeps its behaviour: OK writes the leading lines.

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -55,6 +57,14 @@ class Platform : public testing::Test {
 };
 
 using test::InChild;
+using test::NamesIn;
+
+// A file's bytes written and read without the code under test.
+void WriteBytesAt(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+std::string ReadBytesAt(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 constexpr uid_t kNobody = 65534;
 
@@ -243,21 +253,108 @@ TEST_F(Platform, SaveFollowsLinksAndKeepsTheMode) {
   EXPECT_EQ(platform::CheckRegularFile(Path("loop-a")), platform::FileStatus::TooManyLinks);
 }
 
-// A temporary file left by a killed save (no running save holds its lock) is removed by the
-// next save in the folder; one a running save holds, and anything else that merely has such a
-// name (a folder), is left alone. Temporary names are short and new for every save.
+// The temporary file a save killed part-way leaves (a child process that opens a save in the
+// folder, writes and ends without finishing it); its name in the folder.
+std::string KilledSave(const fs::path& folder) {
+  const std::set<std::string> before = NamesIn(folder);
+  const int code = InChild([&] {
+    platform::AtomicFile file;
+    if (file.Open(platform::DecodeUtf8((folder / "target.txt").string())) != platform::FileStatus::Ok ||
+        file.Write("hd\r\n0 0 1") != platform::FileStatus::Ok)
+      return 1;
+    ::_exit(0);  // no destructor runs: as a kill
+  });
+  EXPECT_EQ(code, 0);
+  for (const std::string& name : NamesIn(folder))
+    if (!before.count(name)) return name;
+  ADD_FAILURE() << "the killed save left no temporary file";
+  return {};
+}
+
+// A save removes the temporary files of killed saves in its folder, and only those: a file of
+// such a name that a running save holds, or that the user made (without a save's mark), or
+// that is read-only, another user's, a second name of a file, a link or a folder stays.
 TEST_F(Platform, SaveRemovesOnlyProvablyStaleTemporaryFiles) {
-  ASSERT_TRUE(platform::WriteFileBytes(Path(".kq73-abc123"), {"hd\r\n0 0 1"}));  // left by a killed run
-  ASSERT_TRUE(platform::WriteFileBytes(Path(".kq73-live00"), {"hd\r\n0 0"}));
-  fs::create_directory(dir_ / ".kq73-dir000");
-  // A running save: another process holds the lock on its temporary file.
+  const fs::path scratch = dir_ / "scratch";
+  fs::create_directory(scratch);
+  fs::create_directory(dir_ / "work");
+  const fs::path work = dir_ / "work";
+  // Each killed save's file is made in the scratch folder (a save there would remove the
+  // earlier ones) and then moved into the folder under test.
+  const auto killed = [&](const std::string& as) {
+    const std::string name = KilledSave(scratch);
+    fs::rename(scratch / name, work / as);
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    std::function<void()> make;
+    bool removed;
+  } const cases[] = {
+      {"a killed save's file", ".kq73-abc123", [&] { killed(".kq73-abc123"); }, true},
+      {"the user's own file of that form", ".kq73-backup",
+       [&] {
+         WriteBytesAt(work / ".kq73-backup", "my backup");
+         ::chmod((work / ".kq73-backup").c_str(), 0600);
+       },
+       false},
+      {"a read-only file of that form", ".kq73-a1b2c3",
+       [&] {
+         WriteBytesAt(work / ".kq73-a1b2c3", "keep");
+         ::chmod((work / ".kq73-a1b2c3").c_str(), 0444);
+       },
+       false},
+      {"a killed save's file made read-only", ".kq73-ro0000",
+       [&] {
+         killed(".kq73-ro0000");
+         ::chmod((work / ".kq73-ro0000").c_str(), 0400);
+       },
+       false},
+      {"a killed save's file with a second name", ".kq73-hard00",
+       [&] {
+         killed(".kq73-hard00");
+         fs::create_hard_link(work / ".kq73-hard00", scratch / "second-name");
+       },
+       false},
+      {"a link to a killed save's file", ".kq73-link00",
+       [&] {
+         const std::string target = KilledSave(scratch);
+         fs::rename(scratch / target, scratch / "linked");
+         fs::create_symlink(scratch / "linked", work / ".kq73-link00");
+       },
+       false},
+      {"a folder", ".kq73-dir000", [&] { fs::create_directory(work / ".kq73-dir000"); }, false},
+      {"another user's killed save", ".kq73-other0",
+       [&] {
+         killed(".kq73-other0");
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown((work / ".kq73-other0").c_str(), kNobody, kNobody), 0);
+         }
+       },
+       ::geteuid() != 0},
+  };
+  for (const Case& c : cases) c.make();
+  ASSERT_TRUE(platform::WriteFileBytes(platform::DecodeUtf8((work / "JWC_TEMP.TXT").string()), {"new"}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fs::exists(fs::symlink_status(work / c.file)), !c.removed);
+  }
+  EXPECT_TRUE(fs::exists(scratch / "linked")) << "a link was followed";
+  EXPECT_EQ(ReadBytesAt(work / ".kq73-backup"), "my backup");
+}
+
+// A temporary file that a running save holds (another process holds its lock) is left alone;
+// once that process has ended, it is a left-over like any killed save's. Temporary names are
+// short and new for every save, and the file a save leaves carries no mark of a temporary file.
+TEST_F(Platform, SaveLeavesARunningSavesTemporaryFile) {
+  const std::string live = KilledSave(dir_);
   int ready[2], release[2];
   ASSERT_EQ(::pipe(ready), 0);
   ASSERT_EQ(::pipe(release), 0);
   const pid_t holder = ::fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
-    const int fd = ::open((dir_ / ".kq73-live00").c_str(), O_RDONLY);
+    const int fd = ::open((dir_ / live).c_str(), O_RDONLY);
     char c = 0;
     if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "x", 1) != 1 || ::read(release[0], &c, 1) < 0) ::_exit(1);
     ::_exit(0);
@@ -265,35 +362,38 @@ TEST_F(Platform, SaveRemovesOnlyProvablyStaleTemporaryFiles) {
   char c = 0;
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
   ASSERT_TRUE(platform::WriteFileBytes(Path("JWC_TEMP.TXT"), {"new"}));
-  EXPECT_EQ(Names(), (std::set<std::string>{".kq73-dir000", ".kq73-live00", "JWC_TEMP.TXT"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{live, "JWC_TEMP.TXT"}));
   ASSERT_EQ(::write(release[1], "x", 1), 1);
   int status = 0;
   ASSERT_EQ(::waitpid(holder, &status, 0), holder);
   for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
-  // Once its process has ended, the file is a left-over too.
   ASSERT_TRUE(platform::WriteFileBytes(Path("JWC_TEMP.TXT"), {"newer"}));
-  EXPECT_EQ(Names(), (std::set<std::string>{".kq73-dir000", "JWC_TEMP.TXT"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{"JWC_TEMP.TXT"}));
   std::string read;
   ASSERT_TRUE(platform::ReadFileBytes(Path("JWC_TEMP.TXT"), read));
   EXPECT_EQ(read, "newer");
+  char mark[64];
+  EXPECT_LT(::getxattr((dir_ / "JWC_TEMP.TXT").c_str(), "user.kq73.save", mark, sizeof mark), 0);
 
-  // While a save is open its temporary file is there, short and hidden, and the name is new
-  // for each save.
+  // While a save is open its temporary file is there, short, hidden and private, and the name
+  // is new for each save.
   std::set<std::string> seen;
   for (int i = 0; i < 20; ++i) {
     platform::AtomicFile file;
     ASSERT_EQ(file.Open(Path("JWC_TEMP.TXT")), platform::FileStatus::Ok);
     std::set<std::string> names = Names();
-    names.erase(".kq73-dir000");
     names.erase("JWC_TEMP.TXT");
     ASSERT_EQ(names.size(), 1u);
     const std::string temp = *names.begin();
     EXPECT_EQ(temp.rfind(".kq73-", 0), 0u) << temp;
     EXPECT_LE(temp.size(), std::string("JWC_TEMP.TXT").size()) << temp;
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / temp).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     seen.insert(temp);
   }
   EXPECT_EQ(seen.size(), 20u);
-  EXPECT_EQ(Names(), (std::set<std::string>{".kq73-dir000", "JWC_TEMP.TXT"}));  // each one dropped
+  EXPECT_EQ(Names(), (std::set<std::string>{"JWC_TEMP.TXT"}));  // each one dropped
 }
 
 // Earlier versions saved through ".NAME.kq73-save" without a lock: a save removes the one of its
@@ -454,7 +554,8 @@ TEST_F(Platform, FileReaderReadsInPiecesAndNamesTheCause) {
 }
 
 // A file written to while it is read ends its reading with ChangedWhileRead, whether it grew,
-// shrank or only got a new time of change; the whole read says so too. A read the test hook
+// shrank or only got a new time of change, and so does one that another file replaced by a
+// rename; the whole read says so too. A read the test hook
 // fails is a read error.
 TEST_F(Platform, FileReaderTellsAFileChangedWhileRead) {
   const std::string bytes(200000, 'x');
@@ -470,6 +571,18 @@ TEST_F(Platform, FileReaderTellsAFileChangedWhileRead) {
        [&] {
          const struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
          ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+       }},
+      // Another file renamed over the path: the bytes read are those of a file no longer there.
+      {"replaced by a rename",
+       [&] {
+         WriteBytesAt(dir_ / "new.txt", "hq\r\nanother file");
+         fs::rename(dir_ / "new.txt", file);
+       }},
+      {"replaced by a rename, same bytes and time",
+       [&] {
+         WriteBytesAt(dir_ / "new.txt", bytes);
+         fs::last_write_time(dir_ / "new.txt", fs::last_write_time(file));
+         fs::rename(dir_ / "new.txt", file);
        }},
   };
   for (const auto& c : cases) {
@@ -494,6 +607,194 @@ TEST_F(Platform, FileReaderTellsAFileChangedWhileRead) {
   platform::SetReadHook({});
   EXPECT_EQ(platform::ReadWholeFile(path, read), platform::FileStatus::Ok);
   EXPECT_EQ(read, bytes);
+}
+
+// Two paths meet when they reach the same file (links followed, any name of it) or, for a file
+// not yet there, the same name in the same folder; a path that cannot be looked at meets none.
+TEST_F(Platform, PathsMeetWhenTheyReachTheSameFile) {
+  fs::create_directory(dir_ / "sub");
+  WriteBytesAt(dir_ / "a.txt", "a");
+  WriteBytesAt(dir_ / "b.txt", "b");
+  fs::create_symlink("a.txt", dir_ / "link-to-a");
+  fs::create_hard_link(dir_ / "a.txt", dir_ / "second-name-of-a");
+  fs::create_symlink("sub/new.txt", dir_ / "dangling");
+  const struct {
+    const char* name;
+    std::string left, right;
+    bool meet;
+  } cases[] = {
+      {"a file and a link to it", "a.txt", "link-to-a", true},
+      {"a file and its second name", "a.txt", "second-name-of-a", true},
+      {"two spellings of one name", "a.txt", "sub/../a.txt", true},
+      {"a new name spelt two ways", "sub/new.txt", "./sub/new.txt", true},
+      {"a dangling link and the name it points to", "dangling", "sub/new.txt", true},
+      {"two files", "a.txt", "b.txt", false},
+      {"a file and a new name", "a.txt", "sub/a.txt", false},
+      {"two new names", "sub/x.txt", "sub/y.txt", false},
+      {"a folder that is not there", "none/x.txt", "none/x.txt", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::SameFileIdentity(platform::IdentifyFile(Path(c.left)), platform::IdentifyFile(Path(c.right))),
+              c.meet);
+  }
+}
+
+// Points the system's temporary folder at a folder for the object's life.
+class TempBaseAt {
+ public:
+  explicit TempBaseAt(const fs::path& base) {
+    if (const char* old = std::getenv("TMPDIR")) old_ = old;
+    ::setenv("TMPDIR", base.c_str(), 1);
+  }
+  ~TempBaseAt() {
+    if (old_)
+      ::setenv("TMPDIR", old_->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+  }
+  TempBaseAt(const TempBaseAt&) = delete;
+  TempBaseAt& operator=(const TempBaseAt&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+// A private folder is the user's alone from the start whatever the umask, a file in it is
+// never reached through a link (a link planted there is neither written through nor read), and
+// it goes with everything in it.
+TEST_F(Platform, PrivateFolderIsPrivateAndFollowsNoLink) {
+  TempBaseAt base(dir_);
+  const mode_t mask = ::umask(0);
+  platform::PrivateFolder folder;
+  const platform::FileStatus created = folder.Create("kq73-test-");
+  ::umask(mask);
+  ASSERT_EQ(created, platform::FileStatus::Ok);
+  const fs::path p(platform::PathToNative(folder.Path()));
+  EXPECT_EQ(p.parent_path(), dir_);
+  EXPECT_EQ(p.filename().string().rfind("kq73-test-", 0), 0u);
+  struct stat st {};
+  ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+
+  const std::u16string inside = platform::DecodeUtf8((p / "JWC_TEMP.TXT").string());
+  ASSERT_EQ(platform::WriteFileAtomic(inside, {"staged"}), platform::FileStatus::Ok);
+  std::string read;
+  ASSERT_EQ(platform::ReadWholeFile(inside, read), platform::FileStatus::Ok);
+  EXPECT_EQ(read, "staged");
+  WriteBytesAt(dir_ / "victim.txt", "the user's file");
+  fs::create_symlink(dir_ / "victim.txt", p / "kq73.dat");
+  EXPECT_EQ(platform::WriteFileAtomic(platform::DecodeUtf8((p / "kq73.dat").string()), {"settings"}),
+            platform::FileStatus::TooManyLinks);
+  EXPECT_EQ(platform::ReadWholeFile(platform::DecodeUtf8((p / "kq73.dat").string()), read),
+            platform::FileStatus::TooManyLinks);
+  EXPECT_EQ(ReadBytesAt(dir_ / "victim.txt"), "the user's file");
+
+  folder.Remove();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(p)));
+  EXPECT_EQ(ReadBytesAt(dir_ / "victim.txt"), "the user's file");
+  // Outside a private folder links are followed as before.
+  fs::create_symlink(dir_ / "victim.txt", dir_ / "link.txt");
+  EXPECT_EQ(platform::WriteFileAtomic(Path("link.txt"), {"through the link"}), platform::FileStatus::Ok);
+  EXPECT_EQ(ReadBytesAt(dir_ / "victim.txt"), "through the link");
+}
+
+// A temporary folder where others may move what is made (writable by all, not sticky) is not
+// used: nothing is made there.
+TEST_F(Platform, PrivateFolderNeedsASafeTemporaryFolder) {
+  const fs::path open = dir_ / "open";
+  fs::create_directory(open);
+  ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+  TempBaseAt base(open);
+  platform::PrivateFolder folder;
+  EXPECT_EQ(folder.Create("kq73-test-"), platform::FileStatus::PermissionDenied);
+  EXPECT_EQ(NamesIn(open), std::set<std::string>{});
+  ASSERT_EQ(::chmod(open.c_str(), 01777), 0);
+  EXPECT_EQ(folder.Create("kq73-test-"), platform::FileStatus::Ok);
+}
+
+// A signal that ends the run (interrupt, terminate, hang-up) removes its private folder first,
+// and the run still ends by that signal.
+TEST_F(Platform, PrivateFolderGoesWhenASignalEndsTheRun) {
+  TempBaseAt base(dir_);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::PrivateFolder folder;
+      if (folder.Create("kq73-test-") != platform::FileStatus::Ok) ::_exit(1);
+      const std::string p = platform::PathToNative(folder.Path());
+      WriteBytesAt(fs::path(p) / "JWC_TEMP.TXT", "a copy of the input");
+      fs::create_symlink(dir_, fs::path(p) / "link");  // removed itself, never followed
+      ::raise(sig);
+      ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(Names(), std::set<std::string>{});
+  }
+}
+
+// A new private folder removes the folders of the same form left by runs that ended (killed
+// before they could remove them), and only those: a running run's stays, and so do folders
+// that merely look alike (no mark, another prefix, not private, a link).
+TEST_F(Platform, PrivateFolderRemovesOnlyFoldersOfRunsThatEnded) {
+  TempBaseAt base(dir_);
+  // A run killed outright: its folder stays behind.
+  const int killed = InChild([] {
+    platform::PrivateFolder folder;
+    if (folder.Create("kq73-test-") != platform::FileStatus::Ok) return 1;
+    WriteBytesAt(fs::path(platform::PathToNative(folder.Path())) / "JWC_TEMP.TXT", "left");
+    ::_exit(0);
+  });
+  ASSERT_EQ(killed, 0);
+  const std::set<std::string> left = Names();
+  ASSERT_EQ(left.size(), 1u);
+  // A running run: another process that holds its folder until told to end.
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t running = ::fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    platform::PrivateFolder folder;
+    char c = 0;
+    if (folder.Create("kq73-test-") != platform::FileStatus::Ok || ::write(ready[1], "x", 1) != 1 ||
+        ::read(release[0], &c, 1) < 0)
+      ::_exit(1);
+    ::_exit(0);  // leaves its folder as a kill would
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  std::set<std::string> live = Names();
+  for (const std::string& n : left) live.erase(n);
+  ASSERT_EQ(live.size(), 1u);
+  fs::create_directory(dir_ / "kq73-test-nomark");
+  ::chmod((dir_ / "kq73-test-nomark").c_str(), 0700);
+  fs::create_directory(dir_ / "kq73-test-public");
+  ::chmod((dir_ / "kq73-test-public").c_str(), 0755);
+  WriteBytesAt(dir_ / "kq73-test-public" / ".kq73-run", "");
+  fs::create_directory(dir_ / "elsewhere");
+  fs::create_symlink(dir_ / "elsewhere", dir_ / "kq73-test-link00");
+
+  platform::PrivateFolder mine;
+  ASSERT_EQ(mine.Create("kq73-test-"), platform::FileStatus::Ok);
+  const std::string own = fs::path(platform::PathToNative(mine.Path())).filename().string();
+  EXPECT_EQ(Names(), (std::set<std::string>{*live.begin(), own, "kq73-test-nomark", "kq73-test-public", "elsewhere",
+                                            "kq73-test-link00"}));
+  ASSERT_EQ(::write(release[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(running, &status, 0), running);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  // Now that run has ended too.
+  platform::PrivateFolder another;
+  ASSERT_EQ(another.Create("kq73-test-"), platform::FileStatus::Ok);
+  EXPECT_FALSE(fs::exists(dir_ / *live.begin()));
 }
 
 // A real full disk: a small file system where the new file does not fit. Needs the right to
