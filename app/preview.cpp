@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 #include <optional>
 
@@ -16,9 +15,7 @@ namespace kq73 {
 
 namespace {
 
-constexpr double kFullCircleDeg = 360, kQuarterDeg = 90;
-
-double Cross(TPoint a, TPoint b) { return a.x * b.y - a.y * b.x; }
+constexpr double kQuarterDeg = 90;
 
 // Merges a stream of points into a polyline whose segments pass within tol of every point of
 // the stream (drawing units); the polyline's vertices are points of the stream, its first and
@@ -172,15 +169,11 @@ class TCollector final : public TCurveSink {
 
   // The arc as chords whose sagitta stays within the merging tolerance.
   void Flatten(const TPreviewArc& a) {
-    double sweep = std::fmod(a.ea - a.sa, kFullCircleDeg);
-    if (!(sweep > 0)) sweep += kFullCircleDeg;  // equal angles: the whole turn
+    const double sweep = ArcSweepDeg(a.sa, a.ea);
     // A chord of angle t has the sagitta r (1 - cos(t / 2)) <= tol when t <= 2 acos(1 - tol / r).
     const double step = 2 * std::acos(std::max(-1.0, 1 - tol_ / a.r)) / kRadPerDegExact;
     const int pieces = static_cast<int>(std::clamp(std::ceil(sweep / step), 1.0, kMaxArcPieces));
-    auto at = [&](int k) {
-      const double deg = a.sa + sweep * k / pieces;
-      return TPoint{a.cx + a.r * std::cos(deg * kRadPerDegExact), a.cy + a.r * std::sin(deg * kRadPerDegExact)};
-    };
+    auto at = [&](int k) { return ArcPointDeg({a.cx, a.cy}, a.r, a.sa + sweep * k / pieces); };
     TPoint from = at(0);
     for (int k = 1; k <= pieces; ++k) {
       const TPoint to = at(k);
@@ -205,22 +198,11 @@ class TCollector final : public TCurveSink {
 // The bounding box of what the preview draws.
 class TBox {
  public:
-  void Add(TPoint p) {
-    if (!IsFinitePoint(p)) return;
-    if (!any_) {
-      x0_ = x1_ = p.x, y0_ = y1_ = p.y, any_ = true;
-      return;
-    }
-    x0_ = std::min(x0_, p.x), x1_ = std::max(x1_, p.x);
-    y0_ = std::min(y0_, p.y), y1_ = std::max(y1_, p.y);
-  }
+  void Add(TPoint p) { box_.Add(p); }
   // The arc's end points and the extreme points of its circle that lie within its sweep.
   void Add(const TPreviewArc& a) {
-    double sweep = std::fmod(a.ea - a.sa, kFullCircleDeg);
-    if (!(sweep > 0)) sweep += kFullCircleDeg;  // equal angles: the whole turn
-    auto at = [&](double deg) {
-      return TPoint{a.cx + a.r * std::cos(deg * kRadPerDegExact), a.cy + a.r * std::sin(deg * kRadPerDegExact)};
-    };
+    const double sweep = ArcSweepDeg(a.sa, a.ea);
+    auto at = [&](double deg) { return ArcPointDeg({a.cx, a.cy}, a.r, deg); };
     Add(at(a.sa));
     Add(at(a.sa + sweep));
     const double first = std::ceil(a.sa / kQuarterDeg) * kQuarterDeg;
@@ -231,33 +213,33 @@ class TBox {
   }
 
   // True when the box is more than a single place (in either direction).
-  bool HasExtent() const { return any_ && (x1_ / 2 - x0_ / 2 > kEqTol / 2 || y1_ / 2 - y0_ / 2 > kEqTol / 2); }
+  bool HasExtent() const {
+    const TPoint half = box_.Half();
+    return !box_.Empty() && (half.x > kEqTol / 2 || half.y > kEqTol / 2);
+  }
 
   // The frame that fits the box, centred, into a pane of w x h pixels with the margin.
   TPreviewFrame Fit(int w, int h) const {
     TPreviewFrame f;
     const double cw = std::max(w, 1), ch = std::max(h, 1);
-    if (!any_) {  // nothing to show: the drawing's origin in the middle
+    if (box_.Empty()) {  // nothing to show: the drawing's origin in the middle
       f.scale = kPreviewDegenerateScale, f.left = cw / 2, f.top = ch / 2;
       return f;
     }
-    // Halves first, so that an extent near the limit of a double cannot overflow.
-    double hx = x1_ / 2 - x0_ / 2, hy = y1_ / 2 - y0_ / 2;
-    if (hx <= kEqTol / 2) hx = 0;  // an extent the tool treats as no extent
-    if (hy <= kEqTol / 2) hy = 0;
+    TPoint half = box_.Half();
+    if (half.x <= kEqTol / 2) half.x = 0;  // an extent the tool treats as no extent
+    if (half.y <= kEqTol / 2) half.y = 0;
     const double aw = std::max(cw - 2 * kPreviewMarginPx, 1.0), ah = std::max(ch - 2 * kPreviewMarginPx, 1.0);
-    double k = std::numeric_limits<double>::infinity();
-    if (hx > 0) k = std::min(k, (aw / 2) / hx);
-    if (hy > 0) k = std::min(k, (ah / 2) / hy);
+    const double k = FitScale(half, aw / 2, ah / 2);
     f.scale = std::isfinite(k) && k > 0 ? k : kPreviewDegenerateScale;
-    f.x0 = x0_ / 2 + x1_ / 2, f.y1 = y0_ / 2 + y1_ / 2;
+    const TPoint centre = box_.Centre();
+    f.x0 = centre.x, f.y1 = centre.y;
     f.left = cw / 2, f.top = ch / 2;
     return f;
   }
 
  private:
-  double x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
-  bool any_ = false;
+  TPlaneBox box_;
 };
 
 // The polylines merged again with the tolerance of the final frame.

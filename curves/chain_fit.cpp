@@ -14,8 +14,6 @@ namespace {
 TPoint Sub(TPoint a, TPoint b) { return {a.x - b.x, a.y - b.y}; }
 TPoint Add(TPoint a, TPoint b) { return {a.x + b.x, a.y + b.y}; }
 TPoint Scale(TPoint a, double k) { return {a.x * k, a.y * k}; }
-double Dot(TPoint a, TPoint b) { return a.x * b.x + a.y * b.y; }
-double Cross(TPoint a, TPoint b) { return a.x * b.y - a.y * b.x; }
 double Len(TPoint a) { return std::hypot(a.x, a.y); }
 TPoint Unit(TPoint a) {
   const double l = Len(a);

@@ -4,20 +4,13 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "curves/curve_sink.hpp"
 #include "exchange/jgdata.hpp"
+#include "util/plane.hpp"
 
 namespace kq73 {
-
-struct TPoint {
-  double x = 0, y = 0;
-};
-
-// Both coordinates are numbers (neither infinite nor NaN): a point that may be drawn or written.
-inline bool IsFinitePoint(TPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // The knot grid (SG1) and weight grid (SG2) cells of row 1, as the dialog holds them.
 class TCurveGrids {

@@ -7,10 +7,6 @@
 
 namespace kq73 {
 
-namespace {
-constexpr double kFullCircleDeg = 360;
-}  // namespace
-
 TShapeCounts TShapeList::Counts() const {
   TShapeCounts c;
   for (const TShape& s : shapes) ++(s.arc ? c.arcs : c.segments);
@@ -24,16 +20,6 @@ void Replay(const std::vector<TShape>& shapes, TCurveSink& sink) {
     else
       sink.Line(s.x1, s.y1, s.x2, s.y2);
   }
-}
-
-double ArcSweepDeg(double sa, double ea) {
-  double sweep = std::fmod(ea - sa, kFullCircleDeg);
-  if (!(sweep > 0)) sweep += kFullCircleDeg;
-  return sweep;
-}
-
-TPoint ArcPoint(const TShape& arc, double deg) {
-  return {arc.cx + arc.r * std::cos(deg * kRadPerDegExact), arc.cy + arc.r * std::sin(deg * kRadPerDegExact)};
 }
 
 double DistanceToSegment(TPoint p, TPoint a, TPoint b) {

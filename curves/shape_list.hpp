@@ -63,12 +63,8 @@ class TTeeSink final : public TCurveSink {
   TCurveSink& b_;
 };
 
-// The sweep of an arc from sa to ea counter-clockwise, in degrees (0, 360]: equal angles are
-// the whole turn.
-double ArcSweepDeg(double sa, double ea);
-
-// The point of the arc at the angle (degrees).
-TPoint ArcPoint(const TShape& arc, double deg);
+// The point of the arc's circle at the angle (degrees).
+inline TPoint ArcPoint(const TShape& arc, double deg) { return ArcPointDeg({arc.cx, arc.cy}, arc.r, deg); }
 
 // The distance from p to the nearest point of the segment or arc.
 double DistanceToShape(TPoint p, const TShape& s);

@@ -8,6 +8,7 @@
 
 #include "app/preview_labels.hpp"
 #include "util/text.hpp"
+#include "util/plane.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73 {
@@ -30,7 +31,7 @@ constexpr double kLabelFontPx = 11;
 // stands 2 pixels off point 1's ring. The pane measures its own font.
 constexpr TLabelMetrics kLabelMetrics{6.1, 12, kFirstDotRadius + 2};
 constexpr double kLabelDescent = 2.5;
-constexpr double kFullCircleDeg = 360, kHalfCircleDeg = 180;
+constexpr double kHalfCircleDeg = 180;
 
 void AppendNum(std::string& out, double v) {
   char buf[64];
@@ -64,12 +65,9 @@ void AppendRun(std::string& d, const TPreviewFrame& f, const std::vector<TPoint>
 // Path data of an arc: from its start angle counter-clockwise (in the drawing, y up) to its
 // end angle; on the pane, y down, that is SVG's negative sweep. A whole turn is two halves.
 void AppendArc(std::string& d, const TPreviewFrame& f, const TPreviewArc& a) {
-  double sweep = std::fmod(a.ea - a.sa, kFullCircleDeg);
-  if (!(sweep > 0)) sweep += kFullCircleDeg;  // equal angles: the whole turn
+  const double sweep = ArcSweepDeg(a.sa, a.ea);
   const double r = a.r * f.scale;
-  auto at = [&](double deg) {
-    return f.ToPixel({a.cx + a.r * std::cos(deg * kRadPerDegExact), a.cy + a.r * std::sin(deg * kRadPerDegExact)});
-  };
+  auto at = [&](double deg) { return f.ToPixel(ArcPointDeg({a.cx, a.cy}, a.r, deg)); };
   const int pieces = sweep > kHalfCircleDeg ? 2 : 1;
   const TPoint start = at(a.sa);
   if (!IsFinitePoint(start) || !std::isfinite(r)) return;

@@ -12,6 +12,7 @@
 #include "app/status_text.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
+#include "util/plane.hpp"
 #include "util/text_file.hpp"
 #include "util/tolerances.hpp"
 
@@ -32,7 +33,6 @@ constexpr double kCell = 4;         // side of a cell of the grid that marks whe
 constexpr double kCaptionX = 10, kCaptionY = 22, kCaptionSize = 13;
 constexpr double kNoteY = 42;  // the baseline of the note under the caption
 constexpr double kArcStepDeg = 3;  // one chord per this many degrees of an arc
-constexpr double kFullCircleDeg = 360;
 
 struct TXY {
   double x = 0, y = 0;
@@ -66,8 +66,7 @@ bool ParseNumbers(const std::vector<std::string_view>& toks, std::size_t from, d
 
 // The arc as a chain of points, from its start angle counter-clockwise to its end angle.
 std::vector<TXY> ArcPoints(const TSvgArc& a) {
-  double sweep = std::fmod(a.ea - a.sa, kFullCircleDeg);
-  if (!(sweep > 0)) sweep += kFullCircleDeg;  // equal angles: the whole turn
+  const double sweep = ArcSweepDeg(a.sa, a.ea);
   const int steps = std::max(2, static_cast<int>(std::ceil(sweep / kArcStepDeg)));
   const double c = std::cos(a.ka * kRadPerDegExact), s = std::sin(a.ka * kRadPerDegExact);
   std::vector<TXY> pts;
@@ -83,22 +82,15 @@ std::vector<TXY> ArcPoints(const TSvgArc& a) {
 // Maps drawing coordinates into the picture: uniform scale, centred, y up.
 class TFit {
  public:
-  void Add(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    minX_ = std::min(minX_, x), maxX_ = std::max(maxX_, x);
-    minY_ = std::min(minY_, y), maxY_ = std::max(maxY_, y);
-    any_ = true;
-  }
+  void Add(double x, double y) { box_.Add({x, y}); }
   void Finish() {
-    if (!any_) return;
-    // Halves first, so that a span near the limit of a double cannot overflow.
-    cx_ = minX_ / 2 + maxX_ / 2, cy_ = minY_ / 2 + maxY_ / 2;
-    const double hx = maxX_ / 2 - minX_ / 2, hy = maxY_ / 2 - minY_ / 2;
+    if (box_.Empty()) return;
+    const TPoint centre = box_.Centre(), half = box_.Half();
+    cx_ = centre.x, cy_ = centre.y;
     // The height follows the drawing's proportions within kMinHeight..kMaxHeight.
-    if (hx > 0 && hy > 0) height_ = std::clamp(2 * kMargin + (kWidth - 2 * kMargin) * (hy / hx), kMinHeight, kMaxHeight);
-    double k = 0;
-    if (hx > 0) k = (kWidth / 2 - kMargin) / hx;
-    if (hy > 0) k = k > 0 ? std::min(k, (height_ / 2 - kMargin) / hy) : (height_ / 2 - kMargin) / hy;
+    if (half.x > 0 && half.y > 0)
+      height_ = std::clamp(2 * kMargin + (kWidth - 2 * kMargin) * (half.y / half.x), kMinHeight, kMaxHeight);
+    const double k = FitScale(half, kWidth / 2 - kMargin, height_ / 2 - kMargin);
     scale_ = std::isfinite(k) && k > 0 ? k : 1;
   }
   double Height() const { return height_; }
@@ -110,9 +102,8 @@ class TFit {
   }
 
  private:
-  double minX_ = INFINITY, maxX_ = -INFINITY, minY_ = INFINITY, maxY_ = -INFINITY;
+  TPlaneBox box_;
   double cx_ = 0, cy_ = 0, scale_ = 1, height_ = kMinHeight;
-  bool any_ = false;
 };
 
 void AppendNum(std::string& out, double v) {

@@ -41,6 +41,10 @@ inline constexpr long double kPiExt = 3.1415926535897932385L;
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kRadPerDegExact = kPi / 180;
 
+// The whole turn in degrees: the sweep of a circle, which the exchange file writes as an arc
+// whose start and end angle are equal.
+inline constexpr double kFullCircleDeg = 360;
+
 // A dimension written without a text shows its length rounded to a multiple of this.
 // Drawing units.
 inline constexpr double kDimTextStep = 1e-10;

@@ -7,6 +7,7 @@
 #include "app/win32/offscreen_paint.hpp"
 #include "app/win32/preview_pane.hpp"
 #include "app/win32/wide.hpp"
+#include "util/plane.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73::win32 {
@@ -38,7 +39,6 @@ constexpr double kMinArcRadiusPx = 0.5;
 // the arcs' own ends meet exactly.
 constexpr double kArcSagittaPx = 0.25;
 constexpr int kMaxArcSteps = 4096;
-constexpr double kFullTurnDeg = 360;
 
 LONG ToPixelCoordinate(double v) {
   if (!(v > -kPixelLimit)) return static_cast<LONG>(-kPixelLimit);  // also a not-a-number
@@ -126,8 +126,7 @@ void PreviewPane::Convert(const TPreview& preview) {
   for (const TPoint& p : preview.controlPolygon) controlPolygon_.push_back(ToPoint(frame, p));
   for (const TPreviewArc& a : preview.arcs) {
     // Counter-clockwise from the start angle to the end angle (the same angle: a full turn).
-    double sweep = std::fmod(a.ea - a.sa, kFullTurnDeg);
-    if (!(sweep > 0)) sweep += kFullTurnDeg;
+    const double sweep = ArcSweepDeg(a.sa, a.ea);
     const double r = a.r * frame.scale;
     int steps = 1;  // too small or too large to bend on the screen: its chord
     if (r >= kMinArcRadiusPx && r <= kPreviewMaxArcRadiusPx) {
@@ -138,8 +137,7 @@ void PreviewPane::Convert(const TPreview& preview) {
     px.reserve(static_cast<std::size_t>(steps) + 1);
     for (int k = 0; k <= steps; ++k) {
       const double deg = k == steps ? a.ea : a.sa + sweep * k / steps;
-      px.push_back(ToPoint(frame, TPoint{a.cx + a.r * std::cos(deg * kRadPerDegExact),
-                                         a.cy + a.r * std::sin(deg * kRadPerDegExact)}));
+      px.push_back(ToPoint(frame, ArcPointDeg({a.cx, a.cy}, a.r, deg)));
     }
   }
   marks_.reserve(preview.points.size());
