@@ -78,6 +78,67 @@ std::vector<Seg> ExpectedOpen(const std::vector<TPoint>& p, const MemGrids& g, i
   return out;
 }
 
+// A closed figure p1 .. pn (pn = p1, nd = n - 1 distinct points) is drawn as nd spans, each the
+// middle span of a window of d + 1 control points and 2d + 2 knots:
+// - the first window wraps p(nd) in front of p1 .. pd, its first d + 1 knots shifted back by
+//   the last knot interval of the grid, t[nd + d] - t[nd + d - 1];
+// - the inner windows are p(k + 1) .. p(k + d + 1) with knots t[k] .. t[k + 2d + 1];
+// - the last window wraps p2 (with p2's weight) behind p(e + 1) .. p(e + d), e = nd - d + 1,
+//   its last two knots those before them plus the first interval t[d + 1] - t[d].
+// Every span is evaluated by rational de Boor on its window; the last weight cell holds the
+// first one's value (the closing point is point 1). A segment of no length is not written.
+std::vector<Seg> ExpectedClosed(const std::vector<TPoint>& p, const MemGrids& g, int divisions) {
+  const int n = static_cast<int>(p.size()), nd = n - 1, d = n == 3 ? 2 : 3, K = d + 1;
+  const auto t = Numbers(g.knots);
+  auto w = Numbers(g.weights);
+  w[n - 1] = w[0];
+  auto P = [&](int k) { return p[k - 1]; };  // 1-based, as the points are numbered
+  struct Window {
+    std::vector<LD> knots, weights;
+    std::vector<TPoint> points;
+  };
+  std::vector<Window> windows;
+  {
+    Window first;
+    const LD shift = std::fabs(t[nd + d] - t[nd + d - 1]);
+    for (int j = 0; j <= d; ++j) first.knots.push_back(t[j] - shift);
+    for (int j = d; j <= 2 * d; ++j) first.knots.push_back(t[j]);
+    first.points.push_back(P(nd));
+    first.weights.push_back(w[nd - 1]);
+    for (int j = 1; j <= d; ++j) first.points.push_back(P(j)), first.weights.push_back(w[j - 1]);
+    windows.push_back(first);
+  }
+  for (int k = 0; k <= nd - d; ++k) {
+    Window inner;
+    for (int j = 0; j < 2 * K; ++j) inner.knots.push_back(t[k + j]);
+    for (int j = 0; j <= d; ++j) inner.points.push_back(P(k + j + 1)), inner.weights.push_back(w[k + j]);
+    windows.push_back(inner);
+  }
+  {
+    Window last;
+    const int e = nd - d + 1;
+    const LD interval = std::fabs(t[K] - t[K - 1]);
+    for (int j = 0; j <= 2 * d - 1; ++j) last.knots.push_back(t[e + j]);
+    last.knots.push_back(last.knots.back() + interval);
+    last.knots.push_back(t[e + 2 * d] + interval);
+    for (int j = 0; j < d; ++j) last.points.push_back(P(e + j + 1)), last.weights.push_back(w[e + j]);
+    last.points.push_back(P(2));
+    last.weights.push_back(w[1]);
+    windows.push_back(last);
+  }
+  std::vector<Seg> out;
+  for (const Window& win : windows) {
+    const LD a = win.knots[d], b = win.knots[d + 1];
+    TPoint prev = DeBoor(d, win.knots, win.points, win.weights, a);
+    for (int k = 1; k <= divisions; ++k) {
+      const TPoint q = DeBoor(d, win.knots, win.points, win.weights, a + (b - a) * k / divisions);
+      if (!SamePoint(prev.x, prev.y, q.x, q.y)) out.push_back({prev.x, prev.y, q.x, q.y});  // as the writer drops it
+      prev = q;
+    }
+  }
+  return out;
+}
+
 TEST(Nurbs, DefaultGridsGiveTheUniformBSplineStartingAndEndingOnThePoints) {
   const std::vector<std::vector<TPoint>> figures = {
       {{0, 0}, {1, 2}, {3, 3}, {4, 0}}, {{0, 0}, {1, 2}, {3, 3}, {4, 0}, {6, 1}}, kOpen7};
@@ -106,18 +167,36 @@ TEST(Nurbs, DefaultGridsGiveTheUniformBSplineStartingAndEndingOnThePoints) {
   }
 }
 
-TEST(Nurbs, OpenFigureFollowsTheGlobalNurbsForAnyKnotsAndWeights) {
+// Uneven knots and weights, open and closed: every grid cell the spans read matters, the
+// wrapped ones of a closed figure included (its last weight cell takes the first's value).
+TEST(Nurbs, FollowsTheRationalDeBoorReferenceForAnyKnotsAndWeights) {
   struct Case {
     const char* name;
     std::vector<TPoint> pts;
     std::vector<std::u16string> knots, weights;
   } cases[] = {
-      {"cubic",
+      {"open cubic",
        kOpen7,
        {u"0", u"0.5", u"1", u"2.5", u"3", u"4", u"6", u"7", u"7.5", u"9", u"10"},
        {u"1", u"2", u"0.5", u"1.5", u"3", u"1", u"0.8"}},
-      {"quadratic",
+      {"open quadratic",
        {{0, 0}, {2, 3}, {5, 1}},
+       {u"0", u"1", u"1.5", u"3", u"4", u"6", u"9"},
+       {u"1", u"3", u"0.5"}},
+      {"closed cubic, seven points",
+       kClosed7,
+       {u"0", u"0.5", u"1", u"2.5", u"3", u"4", u"6", u"7", u"7.5", u"9", u"10"},
+       {u"1", u"3", u"0.5", u"1.5", u"2", u"0.8", u"1"}},
+      {"closed cubic, weight 1 alone raised",
+       kClosed7,
+       {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10"},
+       {u"1", u"3", u"1", u"1", u"1", u"1", u"1"}},
+      {"closed cubic, five points",
+       {{0, 0}, {3, 0.5}, {4, 3}, {0.5, 2.5}, {0, 0}},
+       {u"0", u"0.7", u"1", u"2.2", u"3", u"4.5", u"5", u"6.5", u"8"},
+       {u"2", u"0.4", u"1.7", u"1", u"9"}},
+      {"closed quadratic, three points",
+       {{1, 1}, {5, 3}, {1, 1}},
        {u"0", u"1", u"1.5", u"3", u"4", u"6", u"9"},
        {u"1", u"3", u"0.5"}},
   };
@@ -126,7 +205,8 @@ TEST(Nurbs, OpenFigureFollowsTheGlobalNurbsForAnyKnotsAndWeights) {
     MemGrids g(static_cast<int>(c.pts.size()));
     g.knots = c.knots;
     g.weights = c.weights;
-    ExpectSegmentsNear(Draw(c.pts, &g, 9), ExpectedOpen(c.pts, g, 9), 1e-12);
+    const bool closed = c.pts.front().x == c.pts.back().x && c.pts.front().y == c.pts.back().y;
+    ExpectSegmentsNear(Draw(c.pts, &g, 9), closed ? ExpectedClosed(c.pts, g, 9) : ExpectedOpen(c.pts, g, 9), 1e-12);
   }
 }
 
