@@ -14,8 +14,6 @@ namespace kq73 {
 
 namespace {
 
-constexpr double kFullCircleDeg = 360;
-
 // A line or circular arc that may join a chain. An arc runs counter-clockwise from a to b.
 struct TElem {
   int entity = 0;  // position in JG.EntNo
@@ -25,10 +23,7 @@ struct TElem {
   int na = -1, nb = -1;                                // the nodes of the two ends
 };
 
-TPoint ArcPoint(const TElem& e, double deg) {
-  const double t = deg * kRadPerDegExact;
-  return {e.cx + e.r * std::cos(t), e.cy + e.r * std::sin(t)};
-}
+TPoint ArcPoint(const TElem& e, double deg) { return ArcPointDeg({e.cx, e.cy}, e.r, deg); }
 
 bool Finite(std::initializer_list<double> v) {
   return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
@@ -38,8 +33,7 @@ bool Finite(std::initializer_list<double> v) {
 // both angles.
 bool ArcElem(const TJwwEntArc& a, int entity, TElem& e) {
   if (!Finite({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka}) || !WithinTol(a.he, 1) || !AboveTol(a.cr)) return false;
-  double sweep = std::fmod(a.ea - a.sa, kFullCircleDeg);
-  if (sweep <= 0) sweep += kFullCircleDeg;
+  const double sweep = ArcSweepDeg(a.sa, a.ea);
   e.entity = entity;
   e.arc = true;
   e.cx = a.cx;

@@ -19,7 +19,7 @@ bool SameJoint(TPoint p, TPoint q) {
 }  // namespace
 
 TPoint ArcStart(double cx, double cy, double r, double sa) {
-  return {cx + r * std::cos(sa * kRadPerDegExact), cy + r * std::sin(sa * kRadPerDegExact)};
+  return ArcPointDeg({cx, cy}, r, sa);
 }
 
 TPoint ArcEnd(double cx, double cy, double r, double ea) { return ArcStart(cx, cy, r, ea); }
