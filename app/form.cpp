@@ -63,6 +63,16 @@ class TViewGrids final : public TCurveGrids {
   TFormView& view_;
 };
 
+// The indicated points of JG in a model of their own, so that a computation on the worker
+// thread never reads what the window thread may change.
+std::unique_ptr<TJGdata> PointsOf(const TJGdata* JG) {
+  if (!JG) return nullptr;
+  auto copy = std::make_unique<TJGdata>();
+  copy->IPoints = JG->IPoints;
+  copy->IPointN = JG->IPointN;
+  return copy;
+}
+
 // A grid's header text: the letter followed by the column number.
 std::u16string Header(char16_t letter, int col) {
   std::u16string h(1, letter);
@@ -72,10 +82,52 @@ std::u16string Header(char16_t letter, int col) {
 
 }  // namespace
 
+// The preview of one input (or another view of a preview of the current input), computed on
+// the worker thread from copies of everything it reads.
+class TPreviewJob final : public TWorkerJob {
+ public:
+  TPreviewJob(const TRunInput& in, int width, int height, const TPreviewView& view, const TPreview* base)
+      : points_(PointsOf(in.JG)), in_(in), width_(width), height_(height), view_(view), viewOnly_(base != nullptr) {
+    in_.JG = points_.get();
+    if (base) result = *base;
+  }
+  TPreview result;
+
+ protected:
+  void Run() override {
+    if (viewOnly_)
+      ChangeView(in_, view_, result);
+    else
+      BuildPreview(in_, width_, height_, view_, result);
+  }
+
+ private:
+  std::unique_ptr<TJGdata> points_;
+  TRunInput in_;
+  int width_, height_;
+  TPreviewView view_;
+  bool viewOnly_;
+};
+
+// OK's curve written into the exchange file on the worker thread. The window thread leaves JG
+// alone until the job has ended (WorkerDone, or FormClose after CancelAndWait).
+class TOkJob final : public TWorkerJob {
+ public:
+  TOkJob(TForm1& form, const TRunInput& in) : form_(form), grids_(in) {}
+
+ protected:
+  void Run() override { form_.WriteCurve(grids_); }
+
+ private:
+  TForm1& form_;
+  TGridSnapshot grids_;
+};
+
 TForm1::TForm1(TFormView& view, std::u16string programPath)
     : view_(view), programPath_(std::move(programPath)) {}
 
-TForm1::~TForm1() = default;
+// The worker goes first: no computation outlives the form or reads its JG afterwards.
+TForm1::~TForm1() { worker_.reset(); }
 
 void TForm1::FormShow() {
   bool loaded = false;  // the exchange file's reading was tried to its end
@@ -90,6 +142,12 @@ void TForm1::FormShow() {
     TempFileSaved = false;
     TempFileSaveStatus = platform::FileStatus::Ok;
     LastReport = TCurveReport{};
+    worker_.reset();
+    previewJob_.reset();
+    okJob_.reset();
+    previewCurrent_ = false;
+    requestedView_ = TPreviewView{};
+    if (std::function<void()> wake = view_.WorkerWake()) worker_ = std::make_unique<TWorker>(std::move(wake));
     JG = std::make_unique<TJGdata>();
     TempFileRead = JG->OpenTempFile(ExeDir + kTempFileName);
     TempFileReadFailed = JG->ReadFailed;
@@ -129,6 +187,10 @@ void TForm1::FormShow() {
 }
 
 void TForm1::Button1Click() {
+  if (okJob_) return;  // OK's curve is already being computed
+  okSavedMode_ = CrvMode, okSavedA_ = Crv1_a, okSavedN_ = Crv_n;
+  okSavedAttr_ = CurveAttribute, okSavedTol_ = ToleranceOn, okSavedArcs_ = ArcsOn;
+  okSavedTolText_ = ToleranceText;
   CrvMode = 0;
   for (int k = 1; k < kCurveKindCount; ++k) {
     if (view_.RadioChecked(k)) {
@@ -148,6 +210,21 @@ void TForm1::Button1Click() {
   double tol = 0;
   if (!DialogReadFlt(ToleranceText, tol) || !ToleranceInRange(tol)) std::u16string(kDefaultToleranceText).swap(ToleranceText);  // (an assignment trips GCC 12's -Wrestrict)
   OKflag = true;
+  if (worker_ && JG && !TempFileReadFailed) {
+    // The curve of the input as it is now, beside the window: the pane and the status say
+    // that it is being computed, Cancel and Escape still work, and WorkerDone closes.
+    try {
+      auto job = std::make_shared<TOkJob>(*this, CurrentInput());
+      CancelPreview();
+      view_.SetStatus(u"処理中です", false);
+      view_.SetPreviewBusy(true);
+      okJob_ = job;
+      worker_->Submit(job, true);
+      return;
+    } catch (...) {
+      okJob_.reset();  // out of memory: computed while closing, as without a worker
+    }
+  }
   view_.Close();
 }
 
@@ -159,28 +236,26 @@ void TForm1::Button2Click() {
 void TForm1::FormClose() {
   // Whether the preview is shown is remembered like the window's place, on every close.
   PreviewShown = view_.CheckBoxChecked(TCheckBox::Preview);
-  // A file that was read in part is not written back: the drawing would lose what was not read.
-  if (OKflag && JG && !TempFileReadFailed) {
-    try {
-      view_.SetStatus(u"処理中です", true);
-      // The file is written while the curve is drawn, so memory stays small; Jw_cad's file is
-      // replaced only when SaveTempFile completes it.
-      JG->BeginSave(ExeDir + kTempFileName);
-      JG->SendMem(u"hd");
-      if (JG->Zusun) JG->SendMem(u"bz");
-      JG->S_LGrp(JG->CurLGrp);
-      JG->S_Lay(JG->CurLay);
-      JG->S_Col(JG->CurCol, 0);
-      JG->S_Ltp(JG->CurLtp, 0);
-      JG->S_Wid(JG->CurWid);
-      DrawKind(CrvMode);
-      TempFileSaved = JG->SaveTempFile(ExeDir + kTempFileName);
-      TempFileSaveStatus = JG->SaveStatus;
-    } catch (...) {
-      // A curve that could not be completed is not saved: Jw_cad finds its own file unchanged.
-      TempFileSaved = false;
-      TempFileSaveStatus = platform::FileStatus::OutOfMemory;
+  // Every computation stops at once; after this no other thread reads JG.
+  if (worker_) worker_->CancelAndWait();
+  previewJob_.reset();
+  if (okJob_) {
+    // OK's curve was computed beside the window: it counts only when it was written whole
+    // before the close (a Cancel or the close box during 計算中… writes nothing).
+    // A save that completed just before the cancel stands, and says so.
+    OKflag = TempFileSaved || (OKflag && okJob_->Done());
+    okJob_.reset();
+    if (!OKflag) {
+      // Nothing was written: the settings stay as they were read, as after any Cancel.
+      CrvMode = okSavedMode_, Crv1_a = okSavedA_, Crv_n = okSavedN_;
+      CurveAttribute = okSavedAttr_, ToleranceOn = okSavedTol_, ArcsOn = okSavedArcs_;
+      ToleranceText = okSavedTolText_;
     }
+  } else if (OKflag && JG && !TempFileReadFailed) {
+    // A file that was read in part is not written back: the drawing would lose what was not read.
+    view_.SetStatus(u"処理中です", true);
+    TViewGrids grids(view_);
+    WriteCurve(grids);
   }
   view_.ShowPreview(nullptr);
   Preview = TPreview{};
@@ -188,13 +263,43 @@ void TForm1::FormClose() {
   SaveDatFile();
 }
 
+void TForm1::WriteCurve(TCurveGrids& grids) {
+  try {
+    // The file is written while the curve is drawn, so memory stays small; Jw_cad's file is
+    // replaced only when SaveTempFile completes it.
+    JG->BeginSave(ExeDir + kTempFileName);
+    JG->SendMem(u"hd");
+    if (JG->Zusun) JG->SendMem(u"bz");
+    JG->S_LGrp(JG->CurLGrp);
+    JG->S_Lay(JG->CurLay);
+    JG->S_Col(JG->CurCol, 0);
+    JG->S_Ltp(JG->CurLtp, 0);
+    JG->S_Wid(JG->CurWid);
+    DrawKind(CrvMode, grids);
+    // Cancelled while the curve was drawn: the unfinished save is dropped with JG.
+    ThrowIfCancelled();
+    TempFileSaved = JG->SaveTempFile(ExeDir + kTempFileName);
+    TempFileSaveStatus = JG->SaveStatus;
+  } catch (const TCancelled&) {
+    TempFileSaved = false;
+  } catch (...) {
+    // A curve that could not be completed is not saved: Jw_cad finds its own file unchanged.
+    TempFileSaved = false;
+    TempFileSaveStatus = platform::FileStatus::OutOfMemory;
+  }
+}
+
 // A curve that cannot be finished marks JG's buffer failed (DrawCurve), so the save that
 // follows writes nothing.
 void TForm1::DrawKind(int mode) {
+  TViewGrids grids(view_);
+  DrawKind(mode, grids);
+}
+
+void TForm1::DrawKind(int mode, TCurveGrids& grids) {
   const TCurveKind* kind = FindCurveKind(mode);
   if (!kind || !JG) return;
   const TCurveRoutine routine = kind->routine;
-  TViewGrids grids(view_);
   const TCurveParams params{Crv_n, Crv1_a, &grids};
   // The same rule the preview's check applies, so the preview shows what is written here.
   const TAccuracy acc =
@@ -226,33 +331,83 @@ TRunInput TForm1::CurrentInput() const {
   return in;
 }
 
+void TForm1::GreyInputs(const TRunInput& in) {
+  const TCurveKind& row = kCurveKinds[IsCurveKind(in.kind) ? in.kind : 0];
+  const TToleranceCheck tol = CheckTolerance(in.tolerance, in.tolText, in.arcs, row.readsDivisions, in.JG);
+  view_.EnableInput(TInputGroup::ConstantA, row.readsA);
+  view_.EnableInput(TInputGroup::Grids, row.readsGrids);
+  // 分割数 gives way to the tolerance; 円弧で近似 goes with it; arcs never form a polyline block.
+  view_.EnableInput(TInputGroup::Divisions, row.readsDivisions && !tol.on);
+  view_.EnableInput(TInputGroup::Tolerance, row.readsDivisions);
+  view_.EnableInput(TInputGroup::WithTolerance, tol.on);
+  view_.EnableInput(TInputGroup::CurveAttribute, !row.drawsArcs && !tol.arcs);
+}
+
 void TForm1::InputChanged() {
+  if (okJob_) return;  // OK has taken the input; its curve is being computed
   try {
     const TRunInput in = CurrentInput();
-    const TRunCheck check = CheckRun(in);
-    view_.EnableInput(TInputGroup::ConstantA, check.kindReadsA);
-    view_.EnableInput(TInputGroup::Grids, check.kindReadsGrids);
-    // 分割数 gives way to the tolerance; 円弧で近似 goes with it; arcs never form a polyline block.
-    view_.EnableInput(TInputGroup::Divisions, check.kindReadsN && !check.tolerance.on);
-    view_.EnableInput(TInputGroup::Tolerance, check.kindReadsN);
-    view_.EnableInput(TInputGroup::WithTolerance, check.tolerance.on);
-    view_.EnableInput(TInputGroup::CurveAttribute, !kCurveKinds[check.kind].drawsArcs && !check.tolerance.arcs);
+    GreyInputs(in);
+    previewCurrent_ = false;
     if (!view_.CheckBoxChecked(TCheckBox::Preview) || view_.PreviewWidth() <= 0 || view_.PreviewHeight() <= 0) {
+      CancelPreview();
       view_.ShowPreview(nullptr);
+      return;
+    }
+    if (worker_) {
+      SubmitPreview(in, requestedView_, nullptr);
       return;
     }
     const TPreviewView view = Preview.view;
     BuildPreview(in, view_.PreviewWidth(), view_.PreviewHeight(), view, Preview);
+    previewCurrent_ = true;
     view_.ShowPreview(&Preview);
   } catch (...) {
     // Out of memory: the dialog keeps what it showed; OK still works.
   }
 }
 
+void TForm1::SubmitPreview(const TRunInput& in, const TPreviewView& view, const TPreview* base) {
+  auto job = std::make_shared<TPreviewJob>(in, view_.PreviewWidth(), view_.PreviewHeight(), view, base);
+  // A new input makes the running preview useless; another view of the same input lets it
+  // finish, so that dragging through a slow preview still shows one now and then.
+  worker_->Submit(job, base == nullptr);
+  previewJob_ = std::move(job);
+  requestedView_ = view;
+  view_.SetPreviewBusy(true);
+}
+
+void TForm1::CancelPreview() {
+  if (previewJob_) previewJob_->Cancel();
+  previewJob_.reset();
+  view_.SetPreviewBusy(false);
+}
+
+void TForm1::WorkerDone() {
+  if (okJob_) {
+    if (okJob_->Done()) view_.Close();  // FormClose takes it from here
+    return;
+  }
+  if (!previewJob_ || !previewJob_->Done()) return;  // an older job's wake, or cancelled since
+  Preview = std::move(previewJob_->result);
+  previewJob_.reset();
+  previewCurrent_ = true;
+  view_.SetPreviewBusy(false);
+  view_.ShowPreview(&Preview);
+}
+
+bool TForm1::Computing() const { return okJob_ != nullptr || previewJob_ != nullptr; }
+
 void TForm1::ShowPreviewView(const TPreviewView& view) {
   // Nothing to look around in while the pane is off or before a preview was computed.
-  if (!JG || Preview.width <= 0 || !view_.CheckBoxChecked(TCheckBox::Preview)) return;
+  if (!JG || Preview.width <= 0 || !view_.CheckBoxChecked(TCheckBox::Preview) || okJob_) return;
   try {
+    if (worker_) {
+      // Another view of the preview shown when that is of the current input; else the whole
+      // preview again in the new view.
+      SubmitPreview(CurrentInput(), view, previewCurrent_ ? &Preview : nullptr);
+      return;
+    }
     ChangeView(CurrentInput(), view, Preview);
     view_.ShowPreview(&Preview);
   } catch (...) {
@@ -260,11 +415,15 @@ void TForm1::ShowPreviewView(const TPreviewView& view) {
   }
 }
 
+// Steps of looking around build on the view last asked for, which the worker may still be
+// computing.
 void TForm1::PreviewZoom(double px, double py, double notches) {
-  ShowPreviewView(ZoomAt(Preview.fitted, Preview.view, px, py, notches));
+  ShowPreviewView(ZoomAt(Preview.fitted, worker_ ? requestedView_ : Preview.view, px, py, notches));
 }
 
-void TForm1::PreviewPan(double dx, double dy) { ShowPreviewView(Pan(Preview.fitted, Preview.view, dx, dy)); }
+void TForm1::PreviewPan(double dx, double dy) {
+  ShowPreviewView(Pan(Preview.fitted, worker_ ? requestedView_ : Preview.view, dx, dy));
+}
 
 void TForm1::PreviewFit() { ShowPreviewView(TPreviewView{}); }
 

@@ -1,6 +1,11 @@
 // TForm1: the curve dialog's logic without a toolkit. FormShow loads the settings and the
 // exchange file and fills the view; Button1Click/Button2Click decide; FormClose writes the
 // curve (after OK) and the settings. Views call these handlers on their events.
+//
+// A view with a message loop (TFormView::WorkerWake) gets a worker thread: the preview and
+// OK's curve are computed beside the window thread, a newer input cancels the older preview,
+// and the view calls WorkerDone when woken. Without one (kq73-batch, most tests) everything
+// runs on the caller's thread, in the same order, with the same bytes.
 #pragma once
 
 #include <memory>
@@ -8,6 +13,7 @@
 
 #include "app/form_view.hpp"
 #include "app/preview.hpp"
+#include "app/worker.hpp"
 #include "curves/ranges.hpp"
 #include "exchange/jgdata.hpp"
 
@@ -15,6 +21,9 @@ namespace kq73 {
 
 // The exchange file's name in the form's ExeDir.
 inline const std::u16string kTempFileName = u"JWC_TEMP.TXT";
+
+class TPreviewJob;
+class TOkJob;
 
 class TForm1 {
  public:
@@ -37,6 +46,11 @@ class TForm1 {
   void PreviewZoom(double px, double py, double notches);
   void PreviewPan(double dx, double dy);
   void PreviewFit();
+  // The worker finished a job (the view was woken): shows the newest preview, or closes the
+  // dialog once OK's curve is written. Window thread.
+  void WorkerDone();
+  // A preview or OK's curve is being computed beside the window.
+  bool Computing() const;
 
   void OpenDatFile();
   void SaveDatFile();
@@ -90,14 +104,38 @@ class TForm1 {
   platform::FileStatus DatFileSaveStatus = platform::FileStatus::Ok;
 
  private:
+  friend class TOkJob;
   // Runs the routine of kind mode (0..13) on JG into JG's writer; nothing for any other kind
   // or without JG. With CurveAttribute the segments go into one polyline block.
   void DrawKind(int mode);
+  void DrawKind(int mode, TCurveGrids& grids);
+  // OK's part of closing: the leading commands and the curve into the exchange file.
+  void WriteCurve(TCurveGrids& grids);
+  // Greys the controls the input's kind does not read (cheap: no curve is computed).
+  void GreyInputs(const TRunInput& in);
+  // Asks the worker for the preview of the input in view; with base, only the view of that
+  // preview changes (its input is still the current one).
+  void SubmitPreview(const TRunInput& in, const TPreviewView& view, const TPreview* base);
+  // Drops the preview asked for (the pane is hidden or the dialog closes).
+  void CancelPreview();
   // Shows the preview in another view, computing only its curve again.
   void ShowPreviewView(const TPreviewView& view);
 
   TFormView& view_;
   std::u16string programPath_;
+  // The worker of a view with a message loop; nullptr computes on the caller's thread.
+  std::unique_ptr<TWorker> worker_;
+  std::shared_ptr<TPreviewJob> previewJob_;  // the newest preview asked for
+  std::shared_ptr<TOkJob> okJob_;            // OK's curve, from OK until the close
+  bool previewCurrent_ = false;  // Preview is of the input as it is now
+  TPreviewView requestedView_;   // the view of the preview last asked for
+  // The settings as they were before OK read the dialog: a Cancel while OK's curve is being
+  // computed keeps them, as any Cancel does.
+  int okSavedMode_ = 0;
+  double okSavedA_ = kDefaultCrv1_a;
+  int okSavedN_ = kDefaultCrv_n;
+  bool okSavedAttr_ = false, okSavedTol_ = false, okSavedArcs_ = false;
+  std::u16string okSavedTolText_;
 };
 
 }  // namespace kq73

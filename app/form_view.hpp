@@ -2,7 +2,9 @@
 // kq73-batch are two views of the same TForm1. Grids: 0 = SG1 (knots), 1 = SG2 (weights).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace kq73 {
 
@@ -78,6 +80,18 @@ class TFormView {
   // Shows a newly computed preview, or hides the pane (nullptr). The object stays valid and
   // unchanged until the next call, so that a repaint draws it again without computing.
   virtual void ShowPreview(const TPreview* preview) = 0;
+
+  // A view with a message loop returns a function that wakes it: the form's worker thread
+  // calls it when a result is ready, and it must only hand over (post a message) so that the
+  // window thread then calls TForm1::WorkerDone. An empty function (the default) makes the
+  // form compute everything on the caller's thread.
+  virtual std::function<void()> WorkerWake() { return {}; }
+  // The preview shown is no longer that of the input (a newer one is being computed): the
+  // pane shows it dimmed with kComputingText.
+  virtual void SetPreviewBusy(bool busy) { (void)busy; }
 };
+
+// What the pane and its status line say while a preview or OK's curve is being computed.
+inline constexpr std::u16string_view kComputingText = u"計算中…";
 
 }  // namespace kq73

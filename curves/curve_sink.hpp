@@ -2,11 +2,13 @@
 // exchange writer is one sink (what OK writes); the dialog's preview, the pictures and the
 // tests are others. Every sink sees exactly the shapes the exchange file would get: a shape
 // that the writer would drop (a number that is not finite, a segment without length, an arc
-// without radius) never reaches a sink.
+// without radius) never reaches a sink. Every shape is also a cancellation point: a sink made
+// inside a TCancelScope (curves/cancel.hpp) throws TCancelled once the scope's flag is set.
 #pragma once
 
 #include <cmath>
 
+#include "curves/cancel.hpp"
 #include "exchange/jgdata.hpp"
 #include "exchange/value_rules.hpp"
 
@@ -18,6 +20,7 @@ class TCurveSink {
 
   // A straight segment from (x1, y1) to (x2, y2).
   void Line(double x1, double y1, double x2, double y2) {
+    if (cancel_ && cancel_->Cancelled()) throw TCancelled{};
     if (!filters_ || IsWritableLine(x1, y1, x2, y2))
       OnLine(x1, y1, x2, y2);
     else if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
@@ -25,6 +28,7 @@ class TCurveSink {
   }
   // A circular arc: centre, radius, start and end angle in degrees, counter-clockwise.
   void Arc(double cx, double cy, double r, double sa, double ea) {
+    if (cancel_ && cancel_->Cancelled()) throw TCancelled{};
     if (!filters_ || IsWritableArc(cx, cy, r, sa, ea, kCircleRatio, kNoTilt))
       OnArc(cx, cy, r, sa, ea);
     else if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r))
@@ -58,6 +62,8 @@ class TCurveSink {
   virtual void OnFail() {}
 
  private:
+  // The cancel flag of the thread the sink was made on (nullptr: it cannot be cancelled).
+  const TCancelFlag* cancel_ = CurrentCancelFlag();
   bool filters_ = true;
   bool failed_ = false;
   long long beyondLimit_ = 0;
