@@ -5,13 +5,17 @@
 // them back and forks a child that holds them):
 //   durable save: a temporary file beside the target, written, fsync'ed and renamed over the
 //                 target, the way the tool saves;
-//   plain write:  the target opened, written and closed, nothing more.
+//   plain write:  the target opened, written and closed, nothing more;
+//   floor:        the same number of bytes from one hot 1 MiB buffer, each piece handed to the
+//                 disk at once (sync_file_range, as the tool's save does), then fsync and
+//                 rename: what the save costs with nothing to compute or format.
 // Each trio runs back to back, so all three see the same load; the trios repeat and the
 // median of the per-trio ratios is compared with the goals. Prints per kind: lines, output
 // size, median wall and CPU time (user + system) of the tool and of both references, the two
 // ratios, the tool's peak memory (resident set, from wait4) and a hash of the output, which
 // must not change when the code is made faster.
-// Goals per kind: at most 1.5 x the durable save, 2 x the plain write, 16 MiB peak.
+// Goals per kind: at most 1.5 x the durable save, 2 x the plain write, 1.3 x the floor, 16 MiB
+// peak.
 // Usage: heavy_run [--repeat R] [--n N] [--keep] KQ73_BATCH [WORKDIR]
 // (--keep leaves the last output of each kind in WORKDIR/kindK/JWC_TEMP.TXT)
 #include <fcntl.h>
@@ -37,7 +41,9 @@ namespace {
 
 constexpr double kMaxDurableRatio = 1.5;  // tool time per durable save of its bytes
 constexpr double kMaxPlainRatio = 2.0;    // tool time per plain write of its bytes
+constexpr double kMaxFloorRatio = 1.3;    // tool time per save of as many bytes from a hot buffer
 constexpr double kMaxPeakMiB = 16.0;      // the tool's peak resident memory, whatever the output size
+constexpr std::size_t kFloorPiece = std::size_t{1} << 20;  // the floor's buffer, as the tool's pieces
 
 struct RunResult {
   double wall = 0;  // seconds from fork to exit
@@ -103,6 +109,32 @@ bool PlainWrite(const std::vector<char>& bytes, const std::string& target) {
   return close(fd) == 0 && ok;
 }
 
+// The floor: bytes.size() bytes written from one hot 1 MiB buffer, each piece sent on to the disk
+// at once, then fsync'ed and renamed over the target.
+bool FloorSave(const std::vector<char>& bytes, const std::string& target) {
+  std::vector<char> piece(kFloorPiece, 'x');
+  for (std::size_t i = 0; i < piece.size(); i += 64) piece[i] = '\n';
+  const std::string temp = target + ".tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const std::size_t n = std::min(piece.size(), bytes.size() - done);
+    std::size_t put = 0;
+    while (ok && put < n) {
+      const ssize_t w = write(fd, piece.data() + put, n - put);
+      ok = w > 0;
+      if (ok) put += static_cast<std::size_t>(w);
+    }
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (ok) sync_file_range(fd, static_cast<off_t>(done), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+#endif
+    done += n;
+  }
+  ok = ok && fsync(fd) == 0;
+  return close(fd) == 0 && ok && rename(temp.c_str(), target.c_str()) == 0;
+}
+
 // Runs save(bytes, target) in a forked child, which holds the bytes already.
 RunResult RunWriter(bool (*save)(const std::vector<char>&, const std::string&), const std::vector<char>& bytes,
                     const std::string& target) {
@@ -156,7 +188,7 @@ double Median(std::vector<double> v) {
 
 struct KindRuns {
   int kind = 0;
-  std::vector<double> wall, cpu, durableWall, plainWall, durableRatio, plainRatio;
+  std::vector<double> wall, cpu, durableWall, plainWall, floorWall, durableRatio, plainRatio, floorRatio;
   double peakMiB = 0;
   FileFacts facts;
   bool stable = true;  // every repeat wrote the same bytes
@@ -196,7 +228,7 @@ int main(int argc, char** argv) {
   fs::create_directories(work);
 
   std::vector<KindRuns> kinds;
-  for (int kind : {7, 10, 11, 13}) kinds.push_back(KindRuns{kind, {}, {}, {}, {}, {}, {}, 0, {}, true, true});
+  for (int kind : {7, 10, 11, 13}) kinds.push_back(KindRuns{kind, {}, {}, {}, {}, {}, {}, {}, {}, 0, {}, true, true});
 
   // Repeat the whole round rather than one kind at a time, so a burst of load elsewhere on the
   // machine spreads over all kinds instead of spoiling one.
@@ -215,44 +247,54 @@ int main(int argc, char** argv) {
 
       const RunResult durable = RunWriter(DurableSave, bytes, (dir / "durable" / "JWC_TEMP.TXT").string());
       const RunResult plain = RunWriter(PlainWrite, bytes, (dir / "plain.txt").string());
+      const RunResult floor = RunWriter(FloorSave, bytes, (dir / "floor.txt").string());
+      fs::remove(dir / "floor.txt");
       fs::remove_all(dir / "durable");
       fs::remove(dir / "plain.txt");  // a fresh file each time
       if (!keep || r + 1 < repeat) fs::remove(dir / "JWC_TEMP.TXT");
 
-      k.ok = k.ok && run.ok && durable.ok && plain.ok;
+      k.ok = k.ok && run.ok && durable.ok && plain.ok && floor.ok;
       k.wall.push_back(run.wall);
       k.cpu.push_back(run.cpu);
       k.durableWall.push_back(durable.wall);
       k.plainWall.push_back(plain.wall);
       k.durableRatio.push_back(run.wall / durable.wall);
       k.plainRatio.push_back(run.wall / plain.wall);
+      k.floorWall.push_back(floor.wall);
+      k.floorRatio.push_back(run.wall / floor.wall);
       k.peakMiB = std::max(k.peakMiB, run.peakMiB);
-      std::fprintf(stderr, "  round %d kind %2d: %.3f s (cpu %.3f, peak %.1f MiB), durable save %.3f s, plain write %.3f s\n",
-                   r + 1, k.kind, run.wall, run.cpu, run.peakMiB, durable.wall, plain.wall);
+      std::fprintf(stderr,
+                   "  round %d kind %2d: %.3f s (cpu %.3f, peak %.1f MiB), durable save %.3f s, plain write %.3f s, "
+                   "floor %.3f s\n",
+                   r + 1, k.kind, run.wall, run.cpu, run.peakMiB, durable.wall, plain.wall, floor.wall);
     }
   }
 
   std::printf("medians of %d rounds, %s divisions per span; goals: <= %.1fx durable save, <= %.1fx plain write, "
-              "<= %.0f MiB peak\n",
-              repeat, divisions.c_str(), kMaxDurableRatio, kMaxPlainRatio, kMaxPeakMiB);
-  std::printf("%-4s %8s %6s | %7s %7s | %7s %7s | %7s %7s | %8s | %-16s %s\n", "kind", "lines", "MiB", "wall s",
-              "cpu s", "save s", "x save", "write s", "x write", "peak MiB", "output hash", "goals");
+              "<= %.1fx floor, <= %.0f MiB peak\n",
+              repeat, divisions.c_str(), kMaxDurableRatio, kMaxPlainRatio, kMaxFloorRatio, kMaxPeakMiB);
+  std::printf("%-4s %8s %6s | %7s %7s | %7s %7s | %7s %7s | %7s %7s | %8s | %-16s %s\n", "kind", "lines", "MiB",
+              "wall s", "cpu s", "save s", "x save", "write s", "x write", "floor s", "x floor", "peak MiB",
+              "output hash", "goals");
   int failures = 0;
   for (const KindRuns& k : kinds) {
     const double mib = static_cast<double>(k.facts.size) / (1024.0 * 1024.0);
     const double durableRatio = Median(k.durableRatio), plainRatio = Median(k.plainRatio);
-    const bool met = durableRatio <= kMaxDurableRatio && plainRatio <= kMaxPlainRatio && k.peakMiB <= kMaxPeakMiB;
+    const double floorRatio = Median(k.floorRatio);
+    const bool met = durableRatio <= kMaxDurableRatio && plainRatio <= kMaxPlainRatio &&
+                     floorRatio <= kMaxFloorRatio && k.peakMiB <= kMaxPeakMiB;
     std::string verdict = !k.ok ? "RUN FAILED" : !k.stable ? "OUTPUT VARIES" : met ? "met" : "NOT MET:";
     if (k.ok && k.stable && !met) {
       if (durableRatio > kMaxDurableRatio) verdict += " save";
       if (plainRatio > kMaxPlainRatio) verdict += " write";
+      if (floorRatio > kMaxFloorRatio) verdict += " floor";
       if (k.peakMiB > kMaxPeakMiB) verdict += " memory";
     }
     if (!k.ok || !k.stable) ++failures;
-    std::printf("%-4d %8ld %6.1f | %7.3f %7.3f | %7.3f %7.2f | %7.3f %7.2f | %8.1f | %016llx %s\n", k.kind,
-                k.facts.lines, mib, Median(k.wall), Median(k.cpu), Median(k.durableWall), durableRatio,
-                Median(k.plainWall), plainRatio, k.peakMiB, static_cast<unsigned long long>(k.facts.hash),
-                verdict.c_str());
+    std::printf("%-4d %8ld %6.1f | %7.3f %7.3f | %7.3f %7.2f | %7.3f %7.2f | %7.3f %7.2f | %8.1f | %016llx %s\n",
+                k.kind, k.facts.lines, mib, Median(k.wall), Median(k.cpu), Median(k.durableWall), durableRatio,
+                Median(k.plainWall), plainRatio, Median(k.floorWall), floorRatio, k.peakMiB,
+                static_cast<unsigned long long>(k.facts.hash), verdict.c_str());
   }
   return failures == 0 ? 0 : 1;
 }

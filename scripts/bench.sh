@@ -27,7 +27,7 @@ build-bench/bench/heavy_run --repeat "$repeat" build-bench/tools/kq73-batch
 echo "== drawing within 0.01 mm against 10000 divisions"
 build-bench/bench/bench_accuracy --repeat "$repeat"
 
-for b in bench_preview bench_numfmt bench_writer bench_reader bench_reemit; do
+for b in bench_dialog bench_preview bench_numfmt bench_writer bench_reader bench_reemit; do
   if [[ -x build-bench/bench/$b ]]; then
     echo "== $b"
     "build-bench/bench/$b"
