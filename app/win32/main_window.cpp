@@ -16,6 +16,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"Kq73Dialog";
 // The default button moves to the focused button after the focus has settled.
 constexpr UINT kMsgUpdateDefault = WM_APP + 1;
+// The form's worker has a result (posted from the worker thread).
+constexpr UINT kMsgWorkerDone = WM_APP + 2;
 constexpr int kDefaultLeft = 50;  // where the window is created before the settings place it
 constexpr int kDefaultTop = 50;
 
@@ -133,6 +135,9 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case kMsgUpdateDefault:
       UpdateDefaultButton();
       return 0;
+    case kMsgWorkerDone:
+      if (form_ && !closing_) form_->WorkerDone();
+      return 0;
     case WM_CLOSE:
       OnClose();
       return 0;
@@ -174,6 +179,13 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// The worker thread only posts: the window thread takes the result when it comes to it. The
+// handle is copied, so the worker never reads this object.
+std::function<void()> MainWindow::WorkerWake() {
+  const HWND hwnd = hwnd_;
+  return [hwnd] { PostMessageW(hwnd, kMsgWorkerDone, 0, 0); };
 }
 
 void MainWindow::OnOk() {

@@ -59,6 +59,8 @@ class MainWindow final : public TFormView, private PreviewNavigation {
   int PreviewWidth() const override;
   int PreviewHeight() const override;
   void ShowPreview(const TPreview* preview) override;
+  std::function<void()> WorkerWake() override;
+  void SetPreviewBusy(bool busy) override;
 
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;

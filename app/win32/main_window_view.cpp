@@ -133,4 +133,8 @@ void MainWindow::ShowPreview(const TPreview* preview) {
   if (pane_) pane_->Show(preview);
 }
 
+void MainWindow::SetPreviewBusy(bool busy) {
+  if (pane_) pane_->SetBusy(busy);
+}
+
 }  // namespace kq73::win32

@@ -18,6 +18,10 @@ constexpr wchar_t kFitCaption[] = L"全体";
 constexpr int kFitButtonW = 44, kFitButtonH = 22;  // 96-dpi pixels
 constexpr int kFitButtonInset = 4;                  // from the drawing area's top right corner
 constexpr int kHoverRadius = 6;  // the mouse this near a point's centre shows it (96-dpi pixels)
+// A preview that takes longer than this is shown as being computed; quicker ones simply
+// replace the last one, without a flash of 計算中….
+constexpr UINT kBusyDimDelayMs = 120;
+constexpr UINT_PTR kBusyTimer = 1;
 
 }  // namespace
 
@@ -80,6 +84,9 @@ LRESULT PreviewPane::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS:
       InvalidateRect(hwnd_, nullptr, FALSE);  // the focus frame
       return 0;
+    case WM_TIMER:
+      if (wp == kBusyTimer) OnBusyTimer();
+      return 0;
     case WM_COMMAND:
       if (LOWORD(wp) == IDC_PREVIEW_FIT && HIWORD(wp) == BN_CLICKED) OnFit();
       return 0;
@@ -109,6 +116,27 @@ void PreviewPane::Show(const TPreview* preview) {
   }
   hover_ = -1;
   hoverText_.clear();
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void PreviewPane::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    SetTimer(hwnd_, kBusyTimer, kBusyDimDelayMs, nullptr);
+    return;
+  }
+  KillTimer(hwnd_, kBusyTimer);
+  if (dimmed_) {
+    dimmed_ = false;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+  }
+}
+
+void PreviewPane::OnBusyTimer() {
+  KillTimer(hwnd_, kBusyTimer);
+  if (!busy_ || dimmed_) return;
+  dimmed_ = true;
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 

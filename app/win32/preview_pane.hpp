@@ -47,6 +47,9 @@ class PreviewPane {
   // Takes the preview to draw (nullptr: an empty pane). The pane keeps its own pixels, so the
   // object need not outlive the call.
   void Show(const TPreview* preview);
+  // A newer preview is being computed: unless it comes within kBusyDimDelayMs (most do), the
+  // preview shown is dimmed and the pane and its status line say 計算中….
+  void SetBusy(bool busy);
 
   PreviewPane(const PreviewPane&) = delete;
   PreviewPane& operator=(const PreviewPane&) = delete;
@@ -65,6 +68,7 @@ class PreviewPane {
   void OnFit();
   void SetHover(int point);
   void PlaceFitButton();
+  void OnBusyTimer();
 
   // preview_pane_paint.cpp: the preview in pixels, and drawing it.
   void Convert(const TPreview& preview);
@@ -73,6 +77,7 @@ class PreviewPane {
   void DrawShapes(HDC dc) const;
   void DrawMarks(HDC dc) const;
   void DrawHover(HDC dc, const RECT& area) const;
+  void DrawComputing(HDC dc, const RECT& area) const;
 
   struct Label {
     RECT box;
@@ -99,6 +104,8 @@ class PreviewPane {
   std::wstring hoverText_;
   bool dragging_ = false;
   POINT dragFrom_{};
+  bool busy_ = false;    // a newer preview is being computed
+  bool dimmed_ = false;  // ... for long enough to show it
 };
 
 }  // namespace kq73::win32

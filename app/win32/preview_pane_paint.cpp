@@ -69,6 +69,25 @@ class ScopedPen {
   HGDIOBJ old_;
 };
 
+// Pales what is drawn in r: every other pixel, in a checker pattern, becomes white.
+void Dim(HDC dc, const RECT& r) {
+  static const WORD kChecker[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+  const HBITMAP bits = CreateBitmap(8, 8, 1, 1, kChecker);
+  const HBRUSH brush = CreatePatternBrush(bits);
+  // A monochrome pattern draws its 0 bits in the text colour and its 1 bits in the background
+  // colour; ORed onto the drawing, black leaves a pixel as it is and white whitens it.
+  const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+  const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+  const HGDIOBJ old = SelectObject(dc, brush);
+  constexpr DWORD kDestOrPattern = 0x00FA0089;
+  PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, kDestOrPattern);
+  SelectObject(dc, old);
+  SetTextColor(dc, oldText);
+  SetBkColor(dc, oldBack);
+  DeleteObject(brush);
+  DeleteObject(bits);
+}
+
 void FillWith(HDC dc, const RECT& r, COLORREF colour) {
   const HBRUSH brush = CreateSolidBrush(colour);
   FillRect(dc, &r, brush);
@@ -167,6 +186,7 @@ void PreviewPane::Draw(HDC dc, const RECT& client) const {
     DrawMarks(dc);
     DrawHover(dc, area);
   }
+  if (dimmed_) DrawComputing(dc, area);
   RestoreDC(dc, saved);
   FrameWith(dc, area, kBorderColour);
   if (GetFocus() == hwnd_) {
@@ -175,12 +195,14 @@ void PreviewPane::Draw(HDC dc, const RECT& client) const {
     DrawFocusRect(dc, &focus);
   }
 
-  if (!status_.empty()) {
+  const std::wstring computing = Wide(std::u16string(kComputingText));
+  const std::wstring& status = dimmed_ ? computing : status_;
+  if (!status.empty()) {
     RECT text{kStatusInset, area.bottom + gap_, client.right - kStatusInset, client.bottom};
     const HGDIOBJ oldFont = statusFont_ ? SelectObject(dc, statusFont_) : nullptr;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    DrawTextW(dc, status_.c_str(), static_cast<int>(status_.size()), &text,
+    DrawTextW(dc, status.c_str(), static_cast<int>(status.size()), &text,
               DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
     if (oldFont) SelectObject(dc, oldFont);
   }
@@ -215,6 +237,25 @@ void PreviewPane::DrawMarks(HDC dc) const {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kNumberColour);
   for (const Label& l : labels_) TextOutW(dc, l.box.left, l.box.top, l.text.c_str(), static_cast<int>(l.text.size()));
+  if (oldFont) SelectObject(dc, oldFont);
+}
+
+// The last preview dimmed, with 計算中… in a box in the middle of the drawing area.
+void PreviewPane::DrawComputing(HDC dc, const RECT& area) const {
+  Dim(dc, area);
+  const std::wstring text = Wide(std::u16string(kComputingText));
+  const HGDIOBJ oldFont = statusFont_ ? SelectObject(dc, statusFont_) : nullptr;
+  RECT size{0, 0, 0, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  const int pad = Scale(kHoverBoxPad * 2, dpi_);
+  const LONG w = size.right + 2 * pad, h = size.bottom + 2 * pad;
+  const LONG left = (area.left + area.right - w) / 2, top = (area.top + area.bottom - h) / 2;
+  RECT box{left, top, left + w, top + h};
+  FillWith(dc, box, kHoverBoxColour);
+  FrameWith(dc, box, kBorderColour);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   if (oldFont) SelectObject(dc, oldFont);
 }
 

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The dialog never makes the user wait (kq73.exe under Wine, see wine_common.sh): with the 99
+# points of the winding road and the kind given, 0.00001 is typed into 許容差 one key at a
+# time, each a finer tolerance whose preview takes longer. After every key the tolerance box
+# must show it within 100 ms: the window's thread paints while the preview is computed beside
+# it. Measured from screenshots of the box (the time of the first picture that shows the
+# change, less the time one picture takes). Then Enter (OK) at once, while the last preview
+# is still being computed: the file holds the very bytes kq73-batch writes with
+# --tolerance 0.00001. Screenshots: BUILD/wine-shots/worker-*.png (worker-computing.png: the
+# pane dimmed with 計算中…).
+set -euo pipefail
+
+source "$(dirname "$0")/wine_common.sh"
+wine_dialog_args "$@"
+
+readonly limit_ms=100
+readonly typed=(0 period 0 0 0 0 1)
+
+work=$build/wine-run/worker-$mode
+shots=$build/wine-shots
+rm -rf "$work"
+mkdir -p "$work/win" "$work/batch" "$work/scratch" "$shots"
+cp "$fixture" "$work/win/JWC_TEMP.TXT"
+cp "$fixture" "$work/batch/JWC_TEMP.TXT"
+cp "$fixture" "$work/scratch/JWC_TEMP.TXT"
+cp "$exe" "$work/win/kq73.exe"
+# The dialog opens with the kind and 許容差 checked, its box holding 1, as a run before left them.
+"$batch" --kind "$kind" --tolerance 1 "$work/scratch" >/dev/null || fail "kq73-batch --tolerance 1 failed"
+cp "$work/scratch/kq73.dat" "$work/win/kq73.dat"
+cp "$work/scratch/kq73.dat" "$work/batch/kq73.dat"
+"$batch" --tolerance 0.00001 "$work/batch" >/dev/null || fail "kq73-batch --tolerance 0.00001 failed"
+
+wine_start_x "$work"
+wine_prefix 96
+wine_launch "$work/win"
+wine_client_origin
+
+# The tolerance box (400, 160; 57 x 24 at 96 dpi) in screen pixels: the window stands at the
+# screen's origin or wherever the settings put it, so its place is asked for.
+eval "$("$xdotool" getwindowgeometry --shell "$window")"
+box="57x24+$((X + border + 400))+$((Y + caption + 160))"
+snap() { "$import" -window root -crop "$box" +repage -depth 8 "rgb:$1" 2>/dev/null; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Into the box, and its text away.
+"$xdotool" mousemove --window "$window" $((border + 440)) $((caption + 172)) click 1
+"$xdotool" key --window "$window" End BackSpace BackSpace BackSpace
+sleep 2
+
+worst=0
+for key in "${typed[@]}"; do
+  snap "$work/before.rgb"
+  t0=$(now_ms)
+  snap "$work/probe.rgb"
+  cost=$(($(now_ms) - t0))  # what one picture takes now
+  t0=$(now_ms)
+  "$xdotool" key --window "$window" "$key"
+  answered=-1
+  while (($(now_ms) - t0 < 10000)); do
+    snap "$work/after.rgb"
+    if ! cmp -s "$work/before.rgb" "$work/after.rgb"; then
+      answered=$(($(now_ms) - t0 - cost))
+      ((answered >= 0)) || answered=0
+      break
+    fi
+  done
+  ((answered >= 0)) || fail "the tolerance box did not show the key $key within 10 s"
+  echo "key $key: answered within $answered ms (a picture takes $cost ms)"
+  ((answered <= worst)) || worst=$answered
+  if ((answered > limit_ms)); then
+    "$import" -window "$window" "$shots/worker-$mode-slow.png" || true
+    fail "the window answered the key $key after $answered ms (more than $limit_ms ms)"
+  fi
+done
+"$import" -window "$window" "$shots/worker-$mode-computing.png" || fail "screenshot failed"
+
+# OK at once: the curve of 0.00001, whatever the preview has come to.
+"$xdotool" key --window "$window" Return
+wine_wait_exit "$shots/worker-$mode-stuck.png" Return
+cmp "$work/win/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT" ||
+  fail "the dialog wrote another file than kq73-batch --tolerance 0.00001 (see $work)"
+echo "PASS ($mode): every key answered within $worst ms; screenshot $shots/worker-$mode-computing.png"
