@@ -1,5 +1,6 @@
 #include "exchange/save_stream.hpp"
 
+#include <new>
 #include <utility>
 
 #include "util/text.hpp"
@@ -35,9 +36,76 @@ TSaveStream::TSaveStream(std::u16string fn, bool utf8) : fn_(std::move(fn)), utf
   status_ = file_.Open(fn_);
 }
 
+TSaveStream::~TSaveStream() {
+  Drain();
+  if (writer_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
+  }
+}
+
+platform::FileStatus TSaveStream::Status() noexcept {
+  Drain();
+  return status_;
+}
+
+void TSaveStream::WriterLoop() noexcept {
+  std::string piece;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stop_ || hasWaiting_; });
+    if (!hasWaiting_) return;
+    piece.swap(waiting_);
+    hasWaiting_ = false;
+    writing_ = true;
+    const bool skip = writerStatus_ != platform::FileStatus::Ok;  // nothing more after a failure
+    lock.unlock();
+    changed_.notify_all();
+    const platform::FileStatus s = skip ? platform::FileStatus::Ok : file_.Write(piece);
+    lock.lock();
+    if (writerStatus_ == platform::FileStatus::Ok) writerStatus_ = s;
+    writing_ = false;
+    changed_.notify_all();
+  }
+}
+
+void TSaveStream::HandOver() noexcept {
+  if (!writer_.joinable()) {
+    try {
+      writer_ = std::thread([this] { WriterLoop(); });
+    } catch (...) {
+      // No thread to be had: this piece and the next ones are written here.
+      status_ = file_.Write(spare_);
+      return;
+    }
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return !hasWaiting_; });
+  if (writerStatus_ != platform::FileStatus::Ok) {
+    status_ = writerStatus_;
+    return;
+  }
+  waiting_.swap(spare_);
+  hasWaiting_ = true;
+  lock.unlock();
+  changed_.notify_all();
+}
+
+void TSaveStream::Drain() noexcept {
+  if (!writer_.joinable()) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return !hasWaiting_ && !writing_; });
+  if (status_ == platform::FileStatus::Ok) status_ = writerStatus_;
+}
+
 bool TSaveStream::Ready() noexcept {
   if (status_ != platform::FileStatus::Ok) return false;
   if (reopen_) {
+    Drain();
     reopen_ = false;
     wroteMark_ = false;
     status_ = file_.Open(fn_);
@@ -46,6 +114,31 @@ bool TSaveStream::Ready() noexcept {
 }
 
 void TSaveStream::Take(std::string_view lines, bool ascii) noexcept {
+  if (!Ready()) return;
+  try {
+    // The piece as the file holds it, copied out of the buffer, which is refilled meanwhile.
+    std::string storage;
+    const std::string_view bytes = EncodeLines(lines, ascii, utf8_, storage);
+    spare_.clear();
+    if (utf8_ && !wroteMark_) spare_.append(kUtf8Mark);
+    wroteMark_ = true;
+    spare_.append(bytes);
+  } catch (...) {
+    Drain();
+    status_ = platform::FileStatus::OutOfMemory;  // the piece could not be copied
+    file_.Abandon();
+    return;
+  }
+  HandOver();
+}
+
+void TSaveStream::Restart() noexcept {
+  Drain();
+  file_.Abandon();
+  reopen_ = true;
+}
+
+void TSaveStream::WriteHere(std::string_view lines, bool ascii) noexcept {
   if (!Ready()) return;
   try {
     if (utf8_ && !wroteMark_) {
@@ -60,16 +153,13 @@ void TSaveStream::Take(std::string_view lines, bool ascii) noexcept {
   }
 }
 
-void TSaveStream::Restart() noexcept {
-  file_.Abandon();
-  reopen_ = true;
-}
-
 platform::FileStatus TSaveStream::Finish(const TMemLines& mem) noexcept {
+  // The pieces handed over first; the rest is written here, with nothing left to overlap.
+  Drain();
   if (mem.Count() == 0) {
-    Take(kNothingFile, true);
+    WriteHere(kNothingFile, true);
   } else if (!mem.Bytes().empty()) {
-    Take(mem.Bytes(), mem.IsAscii());
+    WriteHere(mem.Bytes(), mem.IsAscii());
   } else if (!Ready()) {
     return status_;
   }
