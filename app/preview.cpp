@@ -15,8 +15,6 @@ namespace kq73 {
 
 namespace {
 
-constexpr double kQuarterDeg = 90;
-
 // Merges a stream of points into a polyline whose segments pass within tol of every point of
 // the stream (drawing units); the polyline's vertices are points of the stream, its first and
 // last point the stream's. Two stages, each allowed half the tolerance, constant work per point:
@@ -199,18 +197,7 @@ class TCollector final : public TCurveSink {
 class TBox {
  public:
   void Add(TPoint p) { box_.Add(p); }
-  // The arc's end points and the extreme points of its circle that lie within its sweep.
-  void Add(const TPreviewArc& a) {
-    const double sweep = ArcSweepDeg(a.sa, a.ea);
-    auto at = [&](double deg) { return ArcPointDeg({a.cx, a.cy}, a.r, deg); };
-    Add(at(a.sa));
-    Add(at(a.sa + sweep));
-    const double first = std::ceil(a.sa / kQuarterDeg) * kQuarterDeg;
-    for (int q = 0; q < 4; ++q) {
-      const double deg = first + q * kQuarterDeg;
-      if (deg - a.sa <= sweep) Add(at(deg));
-    }
-  }
+  void Add(const TPreviewArc& a) { box_.AddArc({a.cx, a.cy}, a.r, a.sa, a.ea); }
 
   // True when the box is more than a single place (in either direction).
   bool HasExtent() const {

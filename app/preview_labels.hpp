@@ -18,11 +18,25 @@ struct TLabelMetrics {
   double offset = 4;
 };
 
-// A placed number: the index of its point in TPreview::points and its rectangle in pane
-// pixels (left and top inclusive, right and bottom exclusive).
+// A placed number: the index of its point in TPreview::points, its rectangle in pane pixels
+// (left and top inclusive, right and bottom exclusive) and its text (the point's number, or
+// with TLabelOptions::shareSpot the numbers of every point on the spot, "1=5").
 struct TPreviewLabel {
   int point = 0;
   double left = 0, top = 0, right = 0, bottom = 0;
+  std::string text;
+};
+
+// How a picture wants its numbers placed beyond the pane's rule.
+struct TLabelOptions {
+  // Points whose marks lie within a pixel of each other share one label, their numbers joined
+  // by '=' in order (a closed figure's first point reads "1=N").
+  bool shareSpot = false;
+  // Places the curve or the control polygon crosses are taken only when no other place is
+  // free, and a second ring of places one line farther out is tried first.
+  bool keepOffCurve = false;
+  // Rectangles of the picture no number may cover (its caption lines).
+  std::vector<TPreviewLabel> keepOut;
 };
 
 // Whether two label rectangles share any pixel (touching edges do not).
@@ -33,7 +47,9 @@ bool LabelsOverlap(const TPreviewLabel& a, const TPreviewLabel& b);
 // middle point of every interval before the middle points of its halves), each put in the
 // first of four places around its mark (right above, right below, left above, left below)
 // that lies in the pane and overlaps no number placed before it. More fit as the view zooms in.
-std::vector<TPreviewLabel> PlaceLabels(const TPreview& preview, const TLabelMetrics& metrics);
+// The options change which places are tried first and what a label holds, never that rule.
+std::vector<TPreviewLabel> PlaceLabels(const TPreview& preview, const TLabelMetrics& metrics,
+                                       const TLabelOptions& options = {});
 
 // The point whose mark is nearest to the pane pixel (px, py) and no farther than radius
 // pixels, as an index into TPreview::points; -1 when there is none.

@@ -1,7 +1,9 @@
-// The picture kq73-batch draws with --svg: a caption line, the indicated points (dots with
-// their numbers) and the segments, arcs and circles an exchange file holds, scaled to fit, y
-// pointing up. Each number is placed beside its dot where it covers neither the curve nor
-// another label; points on the same spot share one label ("1=5" for a closed figure).
+// The picture kq73-batch draws with --svg: caption lines, the indicated points (dots with
+// their numbers) and the segments, arcs and circles of the saved exchange file as the exchange
+// reader reads them back, scaled to fit, y pointing up. It is drawn by the pictures' one SVG
+// writer (tools/preview_svg.hpp) with the preview's label placer: each number beside its dot
+// where it covers neither the curve nor another label; points on the same spot share one label
+// ("1=5" for a closed figure).
 #pragma once
 
 #include <string>
@@ -38,9 +40,9 @@ struct TSvgPicture {
   std::vector<TSvgArc> arcs;
 };
 
-// Adds the shapes of an exchange file: a line of four numbers is a segment, "ci" with seven
-// numbers an arc, "ci" with three a circle; every other line, and any shape with a number
-// that is not finite, is left out.
+// Adds the segments, arcs and circles of an exchange file, read by the exchange reader, in the
+// file's order; any other entity, and any shape with a number that is not finite or no
+// radius, is left out. Throws std::bad_alloc when the reader runs out of memory.
 void AddExchangeShapes(std::string_view fileBytes, TSvgPicture& pic);
 
 // The caption of a run that pressed OK: the kind's number and caption, the point count, open

@@ -51,12 +51,25 @@ class TPlaneBox {
     x0_ = std::min(x0_, p.x), x1_ = std::max(x1_, p.x);
     y0_ = std::min(y0_, p.y), y1_ = std::max(y1_, p.y);
   }
+  // The arc's end points and the extreme points of its circle that lie within its sweep
+  // (counter-clockwise from sa to ea, degrees): the arc's own box.
+  void AddArc(TPoint c, double r, double sa, double ea) {
+    const double sweep = ArcSweepDeg(sa, ea);
+    Add(ArcPointDeg(c, r, sa));
+    Add(ArcPointDeg(c, r, sa + sweep));
+    const double first = std::ceil(sa / kQuarterDeg) * kQuarterDeg;
+    for (int q = 0; q < 4; ++q) {
+      const double deg = first + q * kQuarterDeg;
+      if (deg - sa <= sweep) Add(ArcPointDeg(c, r, deg));
+    }
+  }
   bool Empty() const { return !any_; }
   TPoint Centre() const { return {x0_ / 2 + x1_ / 2, y0_ / 2 + y1_ / 2}; }
   // Half the width and half the height.
   TPoint Half() const { return {x1_ / 2 - x0_ / 2, y1_ / 2 - y0_ / 2}; }
 
  private:
+  static constexpr double kQuarterDeg = 90;
   double x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
   bool any_ = false;
 };

@@ -173,7 +173,7 @@ TEST_F(Batch, SvgShowsThePointsAndTheWrittenCurve) {
     for (std::size_t p = doc.find("<circle"); p != std::string::npos; p = doc.find("<circle", p + 1)) ++dots;
     EXPECT_EQ(dots, 5u);
     for (const char* label : {">1<", ">2<", ">3<", ">4<", ">5<"}) EXPECT_NE(doc.find(label), std::string::npos) << label;
-    EXPECT_EQ(doc.find("<path") != std::string::npos, c.curve);
+    EXPECT_EQ(doc.find("stroke=\"#1f4e9c\"") != std::string::npos, c.curve);  // the curve's colour
     for (const char* bad : {"nan", "inf", "NAN", "INF"}) EXPECT_EQ(doc.find(bad), std::string::npos) << bad;
   }
 }

@@ -1,5 +1,7 @@
 // The pictures of kq73-batch: the caption line, and point labels that share a spot and keep
 // off the curve and off each other.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 
@@ -21,6 +23,26 @@ struct Drawing {
   std::vector<std::pair<double, double>> path;  // the curve's vertices; NaN x starts a new run
 };
 
+// The points of the arc "A r r 0 0 0 x y" from (x0, y0), every half pixel: a piece of at most
+// half a turn, counter-clockwise in the drawing, which is decreasing angles on the picture (y down).
+void AddArc(std::vector<std::pair<double, double>>& path, double x0, double y0, double r, double x1, double y1) {
+  const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2, half = std::hypot(x1 - x0, y1 - y0) / 2;
+  const double off = std::sqrt(std::max(r * r - half * half, 0.0));
+  const double nx = half > 0 ? -(y1 - y0) / (2 * half) : 0, ny = half > 0 ? (x1 - x0) / (2 * half) : 0;
+  for (const double side : {1.0, -1.0}) {
+    const double cx = mx + side * off * nx, cy = my + side * off * ny;
+    const double a0 = std::atan2(y0 - cy, x0 - cx);
+    const double sweep = std::remainder(a0 - std::atan2(y1 - cy, x1 - cx), 2 * M_PI);
+    if (sweep < -1e-9) continue;  // the centre whose short way from start to end runs the wrong way
+    const int steps = 1 + static_cast<int>(2 * r * sweep);
+    for (int k = 1; k <= steps; ++k) {
+      const double a = a0 - sweep * k / steps;
+      path.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return;
+  }
+}
+
 // The labels and the curve of a document as SvgDocument writes them.
 Drawing Parse(const std::string& doc) {
   Drawing d;
@@ -31,14 +53,27 @@ Drawing Parse(const std::string& doc) {
     d.labels.push_back(label);
     d.boxes.push_back({x, y - 11, x + 8.0 * static_cast<double>(label.size()), y + 3});
   }
-  // The curve's path (the control polygon, dashed, comes before it).
-  std::size_t p = doc.find(" d=\"", doc.find("stroke=\"#1f4e9c\""));
-  if (p != std::string::npos) {
-    const std::regex step(R"re(([ML])([-0-9.]+) ([-0-9.]+))re");
-    const std::string data = doc.substr(p + 4, doc.find('"', p + 4) - p - 4);
-    for (auto it = std::sregex_iterator(data.begin(), data.end(), step); it != std::sregex_iterator(); ++it) {
-      if ((*it)[1] == "M") d.path.push_back({NAN, NAN});
-      d.path.push_back({std::stod((*it)[2]), std::stod((*it)[3])});
+  // The curve: its polylines, and its arcs' path (the control polygon is drawn in another colour).
+  const std::regex polyline(R"re(<polyline fill="none" stroke="#1f4e9c"[^>]* points="([^"]*)")re");
+  const std::regex pair(R"re(([-0-9.]+),([-0-9.]+))re");
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), polyline); it != std::sregex_iterator(); ++it) {
+    const std::string points = (*it)[1];
+    d.path.push_back({NAN, NAN});
+    for (auto q = std::sregex_iterator(points.begin(), points.end(), pair); q != std::sregex_iterator(); ++q)
+      d.path.push_back({std::stod((*q)[1]), std::stod((*q)[2])});
+  }
+  const std::regex arcs(R"re(<path fill="none" stroke="#1f4e9c"[^>]* d="([^"]*)")re");
+  const std::regex step(R"re(M([-0-9.]+) ([-0-9.]+)|A([-0-9.]+) [-0-9.]+ 0 0 0 ([-0-9.]+) ([-0-9.]+))re");
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), arcs); it != std::sregex_iterator(); ++it) {
+    const std::string data = (*it)[1];
+    for (auto q = std::sregex_iterator(data.begin(), data.end(), step); q != std::sregex_iterator(); ++q) {
+      if ((*q)[1].matched) {
+        d.path.push_back({NAN, NAN});
+        d.path.push_back({std::stod((*q)[1]), std::stod((*q)[2])});
+      } else {
+        const auto [x0, y0] = d.path.back();
+        AddArc(d.path, x0, y0, std::stod((*q)[3]), std::stod((*q)[4]), std::stod((*q)[5]));
+      }
     }
   }
   return d;
@@ -67,11 +102,15 @@ TEST(BatchSvg, PointsOnOneSpotShareOneLabel) {
   TSvgPicture pic;
   pic.points = {{1, 0, 0}, {2, 100, 0}, {3, 100, 80}, {4, 0, 80}, {5, 0, 0}};
   pic.segments = {{0, 0, 100, 0}, {100, 0, 100, 80}, {100, 80, 0, 80}, {0, 80, 0, 0}};
-  const Drawing d = Parse(SvgDocument(pic));
-  EXPECT_EQ(d.labels, (std::vector<std::string>{"1=5", "2", "3", "4"}));
+  const auto labels = [&] {
+    std::vector<std::string> l = Parse(SvgDocument(pic)).labels;
+    std::sort(l.begin(), l.end());
+    return l;
+  };
+  EXPECT_EQ(labels(), (std::vector<std::string>{"1=5", "2", "3", "4"}));
   // Three points on one spot, one of them not next to the others.
   pic.points = {{1, 0, 0}, {2, 100, 0}, {3, 0, 0}, {4, 50, 50}, {5, 0, 0}};
-  EXPECT_EQ(Parse(SvgDocument(pic)).labels, (std::vector<std::string>{"1=3=5", "2", "4"}));
+  EXPECT_EQ(labels(), (std::vector<std::string>{"1=3=5", "2", "4"}));
 }
 
 // The caption names the kind, the points, open or closed, what was written, a for kind 1 only
