@@ -10,6 +10,7 @@
 
 #include "app/curve_kinds.hpp"
 #include "app/preview.hpp"
+#include "support/curve_support.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
 #include "util/tolerances.hpp"
@@ -17,39 +18,15 @@
 namespace kq73 {
 namespace {
 
+using test::SetPoints;
+using test::ShapeEnds;
+using test::Wave;
+
+// What a routine drew: both ends of every shape in order, and how many lines and arcs.
 struct TShapes {
-  std::vector<TPoint> ends;  // the end points of every segment and arc, in order
+  std::vector<TPoint> ends;
   int lines = 0, arcs = 0;
 };
-
-// Records what a routine draws.
-class TShapeRecorder final : public TCurveSink {
- public:
-  explicit TShapeRecorder(TShapes& out) : out_(out) {}
-
- protected:
-  void OnLine(double x1, double y1, double x2, double y2) override {
-    ++out_.lines;
-    out_.ends.push_back({x1, y1});
-    out_.ends.push_back({x2, y2});
-  }
-  void OnArc(double cx, double cy, double r, double sa, double ea) override {
-    ++out_.arcs;
-    out_.ends.push_back({cx + r * std::cos(sa * kRadPerDegExact), cy + r * std::sin(sa * kRadPerDegExact)});
-    out_.ends.push_back({cx + r * std::cos(ea * kRadPerDegExact), cy + r * std::sin(ea * kRadPerDegExact)});
-  }
-
- private:
-  TShapes& out_;
-};
-
-// n distinct points on a wavy line, no three on a line; closed repeats point 1 at the end.
-std::vector<TPoint> Wave(int n, bool closed) {
-  std::vector<TPoint> pts;
-  for (int k = 0; k < n; ++k) pts.push_back({100.0 * k + 3 * k * k, k % 2 == 0 ? 10.0 * k : 70.0 + 10 * k});
-  if (closed && n > 0) pts.push_back(pts.front());
-  return pts;
-}
 
 struct TRun {
   int Crv_n = 7;
@@ -59,21 +36,18 @@ struct TRun {
 
 TShapes Draw(int kind, const std::vector<TPoint>& pts, const TRun& r = {}) {
   TJGdata JG;
-  JG.IPoints.assign(100, TJwwIndPoint{});
-  for (std::size_t k = 0; k < pts.size(); ++k) JG.IPoints[k + 1] = {true, pts[k].x, pts[k].y, 0};
+  SetPoints(JG, pts);
   TRunInput in;
   in.JG = &JG;
   const int N = static_cast<int>(pts.size());
   for (int c = 0; c < N + 4; ++c) in.knots.push_back(IntToTxt(c));
   in.weights = r.weights.empty() ? std::vector<std::u16string>(std::max(N, 1), u"1.0") : r.weights;
   TGridSnapshot grids(in);
-  TShapes out;
-  TShapeRecorder sink(out);
+  TShapeList sink;
   DrawCurve(kCurveKinds[kind].routine, JG, TCurveParams{r.Crv_n, r.a, &grids}, sink);
-  return out;
+  const TShapeCounts counts = sink.Counts();
+  return {ShapeEnds(sink.shapes), static_cast<int>(counts.segments), static_cast<int>(counts.arcs)};
 }
-
-bool Drawn(const TShapes& s) { return s.lines + s.arcs > 0; }
 
 // The largest distance between corresponding end points (infinite when the counts differ).
 double Difference(const TShapes& a, const TShapes& b) {
@@ -85,19 +59,6 @@ double Difference(const TShapes& a, const TShapes& b) {
 }
 
 std::string Name(int kind) { return "kind " + std::to_string(kind); }
-
-// With the points a kind needs it draws something; with one point fewer it draws nothing.
-TEST(CurveKinds, PointsNeededAreWhatTheRoutinesDraw) {
-  for (int kind = 0; kind < kCurveKindCount; ++kind) {
-    SCOPED_TRACE(Name(kind));
-    const TCurveKind& k = kCurveKinds[kind];
-    EXPECT_TRUE(Drawn(Draw(kind, Wave(k.pointsOpen, false)))) << "open, " << k.pointsOpen;
-    EXPECT_FALSE(Drawn(Draw(kind, Wave(k.pointsOpen - 1, false)))) << "open, " << k.pointsOpen - 1;
-    // A closed figure of M points has M - 1 distinct ones.
-    EXPECT_TRUE(Drawn(Draw(kind, Wave(k.pointsClosed - 1, true)))) << "closed, " << k.pointsClosed;
-    EXPECT_FALSE(Drawn(Draw(kind, Wave(k.pointsClosed - 2, true)))) << "closed, " << k.pointsClosed - 1;
-  }
-}
 
 // What a kind reads changes what it draws; what it does not read changes nothing.
 TEST(CurveKinds, ReadsWhatTheRowSays) {

@@ -215,35 +215,27 @@ TEST(CrvBSplineFit, OpenCurvePassesThroughEveryPoint) {
 TEST(CrvBSplineFit, ClosedCurvePassesThroughAllPointsAndCloses) {
   struct Case {
     const char* name;
-    std::vector<TPoint> d, q;  // distinct points, known control points
+    std::vector<TPoint> d, q;  // distinct points, known control points (none: not compared)
+    int n;
+    double tol;                // how close the curve passes through the points
   } cases[] = {
-      {"unit square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{-0.25, -0.25}, {1.25, -0.25}, {1.25, 1.25}, {-0.25, 1.25}}},
+      {"unit square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{-0.25, -0.25}, {1.25, -0.25}, {1.25, 1.25}, {-0.25, 1.25}}, 6, 1e-12},
       // The two coefficients of one column are added: Q_0 = 2 P_1 - P_2, Q_1 = 2 P_2 - P_1.
-      {"two distinct points", {{1, 1}, {4, 3}}, {{-2, -1}, {7, 5}}},
+      {"two distinct points", {{1, 1}, {4, 3}}, {{-2, -1}, {7, 5}}, 6, 1e-12},
+      {"nine wavy points", WavyPoints(9), {}, 4, 1e-10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int M = static_cast<int>(c.d.size()), n = 6;
+    const int M = static_cast<int>(c.d.size()), n = c.n;
     const std::vector<Seg> out = RunCurve(CrvBSplineFit, ClosedOf(c.d), {n});
     ASSERT_EQ(out.size(), static_cast<std::size_t>(M * n));
-    ExpectSegmentsNear(out, Expected(Cyclic(c.q, M - 1, M), n), kWrittenTol);
+    if (!c.q.empty()) ExpectSegmentsNear(out, Expected(Cyclic(c.q, M - 1, M), n), kWrittenTol);
     for (int k = 0; k < M; ++k) {
-      EXPECT_NEAR(out[k * n].x1, c.d[k].x, 1e-12) << k;
-      EXPECT_NEAR(out[k * n].y1, c.d[k].y, 1e-12) << k;
+      EXPECT_NEAR(out[k * n].x1, c.d[k].x, c.tol) << k;
+      EXPECT_NEAR(out[k * n].y1, c.d[k].y, c.tol) << k;
     }
-    EXPECT_NEAR(out.back().x2, c.d[0].x, 1e-12);
-    EXPECT_NEAR(out.back().y2, c.d[0].y, 1e-12);
-  }
-}
-
-TEST(CrvBSplineFit, ClosedWavyCurvePassesThroughItsPoints) {
-  const std::vector<TPoint> d = WavyPoints(9);
-  const int n = 4;
-  const std::vector<Seg> out = RunCurve(CrvBSplineFit, ClosedOf(d), {n});
-  ASSERT_EQ(out.size(), 9u * n);
-  for (int k = 0; k < 9; ++k) {
-    EXPECT_NEAR(out[k * n].x1, d[k].x, 1e-10) << k;
-    EXPECT_NEAR(out[k * n].y1, d[k].y, 1e-10) << k;
+    EXPECT_NEAR(out.back().x2, c.d[0].x, c.tol);
+    EXPECT_NEAR(out.back().y2, c.d[0].y, c.tol);
   }
 }
 

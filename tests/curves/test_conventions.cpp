@@ -17,28 +17,15 @@
 namespace kq73::test {
 namespace {
 
+// What a routine drew: every coordinate and radius in order, and the number of shapes.
 struct TShapes {
-  std::vector<double> numbers;  // every coordinate and radius as drawn, in order
+  std::vector<double> numbers;
   int shapes = 0;
 };
 
-class TRecorder final : public TCurveSink {
- public:
-  explicit TRecorder(TShapes& out) : out_(out) {}
-
- protected:
-  void OnLine(double x1, double y1, double x2, double y2) override {
-    ++out_.shapes;
-    out_.numbers.insert(out_.numbers.end(), {x1, y1, x2, y2});
-  }
-  void OnArc(double cx, double cy, double r, double sa, double ea) override {
-    ++out_.shapes;
-    out_.numbers.insert(out_.numbers.end(), {cx, cy, r, sa, ea});
-  }
-
- private:
-  TShapes& out_;
-};
+TShapes Drawn(const TShapeList& list) {
+  return {ShapeNumbers(list.shapes), static_cast<int>(list.shapes.size())};
+}
 
 // Indicated points by number (0: absent).
 struct TNumbered {
@@ -46,23 +33,13 @@ struct TNumbered {
   TPoint p;
 };
 
-// Points 1..n on a wavy line with no three on a line; closed repeats point 1.
-std::vector<TPoint> Wave(int n, bool closed = false, double scale = 1) {
-  std::vector<TPoint> pts;
-  for (int k = 0; k < n; ++k)
-    pts.push_back({(100.0 * k + 3 * k * k) * scale, (k % 2 == 0 ? 10.0 * k : 70.0 + 10 * k) * scale});
-  if (closed && n > 0) pts.push_back(pts.front());
-  return pts;
-}
-
 TShapes DrawNumbered(int kind, const std::vector<TNumbered>& pts, TCurveParams p = {}) {
   TJGdata JG;
   JG.IPoints.assign(100, TJwwIndPoint{});
   for (const TNumbered& q : pts) JG.IPoints[q.no] = {true, q.p.x, q.p.y, 0};
-  TShapes out;
-  TRecorder sink(out);
+  TShapeList sink;
   EXPECT_TRUE(DrawCurve(kCurveKinds[kind].routine, JG, p, sink));
-  return out;
+  return Drawn(sink);
 }
 
 TShapes Draw(int kind, const std::vector<TPoint>& pts, TCurveParams p = {}) {
@@ -77,11 +54,13 @@ class Conventions : public ::testing::TestWithParam<int> {
   const TCurveKind& row = kCurveKinds[GetParam()];
 };
 
-TEST_P(Conventions, TooFewPointsDrawNothing) {
+// The kind row's points needed, open and closed, are exactly what the routine draws from.
+TEST_P(Conventions, DrawsFromThePointsTheRowNeedsAndNotFromFewer) {
   for (int n = 0; n < row.pointsOpen; ++n) EXPECT_EQ(Draw(kind, Wave(n)).shapes, 0) << n << " points";
   EXPECT_GT(Draw(kind, Wave(row.pointsOpen)).shapes, 0);
-  // A closed figure of fewer points than needed: its distinct points and the closing one.
+  // A closed figure of M points: its M - 1 distinct points and the closing one.
   for (int n = 2; n < row.pointsClosed; ++n) EXPECT_EQ(Draw(kind, Wave(n - 1, true)).shapes, 0) << n << " closed";
+  EXPECT_GT(Draw(kind, Wave(row.pointsClosed - 1, true)).shapes, 0) << row.pointsClosed << " closed";
 }
 
 // Figures with too few points, or one point given more than once, as the kinds' own tests once
@@ -124,10 +103,9 @@ TEST(ConventionsByKind, TooFewOrCoincidingPointsDrawNothing) {
     SCOPED_TRACE(c.name);
     TJGdata JG;
     SetPoints(JG, c.pts);
-    TShapes out;
-    TRecorder sink(out);
+    TShapeList sink;
     DrawCurve(c.routine, JG, c.params, sink);
-    EXPECT_EQ(out.shapes, 0);
+    EXPECT_EQ(sink.shapes.size(), 0u);
   }
 }
 

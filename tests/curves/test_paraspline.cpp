@@ -17,17 +17,25 @@ std::vector<Seg> Draw(const std::vector<TPoint>& p, int divisions) {
   return RunCurve(CrvParaSpline, p, prm);
 }
 
-TEST(ParaSpline, OpenFigureIsTheNotAKnotSplineOnThePointNumbers) {
-  const std::vector<std::vector<TPoint>> figures = {
-      {{0, 0}, {1, 2}, {3, 3}, {4, 0}},
-      {{0, 0}, {1, 2}, {3, 3}, {4, 0}, {6, 1}},
-      kOpen7,
+// Open figures are the not-a-knot spline, closed ones the periodic spline, at parameters 0, 1,
+// 2, ... (the point numbers less one).
+TEST(ParaSpline, IsTheSplineOnThePointNumbers) {
+  const struct {
+    const char* name;
+    std::vector<TPoint> pts;
+    Ends ends;
+  } cases[] = {
+      {"open, four points", {{0, 0}, {1, 2}, {3, 3}, {4, 0}}, Ends::NotAKnot},
+      {"open, five points", {{0, 0}, {1, 2}, {3, 3}, {4, 0}, {6, 1}}, Ends::NotAKnot},
+      {"open, seven points", kOpen7, Ends::NotAKnot},
+      {"closed, three distinct points", {{0, 0}, {2, 0}, {1, 2}, {0, 0}}, Ends::Periodic},
+      {"closed, six distinct points", kClosed7, Ends::Periodic},
   };
-  for (const auto& p : figures) {
-    const int n = static_cast<int>(p.size());
-    SCOPED_TRACE("n=" + std::to_string(n));
-    const PlaneSpline ref(p, IndexParams(n), Ends::NotAKnot);
-    ExpectSegmentsNear(Draw(p, 7), Sampled(ref, n - 1, 7), 1e-9 * FigureSize(p));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int n = static_cast<int>(c.pts.size());
+    const PlaneSpline ref(c.pts, IndexParams(n), c.ends);
+    ExpectSegmentsNear(Draw(c.pts, 7), Sampled(ref, n - 1, 7), 1e-9 * FigureSize(c.pts));
   }
 }
 
@@ -41,19 +49,6 @@ TEST(ParaSpline, FourPointsGiveTheOneCubicThroughThem) {
                   static_cast<double>(l0 * p[0].y + l1 * p[1].y + l2 * p[2].y + l3 * p[3].y)};
   };
   ExpectSegmentsNear(Draw(p, 10), Sampled(cubic, 3, 10), 1e-12);
-}
-
-TEST(ParaSpline, ClosedFigureIsThePeriodicSplineOnThePointNumbers) {
-  const std::vector<std::vector<TPoint>> figures = {
-      {{0, 0}, {2, 0}, {1, 2}, {0, 0}},
-      kClosed7,
-  };
-  for (const auto& p : figures) {
-    const int n = static_cast<int>(p.size());
-    SCOPED_TRACE("n=" + std::to_string(n));
-    const PlaneSpline ref(p, IndexParams(n), Ends::Periodic);
-    ExpectSegmentsNear(Draw(p, 7), Sampled(ref, n - 1, 7), 1e-9 * FigureSize(p));
-  }
 }
 
 TEST(ParaSpline, OneDivisionGivesThePolylineThroughThePoints) {

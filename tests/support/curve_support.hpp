@@ -1,5 +1,6 @@
-// Test support for curve kinds: a model holding given points, running one routine, reading
-// the written segments back, and one matcher that names the first differing segment.
+// Test support for curve kinds: a model holding given points, the wavy figure most tests draw,
+// running one routine, reading the written segments or the recorded shapes (TShapeList) back,
+// and one matcher that names the first differing segment.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "curves/draw_curve.hpp"
+#include "curves/shape_list.hpp"
 #include "support/test_tolerances.hpp"
 
 namespace kq73::test {
@@ -26,6 +28,44 @@ inline void SetPoints(TJGdata& JG, const std::vector<TPoint>& pts) {
     JG.IPoints[k + 1].x = pts[k].x;
     JG.IPoints[k + 1].y = pts[k].y;
   }
+}
+
+// n points on a wavy line, no three on a line; closed repeats point 1 at the end (n + 1 points
+// then). Every coordinate is multiplied by scale.
+inline std::vector<TPoint> Wave(int n, bool closed = false, double scale = 1) {
+  std::vector<TPoint> pts;
+  for (int k = 0; k < n; ++k)
+    pts.push_back({(100.0 * k + 3 * k * k) * scale, (k % 2 == 0 ? 10.0 * k : 70.0 + 10 * k) * scale});
+  if (closed && n > 0) pts.push_back(pts.front());
+  return pts;
+}
+
+// Every number of the recorded shapes in order: a segment's four coordinates, an arc's centre,
+// radius and two angles.
+inline std::vector<double> ShapeNumbers(const std::vector<TShape>& shapes) {
+  std::vector<double> out;
+  for (const TShape& s : shapes) {
+    if (s.arc)
+      out.insert(out.end(), {s.cx, s.cy, s.r, s.sa, s.ea});
+    else
+      out.insert(out.end(), {s.x1, s.y1, s.x2, s.y2});
+  }
+  return out;
+}
+
+// Both ends of every recorded shape in order (an arc's at its start and end angle).
+inline std::vector<TPoint> ShapeEnds(const std::vector<TShape>& shapes) {
+  std::vector<TPoint> out;
+  for (const TShape& s : shapes) {
+    if (s.arc) {
+      out.push_back(ArcPoint(s, s.sa));
+      out.push_back(ArcPoint(s, s.ea));
+    } else {
+      out.push_back({s.x1, s.y1});
+      out.push_back({s.x2, s.y2});
+    }
+  }
+  return out;
 }
 
 // Every buffered line of exactly four numbers, as a segment (other lines are skipped).
