@@ -3,8 +3,7 @@
 # points of the winding road and the kind given, 0.00001 is typed into 許容差 one key at a
 # time, each a finer tolerance whose preview takes longer. After every key the tolerance box
 # must show it within 100 ms: the window's thread paints while the preview is computed beside
-# it. Measured from screenshots of the box (the time of the first picture that shows the
-# change, less the time one picture takes). Then Enter (OK) at once, while the last preview
+# it (the box's pixels read straight from the X server by answer_probe.py). Then Enter (OK) at once, while the last preview
 # is still being computed: the file holds the very bytes kq73-batch writes with
 # --tolerance 0.00001. Screenshots: BUILD/wine-shots/worker-*.png (worker-computing.png: the
 # pane dimmed with 計算中…).
@@ -38,40 +37,23 @@ wine_client_origin
 # The tolerance box (400, 160; 57 x 24 at 96 dpi) in screen pixels: the window stands at the
 # screen's origin or wherever the settings put it, so its place is asked for.
 eval "$("$xdotool" getwindowgeometry --shell "$window")"
-box="57x24+$((X + border + 400))+$((Y + caption + 160))"
-snap() { "$import" -window root -crop "$box" +repage -depth 8 "rgb:$1" 2>/dev/null; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # Into the box, and its text away.
 "$xdotool" mousemove --window "$window" $((border + 440)) $((caption + 172)) click 1
 "$xdotool" key --window "$window" End BackSpace BackSpace BackSpace
 sleep 2
 
-worst=0
-for key in "${typed[@]}"; do
-  snap "$work/before.rgb"
-  t0=$(now_ms)
-  snap "$work/probe.rgb"
-  cost=$(($(now_ms) - t0))  # what one picture takes now
-  t0=$(now_ms)
-  "$xdotool" key --window "$window" "$key"
-  answered=-1
-  while (($(now_ms) - t0 < 10000)); do
-    snap "$work/after.rgb"
-    if ! cmp -s "$work/before.rgb" "$work/after.rgb"; then
-      answered=$(($(now_ms) - t0 - cost))
-      ((answered >= 0)) || answered=0
-      break
-    fi
-  done
-  ((answered >= 0)) || fail "the tolerance box did not show the key $key within 10 s"
-  echo "key $key: answered within $answered ms (a picture takes $cost ms)"
-  ((answered <= worst)) || worst=$answered
-  if ((answered > limit_ms)); then
-    "$import" -window "$window" "$shots/worker-$mode-slow.png" || true
-    fail "the window answered the key $key after $answered ms (more than $limit_ms ms)"
-  fi
-done
+# Each key pressed into the focused box, and the box's pixels read from the X server until
+# they show it (answer_probe.py; screenshots through ImageMagick take too long to tell).
+command -v python3 >/dev/null || fail "python3 is needed to time the keys"
+probe=$(dirname "$0")/answer_probe.py
+if ! python3 "$probe" $((X + border + 400)) $((Y + caption + 160)) 57 24 "$limit_ms" "${typed[@]}" \
+  >"$work/answers.txt" 2>&1; then
+  "$import" -window "$window" "$shots/worker-$mode-slow.png" || true
+  fail "a key was answered after more than $limit_ms ms: $(tr '\n' ' ' <"$work/answers.txt")"
+fi
+worst=$(awk '{ if ($2 > w) w = $2 } END { print w + 0 }' "$work/answers.txt")
+echo "keys and the milliseconds until the box showed them: $(tr '\n' ' ' <"$work/answers.txt")"
 "$import" -window "$window" "$shots/worker-$mode-computing.png" || fail "screenshot failed"
 
 # OK at once: the curve of 0.00001, whatever the preview has come to.
