@@ -2,51 +2,29 @@
 
 #include <cstdio>
 #include <new>
-#include <random>
-#include <system_error>
+#include <string>
 
 #include "tools/batch_options.hpp"
 
 namespace kq73 {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// Tries of a random name before giving up (each name is taken only if it did not exist).
-constexpr int kStagingNameAttempts = 100;
+// The staging folders' names: this and six letters or digits.
+constexpr char kStagingPrefix[] = "kq73-batch-";
 
 }  // namespace
 
-TStagingFolder::~TStagingFolder() {
-  if (path_.empty()) return;
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 bool TStagingFolder::Create(std::string& why) {
-  std::error_code ec;
-  const fs::path base = fs::temp_directory_path(ec);
-  if (ec) {
-    why = "no temporary folder: " + ec.message();
+  if (const platform::FileStatus s = folder_.Create(kStagingPrefix); s != platform::FileStatus::Ok) {
+    why = "no private folder could be made in the temporary folder " + platform::PathToNative(folder_.Base()) + ": " +
+          (s == platform::FileStatus::PermissionDenied    ? "others may move or replace what is made there"
+           : s == platform::FileStatus::FolderNotWritable ? "no new folder may be made there"
+                                                          : platform::FileStatusText(s));
     return false;
   }
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (int attempt = 0; attempt < kStagingNameAttempts; ++attempt) {
-    char name[40];
-    std::snprintf(name, sizeof name, "kq73-batch-%016llx", static_cast<unsigned long long>(random()));
-    const fs::path p = base / name;
-    // create_directory is false (no error) when the name exists: then another name is tried.
-    if (fs::create_directory(p, ec)) {
-      fs::permissions(p, fs::perms::owner_all, ec);  // the drawing is nobody else's business
-      path_ = p;
-      return true;
-    }
-    if (ec) break;
-  }
-  why = "no folder could be created in " + base.string() + (ec ? ": " + ec.message() : std::string());
-  return false;
+  path_ = std::filesystem::path(platform::PathToNative(folder_.Path()));
+  return true;
 }
 
 platform::FileStatus TPieceReader::Open(const std::string& name) {

@@ -11,21 +11,18 @@
 
 namespace kq73 {
 
-// A new, empty folder of the current user's in the system's temporary folder, removed with
-// everything in it when the object goes. The run's exchange and settings files are staged
-// there, so the dialog's flow reads and writes them exactly as it does in a program folder.
+// A new, empty folder of the current user's alone in the system's temporary folder, removed
+// with everything in it when the object goes or a signal ends the run (see
+// platform::PrivateFolder). The run's exchange and settings files are staged there, so the
+// dialog's flow reads and writes them exactly as it does in a program folder.
 class TStagingFolder {
  public:
-  TStagingFolder() = default;
-  ~TStagingFolder();
-  TStagingFolder(const TStagingFolder&) = delete;
-  TStagingFolder& operator=(const TStagingFolder&) = delete;
-
-  // Creates the folder; false (with why set) when none could be made.
+  // Creates the folder; false (with why set, naming the temporary folder) when none could be made.
   bool Create(std::string& why);
   const std::filesystem::path& Path() const { return path_; }
 
  private:
+  platform::PrivateFolder folder_;
   std::filesystem::path path_;
 };
 

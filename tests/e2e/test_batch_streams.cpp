@@ -1,6 +1,14 @@
 // kq73-batch on files outside a program folder (--input, --output, --settings, pictures on
 // standard output), and the refusal of a file that is not a fresh exchange file.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include "e2e/test_batch_support.hpp"
+#include "platform/platform.hpp"
 
 namespace kq73::test {
 namespace {
@@ -211,6 +219,92 @@ TEST_F(BatchStreams, MissingInputAndUnwritableOutput) {
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(Snapshot(aux.Path()), before);
   }
+}
+
+// kq73-batch started with a temporary folder of the test's and standard input a pipe the test
+// holds open: what it has staged so far waits for the rest of the input.
+struct HeldRun {
+  pid_t pid = -1;
+  int input = -1;  // the pipe's end the test writes
+};
+HeldRun StartHeld(const std::vector<std::string>& args, const std::filesystem::path& tmp, const std::filesystem::path& err) {
+  int p[2];
+  if (::pipe(p) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(p[0], 0);
+    ::close(p[0]);
+    ::close(p[1]);
+    if (FILE* f = std::freopen("/dev/null", "w", stdout)) (void)f;
+    if (FILE* f = std::freopen(err.c_str(), "w", stderr)) (void)f;
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    std::vector<std::string> copies(args);
+    std::string program = KQ73_BATCH;
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(p[0]);
+  return {pid, p[1]};
+}
+
+// The staging folders in tmp (each holds the run's files).
+std::vector<std::filesystem::path> StagingFolders(const std::filesystem::path& tmp) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& e : std::filesystem::directory_iterator(tmp)) found.push_back(e.path());
+  return found;
+}
+
+// A stream run ended by interrupt, terminate or hang-up while it stages its input removes its
+// staging folder (the copy of the input) and still ends by that signal; one killed outright
+// leaves it, and the next run removes it. Every failed run removes its folder too.
+TEST_F(BatchStreams, StagingFolderGoesWithTheRun) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = aux.File("tmp");
+  fs::create_directory(tmp);
+  // More than a piece of reading, so that the run stages the first piece and waits for more.
+  std::string head = FixtureBytes("points-cp932.txt");
+  while (head.size() < platform::kReadPieceBytes + 4096) head += " 1000.25 -2000.5 3000.75 4000.125\r\n";
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(sig);
+    const HeldRun run = StartHeld({"--kind", "1", "--input", "-", "--output", Aux("out.txt")}, tmp, aux.File("err.txt"));
+    ASSERT_GT(run.pid, 0);
+    ASSERT_EQ(::write(run.input, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    // Wait until the staging folder holds the first piece.
+    bool staged = false;
+    for (int i = 0; i < 2000 && !staged; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::error_code ec;
+      for (const fs::path& f : StagingFolders(tmp))
+        for (const auto& e : fs::directory_iterator(f, ec))
+          staged = staged || (e.path().filename().string().rfind(".kq73-", 0) == 0 && e.is_regular_file() &&
+                              e.file_size() >= platform::kReadPieceBytes);
+    }
+    EXPECT_TRUE(staged) << "the run staged nothing";
+    ::kill(run.pid, sig);
+    ::close(run.input);
+    int status = 0;
+    ASSERT_EQ(::waitpid(run.pid, &status, 0), run.pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+    EXPECT_FALSE(fs::exists(aux.File("out.txt")));
+    if (sig != SIGKILL) {
+      EXPECT_TRUE(StagingFolders(tmp).empty());
+    }
+  }
+  ASSERT_EQ(StagingFolders(tmp).size(), 1u) << "the killed run's folder";
+  // The next run removes the killed run's folder; a failed run (not an exchange file) and a
+  // successful one leave none of their own.
+  WriteBytes(aux.File("in.txt"), "not an exchange file");
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  const Result failed = Run({"--kind", "1", "--input", Aux("in.txt"), "--output", Aux("out.txt")});
+  WriteBytes(aux.File("in.txt"), FixtureBytes("points-cp932.txt"));
+  const Result worked = Run({"--kind", "1", "--input", Aux("in.txt"), "--output", Aux("out.txt")});
+  ::unsetenv("TMPDIR");
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_EQ(worked.code, 0);
+  EXPECT_TRUE(StagingFolders(tmp).empty());
 }
 
 }  // namespace
