@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(wine64 xvfb xdotool fonts-ipafont-gothic fonts-wine locales imagemagick unzip)
+packages=(wine64 xvfb xdotool fonts-ipafont-gothic fonts-wine locales imagemagick unzip python3 libxtst6)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
