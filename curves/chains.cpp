@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "curves/curves.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73 {
@@ -259,9 +260,8 @@ class TBuilder {
     }
     c.vertices = static_cast<int>(c.points.size());
     if (c.vertices > kLastPointNo) {
-      double used = 0;
-      c.points = ReduceToAtMost(c.points, kLastPointNo, tol_ * kChainReduceShare, used);
-      c.reducedWithin = used;
+      const std::vector<TPoint> all = std::move(c.points);
+      ReduceChain(all, kLastPointNo, tol_, c);
       ++set_.reduced;
     }
     set_.chains.push_back(std::move(c));
@@ -349,36 +349,169 @@ std::vector<int> ReducePolyline(const std::vector<TPoint>& p, double tol) {
   return kept;
 }
 
-std::vector<TPoint> ReduceToAtMost(const std::vector<TPoint>& p, int most, double tol, double& usedTol) {
-  const auto pick = [&p](const std::vector<int>& idx) {
-    std::vector<TPoint> out;
-    out.reserve(idx.size());
-    for (const int k : idx) out.push_back(p[static_cast<std::size_t>(k)]);
-    return out;
-  };
-  std::vector<int> best = ReducePolyline(p, tol);
-  usedTol = tol;
-  if (static_cast<int>(best.size()) <= most) return pick(best);
-  // Too many even so: the smallest tolerance that gives few enough, by bisection between one
-  // that gives too many and one that gives few enough.
-  double lo = tol, hi = tol;
-  for (int k = 0; k < 64; ++k) {
-    hi *= 2;
-    best = ReducePolyline(p, hi);
-    if (static_cast<int>(best.size()) <= most) break;
+namespace {
+
+// Collects the segments a curve draws, in order.
+class TSegments final : public TCurveSink {
+ public:
+  std::vector<TPoint> from, to;
+
+ protected:
+  void OnLine(double x1, double y1, double x2, double y2) override {
+    from.push_back({x1, y1});
+    to.push_back({x2, y2});
   }
-  for (int k = 0; k < 24; ++k) {
-    const double mid = std::sqrt(lo * hi);
-    const std::vector<int> r = ReducePolyline(p, mid);
-    if (static_cast<int>(r.size()) <= most) {
-      hi = mid;
-      best = r;
-    } else {
-      lo = mid;
+  void OnArc(double, double, double, double, double) override {}
+};
+
+double ToSegment(TPoint q, TPoint a, TPoint b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / l2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+}
+
+// The nearest of segments [lo, hi) to q.
+double Nearest(TPoint q, const std::vector<TPoint>& a, const std::vector<TPoint>& b, std::size_t lo, std::size_t hi) {
+  double d = HUGE_VAL;
+  for (std::size_t s = lo; s < hi && s < a.size(); ++s) d = std::min(d, ToSegment(q, a[s], b[s]));
+  return d;
+}
+
+}  // namespace
+
+double SplineDeviation(const std::vector<TPoint>& p, const std::vector<int>& kept) {
+  // The spline is drawn straight from the kept vertices (at most kLastPointNo of them).
+  if (kept.size() < 2 || kept.size() > static_cast<std::size_t>(kLastPointNo)) return HUGE_VAL;
+  TFigure fig;
+  fig.N = static_cast<int>(kept.size());
+  for (int k = 1; k <= fig.N; ++k) fig.P[static_cast<std::size_t>(k)] = p[static_cast<std::size_t>(kept[static_cast<std::size_t>(k - 1)])];
+  const TPoint first = fig.P[1], last = fig.P[static_cast<std::size_t>(fig.N)];
+  fig.closed = PointsWithinTol(first.x, first.y, last.x, last.y);
+  TSegments curve;
+  const TCurveParams params{kChainMeasureDivisions, 0.5, nullptr};
+  try {
+    CrvParaSpline(fig, params, curve);
+  } catch (...) {
+    return HUGE_VAL;
+  }
+  const std::size_t spans = kept.size() - 1, per = static_cast<std::size_t>(kChainMeasureDivisions);
+  std::vector<TPoint> ca, cb;  // the chain's own segments
+  for (std::size_t k = 0; k + 1 < p.size(); ++k) {
+    ca.push_back(p[k]);
+    cb.push_back(p[k + 1]);
+  }
+  const bool aligned = curve.from.size() == spans * per;
+  double worst = 0;
+  // Each span of the curve is compared with the stretch of chain between its two kept
+  // vertices, and its neighbours; a curve that drew another number of segments is compared
+  // whole.
+  for (std::size_t k = 0; k < spans; ++k) {
+    const std::size_t c0 = aligned ? (k > 0 ? k - 1 : 0) * per : 0;
+    const std::size_t c1 = aligned ? std::min(spans, k + 2) * per : curve.from.size();
+    const std::size_t p0 = static_cast<std::size_t>(kept[k > 0 ? k - 1 : 0]);
+    const std::size_t p1 = static_cast<std::size_t>(kept[std::min(spans, k + 2)]);
+    for (std::size_t i = static_cast<std::size_t>(kept[k]); i <= static_cast<std::size_t>(kept[k + 1]); ++i)
+      worst = std::max(worst, Nearest(p[i], curve.from, curve.to, c0, c1));
+    const std::size_t s0 = aligned ? k * per : 0, s1 = aligned ? (k + 1) * per : curve.from.size();
+    for (std::size_t s = s0; s < s1 && s < curve.to.size(); ++s)
+      worst = std::max(worst, Nearest(curve.to[s], ca, cb, aligned ? p0 : 0, aligned ? p1 : ca.size()));
+  }
+  return worst;
+}
+
+namespace {
+
+// The turn at vertex i (degrees): how far the chain's direction changes there.
+double TurnDeg(const std::vector<TPoint>& p, std::size_t i) {
+  const double a = std::atan2(p[i].y - p[i - 1].y, p[i].x - p[i - 1].x);
+  const double b = std::atan2(p[i + 1].y - p[i].y, p[i + 1].x - p[i].x);
+  return std::fabs(RelAngle(b, a)) / kRadPerDegExact;
+}
+
+// The vertices that every reduction keeps: both ends and every corner (a turn beyond
+// kSharpTurnDeg), ascending.
+std::vector<int> FixedVertices(const std::vector<TPoint>& p) {
+  std::vector<int> fixed{0};
+  for (std::size_t i = 1; i + 1 < p.size(); ++i)
+    if (TurnDeg(p, i) > kSharpTurnDeg) fixed.push_back(static_cast<int>(i));
+  fixed.push_back(static_cast<int>(p.size()) - 1);
+  return fixed;
+}
+
+// `count` vertices of a chain (along: each vertex's distance from the start), spread evenly along it between the fixed vertices (each
+// stretch between two of them gets inner vertices in proportion to its length).
+std::vector<int> EvenVertices(const std::vector<double>& along, const std::vector<int>& fixed, int count) {
+  const std::size_t stretches = fixed.size() - 1;
+  const int inner = std::max(0, count - static_cast<int>(fixed.size()));
+  const double total = along.back();
+  std::vector<int> share(stretches, 0);
+  std::vector<std::pair<double, std::size_t>> rest;
+  int given = 0;
+  for (std::size_t j = 0; j < stretches; ++j) {
+    const double want = total > 0 ? inner * (along[static_cast<std::size_t>(fixed[j + 1])] - along[static_cast<std::size_t>(fixed[j])]) / total : 0;
+    share[j] = static_cast<int>(std::floor(want));
+    given += share[j];
+    rest.push_back({want - share[j], j});
+  }
+  std::sort(rest.begin(), rest.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  for (std::size_t r = 0; given < inner && r < rest.size(); ++r, ++given) ++share[rest[r].second];
+  std::vector<int> kept{fixed[0]};
+  for (std::size_t j = 0; j < stretches; ++j) {
+    const int a = fixed[j], b = fixed[j + 1];
+    const double sa = along[static_cast<std::size_t>(a)], sb = along[static_cast<std::size_t>(b)];
+    int i = a;
+    for (int q = 1; q <= share[j]; ++q) {
+      const double target = sa + (sb - sa) * q / (share[j] + 1);
+      while (i + 1 < b && std::fabs(along[static_cast<std::size_t>(i + 1)] - target) <= std::fabs(along[static_cast<std::size_t>(i)] - target)) ++i;
+      if (i > kept.back() && i < b) kept.push_back(i);
     }
+    kept.push_back(b);
   }
-  usedTol = hi;
-  return pick(best);
+  return kept;
+}
+
+}  // namespace
+
+void ReduceChain(const std::vector<TPoint>& p, int most, double tol, TChain& c) {
+  std::vector<int> kept;
+  const std::vector<int> fixed = FixedVertices(p);
+  if (static_cast<int>(fixed.size()) > most) {
+    // More corners than a curve takes: the finest polyline reduction to few enough.
+    double t = tol * kChainReduceShare;
+    kept = ReducePolyline(p, t);
+    for (int k = 0; static_cast<int>(kept.size()) > most && k < 200; ++k) kept = ReducePolyline(p, t *= kChainReduceStep);
+    c.reducedWithin = t;
+  } else {
+    // The fewest vertices spread evenly between the corners through which the spline stays
+    // within tol, by bisection on their number; `most` when none stays within it.
+    std::vector<double> along(p.size(), 0);
+    for (std::size_t i = 1; i < p.size(); ++i) along[i] = along[i - 1] + std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
+    int lo = static_cast<int>(fixed.size()) - 1, hi = most;  // lo: too few (or untried); hi: the answer so far
+    kept = EvenVertices(along, fixed, hi);
+    if (SplineDeviation(p, kept) <= tol) {
+      while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        std::vector<int> k = EvenVertices(along, fixed, mid);
+        if (SplineDeviation(p, k) <= tol) {
+          hi = mid;
+          kept = std::move(k);
+        } else {
+          lo = mid;
+        }
+      }
+    }
+    c.reducedWithin = 0;
+  }
+  c.deviation = SplineDeviation(p, kept);
+  c.points.clear();
+  for (const int k : kept) c.points.push_back(p[static_cast<std::size_t>(k)]);
+  if (c.reducedWithin == 0) {
+    // How far the kept polyline strays from the chain.
+    for (std::size_t k = 0; k + 1 < kept.size(); ++k)
+      for (int i = kept[k]; i <= kept[k + 1]; ++i)
+        c.reducedWithin = std::max(c.reducedWithin, ToSegment(p[static_cast<std::size_t>(i)], p[static_cast<std::size_t>(kept[k])], p[static_cast<std::size_t>(kept[k + 1])]));
+  }
 }
 
 TChainSet BuildChains(const TJGdata& JG, double tol) {

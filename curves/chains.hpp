@@ -14,9 +14,10 @@
 //   where that entity starts and ends there again (its last point repeats its first);
 // - an arc gives its ends and inner points every kChainArcStepDeg at most, closer where the
 //   chord would stray from the arc by more than the tolerance;
-// - a chain of more points than a curve takes (kLastPointNo) is reduced to the fewest vertices
-//   whose polyline stays within kChainReduceShare of the tolerance of the chain; when even that
-//   needs too many, the smallest tolerance that gives few enough is used and reported.
+// - a chain of more points than a curve takes (kLastPointNo) is reduced to the fewest vertices,
+//   spread evenly along it between its corners, through which the cubic parametric spline stays
+//   within the tolerance of the chain; when kLastPointNo vertices cannot do that, kLastPointNo
+//   are kept and the deviation they reach is reported (util/tolerances.hpp says why evenly).
 // Entities left out of every chain are written back unchanged by OK.
 #pragma once
 
@@ -34,9 +35,11 @@ struct TChain {
   std::vector<TPoint> joints;  // where they meet, in chain order: entities.size() + 1 points
   int arcs = 0;                // how many of them are arcs
   int vertices = 0;            // its vertices before any reduction
-  // The reduction kept every vertex within this distance of the chain's polyline; 0 when
-  // nothing was reduced.
+  // A reduced chain: every dropped vertex lies within reducedWithin of the kept polyline,
+  // and the parametric spline through the kept vertices strays at most deviation from the
+  // chain (drawing units); both 0 when nothing was reduced.
   double reducedWithin = 0;
+  double deviation = 0;
 };
 
 struct TChainSet {
@@ -59,8 +62,13 @@ TChainSet BuildChains(const TJGdata& JG, double tol);
 // lies within tol of the kept segment spanning it. Positions into p, ascending.
 std::vector<int> ReducePolyline(const std::vector<TPoint>& p, double tol);
 
-// p reduced to at most `most` vertices: within tol when that is enough, otherwise within the
-// smallest tolerance found that is (returned in usedTol).
-std::vector<TPoint> ReduceToAtMost(const std::vector<TPoint>& p, int most, double tol, double& usedTol);
+// The largest distance between the polyline p and the cubic parametric spline through the
+// vertices kept (positions into p, ascending, first and last included), both ways.
+double SplineDeviation(const std::vector<TPoint>& p, const std::vector<int>& kept);
+
+// The chain p reduced for a curve: at most `most` vertices, the fewest found through which the
+// spline stays within tol of p (see the rules above). Sets c's points, reducedWithin and
+// deviation.
+void ReduceChain(const std::vector<TPoint>& p, int most, double tol, TChain& c);
 
 }  // namespace kq73

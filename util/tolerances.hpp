@@ -157,10 +157,18 @@ inline constexpr double kChainArcStepDeg = 15;
 // more points than a curve takes is reduced anyway).
 inline constexpr int kChainArcMostSteps = 720;
 
-// A chain of more vertices than a curve takes is reduced so that the polyline of the kept
-// vertices stays within this share of the chain's tolerance; the smooth curve through them then
-// keeps the rest of the tolerance for how it swings between them.
+// A chain of more vertices than a curve takes is reduced to the fewest vertices, spread evenly
+// along it between its corners (turns beyond kSharpTurnDeg), through which the cubic parametric
+// spline (drawn with kChainMeasureDivisions per span to measure it) stays within the chain's
+// tolerance of the chain. Evenly spread vertices suit the spline, which steps its parameter
+// evenly from point to point: vertices placed only where a polyline needs them (long steps on
+// the straight, short ones in the bends) made it swing twice as far with twice the points.
+// A chain with more corners than a curve takes is instead reduced as a polyline, within a
+// tolerance that starts at kChainReduceShare of the chain's and grows by kChainReduceStep at
+// a time until few enough vertices remain.
 inline constexpr double kChainReduceShare = 0.5;
+inline constexpr double kChainReduceStep = 1.25;
+inline constexpr int kChainMeasureDivisions = 16;
 
 // A written curve's fingerprint keeps between this many and twice this many of its joints.
 inline constexpr int kFingerprintSamples = 16;

@@ -236,24 +236,52 @@ TEST(Chains, ReductionKeepsTheFewestVerticesWithinTheTolerance) {
 }
 
 TEST(Chains, AChainOfTooManyPointsIsReducedToACurvesWorth) {
-  // 300 lines along a gentle wave: reduced within half the tolerance.
+  // 300 lines along a gentle wave: the spline through far fewer vertices than the polyline
+  // tolerance alone would keep stays within the tolerance of the chain.
   TJGdata g;
   std::vector<std::string> lines;
+  std::vector<TPoint> all;
   const auto y = [](double x) { return 50 * std::sin(x / 100); };
-  for (int k = 0; k < 300; ++k)
-    lines.push_back(LineText(k * 3.0, y(k * 3.0), k * 3.0 + 3, y(k * 3.0 + 3)));
+  for (int k = 0; k <= 300; ++k) all.push_back({k * 3.0, y(k * 3.0)});
+  for (int k = 0; k < 300; ++k) lines.push_back(LineText(all[k].x, all[k].y, all[k + 1].x, all[k + 1].y));
   Read(g, lines);
   const TChainSet s = BuildChains(g, 1);
   ASSERT_EQ(s.chains.size(), 1u);
-  EXPECT_EQ(s.chains[0].vertices, 301);
-  EXPECT_LE(static_cast<int>(s.chains[0].points.size()), kLastPointNo);
-  EXPECT_EQ(s.chains[0].reducedWithin, 0.5);
+  const TChain& c = s.chains[0];
+  EXPECT_EQ(c.vertices, 301);
   EXPECT_EQ(s.reduced, 1);
-  // The same wave asked within a tolerance too fine for 99 points: the tolerance used grows.
+  EXPECT_LE(static_cast<int>(c.points.size()), kLastPointNo);
+  EXPECT_LT(c.points.size(), ReducePolyline(all, 1).size());
+  EXPECT_GT(c.deviation, 0);
+  EXPECT_LE(c.deviation, 1);
+  EXPECT_EQ(c.points.front().x, 0);
+  EXPECT_EQ(c.points.back().x, 900);
+  // A closed rectangle of 200 short lines keeps its corners.
+  TJGdata r;
+  std::vector<std::string> sides;
+  const TPoint corners[] = {{0, 0}, {500, 0}, {500, 300}, {0, 300}, {0, 0}};
+  for (int c = 0; c < 4; ++c)
+    for (int k = 0; k < 50; ++k) {
+      const TPoint a = corners[c], b = corners[c + 1];
+      sides.push_back(LineText(a.x + (b.x - a.x) * k / 50, a.y + (b.y - a.y) * k / 50, a.x + (b.x - a.x) * (k + 1) / 50,
+                               a.y + (b.y - a.y) * (k + 1) / 50));
+    }
+  Read(r, sides);
+  const TChainSet rect = BuildChains(r, 1);
+  ASSERT_EQ(rect.chains.size(), 1u);
+  EXPECT_TRUE(rect.chains[0].closed);
+  for (const TPoint corner : corners) {
+    const auto& q = rect.chains[0].points;
+    EXPECT_TRUE(std::any_of(q.begin(), q.end(), [&](TPoint v) { return v.x == corner.x && v.y == corner.y; }))
+        << corner.x << "," << corner.y;
+  }
+  // Asked within a tolerance no 99 vertices can keep: the finest reduction to 99 or fewer,
+  // and the deviation it reaches.
   const TChainSet fine = BuildChains(g, 1e-6);
   ASSERT_EQ(fine.chains.size(), 1u);
   EXPECT_LE(static_cast<int>(fine.chains[0].points.size()), kLastPointNo);
-  EXPECT_GT(fine.chains[0].reducedWithin, 0.5e-6);
+  EXPECT_GT(static_cast<int>(fine.chains[0].points.size()), kLastPointNo * 3 / 4);
+  EXPECT_GT(fine.chains[0].deviation, 1e-6);
 }
 
 }  // namespace
