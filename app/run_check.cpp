@@ -49,9 +49,9 @@ double CellValue(const std::vector<std::u16string>& cells, int col) {
 void CheckNurbsGrids(const TRunInput& in, TRunCheck& c) {
   const int n = c.pointCount;
   // A cubic reads knots t0 .. t(N+3); three points make a quadratic, which reads t0 .. t5.
-  const int lastKnot = n == 3 ? 5 : n + 3;
+  c.lastKnotRead = n == 3 ? 5 : n + 3;
   double prev = CellValue(in.knots, 0);
-  for (int j = 1; j <= lastKnot; ++j) {
+  for (int j = 1; j <= c.lastKnotRead; ++j) {
     const double v = CellValue(in.knots, j);
     if (v < prev) {
       c.decreasingKnotAt = j;

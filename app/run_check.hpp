@@ -65,6 +65,7 @@ struct TRunCheck {
   // A figure near the limit of a double: the segments and arcs its curve draws beyond that
   // limit, which OK cannot write (0 for every ordinary figure).
   long long shapesBeyondLimit = 0;
+  int lastKnotRead = -1;         // NURBS: the last knot column the curve reads
   int decreasingKnotAt = -1;     // NURBS: first knot column below the column before it
   int nonPositiveWeightAt = -1;  // NURBS: first weight column whose value is 0 or less
   // NURBS, closed figure: the weight column of the closing point, which OK sets to w0's text

@@ -17,42 +17,18 @@ namespace {
 
 // Every text of the status line. "{}" is replaced by the next argument, in order.
 namespace msg {
-// What OK writes, or why nothing.
-constexpr std::u16string_view kNoPoints = u"指示点がありません：Jw_cad で点を指示してください";
-constexpr std::u16string_view kTooFew = u"指示点 {} 点：この曲線には {} 点以上必要です";
-constexpr std::u16string_view kAllEqual = u"指示点 {} 点がすべて同じ位置です：何も描かれません";
+// What OK writes; why nothing is drawn is the first finding, or this.
 constexpr std::u16string_view kNothing = u"指示点 {} 点・{}：この配置では何も描かれません";
 constexpr std::u16string_view kLines = u"指示点 {} 点・{}：線分 {} 本";
 constexpr std::u16string_view kArcs = u"指示点 {} 点・{}：円弧 {} 個";
 constexpr std::u16string_view kArcsAndLines = u"指示点 {} 点・{}：円弧 {} 個・線分 {} 本";
-// After the counts of a run above kLargeRunShapes, and the first note after it. The note names
-// every way the dialog offers to write fewer shapes.
+// After the counts of a run above kLargeRunShapes (its finding says how to write fewer).
 constexpr std::u16string_view kTooLarge = u"は多すぎます";
-constexpr std::u16string_view kWriteFewer = u"分割数を減らしてください";
-constexpr std::u16string_view kWriteFewerTol = u"許容差を大きくしてください";
 // Accuracy: the tolerance the curve keeps, and how far what is written strays from the curve.
 constexpr std::u16string_view kWithinTolerance = u"（許容差 {} mm）";
 constexpr std::u16string_view kDeviation = u"・最大誤差 約 {} mm";
 constexpr std::u16string_view kOpen = u"開図形";
 constexpr std::u16string_view kClosed = u"閉図形";
-// Values OK replaces.
-constexpr std::u16string_view kAOutOfRange = u"a={} は範囲外：{} を使います";
-constexpr std::u16string_view kAUnreadable = u"a を数値として読めません：{} を使います";
-constexpr std::u16string_view kNOutOfRange = u"分割数 {} は範囲外：{} を使います";
-constexpr std::u16string_view kNUnreadable = u"分割数を整数として読めません：{} を使います";
-constexpr std::u16string_view kTolOutOfRange = u"許容差 {} は範囲外：{} mm を使います";
-constexpr std::u16string_view kTolUnreadable = u"許容差を数値として読めません：{} mm を使います";
-constexpr std::u16string_view kTolTooFine = u"許容差 {} mm は細かすぎます：{} mm を使います";
-constexpr std::u16string_view kTolNotMet = u"点が多く細かすぎるため許容差を守れません";
-// NURBS grids.
-constexpr std::u16string_view kKnotDecreasing = u"ノット t{} が t{} より小さくなっています";
-constexpr std::u16string_view kWeightNotPositive = u"重み w{} が 0 以下です";
-constexpr std::u16string_view kClosingWeight = u"閉図形のため OK で w{} を w0 と同じ値にします";
-// A figure near the limit of a double.
-constexpr std::u16string_view kBeyondLimit = u"座標が大きすぎるため線・円弧 {} 個を書けません";
-// Points and figure.
-constexpr std::u16string_view kLeftOut = u"最後の {} 点は使われません";
-constexpr std::u16string_view kHowToClose = u"点1を最後にもう一度指示すると閉図形になります";
 // The preview could not be computed.
 constexpr std::u16string_view kCannotCompute = u"メモリが足りずプレビューを表示できません（OK は使えます）";
 // Between the sentences of the line.
@@ -84,62 +60,41 @@ std::u16string Typed(std::u16string_view s) {
   return t.substr(first, t.find_last_not_of(u' ') - first + 1);
 }
 
-bool IsLargeRun(std::int64_t segments, std::int64_t arcs) { return segments + arcs > kLargeRunShapes; }
-
 // The first sentence: the points, the figure, and what OK writes (with the tolerance it keeps
-// and how far it strays) or why nothing.
-std::u16string MainSentence(const TRunCheck& c, std::int64_t segments, std::int64_t arcs, const TCurveReport* r) {
+// and how far it strays), or why nothing: the finding that says so, which is then taken out.
+std::u16string MainSentence(const TRunCheck& c, std::int64_t segments, std::int64_t arcs, const TCurveReport* r,
+                            std::vector<TFinding>& findings) {
   const std::u16string n = Num(c.pointCount);
   const std::u16string_view fig = c.closed ? msg::kClosed : msg::kOpen;
   if (segments > 0 || arcs > 0) {
     std::u16string s = arcs == 0       ? Format(msg::kLines, {n, fig, Num(segments)})
                        : segments == 0 ? Format(msg::kArcs, {n, fig, Num(arcs)})
                                        : Format(msg::kArcsAndLines, {n, fig, Num(arcs), Num(segments)});
-    if (IsLargeRun(segments, arcs)) s += msg::kTooLarge;
+    if (segments + arcs > kLargeRunShapes) s += msg::kTooLarge;
     if (r && r->tolerance) s += Format(msg::kWithinTolerance, {FltToTxt(r->tolUsed)});
     if (r && r->measured) s += Format(msg::kDeviation, {ApproxLength(r->deviation)});
     return s;
   }
-  if (c.pointCount == 0) return std::u16string(msg::kNoPoints);
-  if (c.tooFewPoints) return Format(msg::kTooFew, {n, Num(c.pointsNeeded)});
-  if (c.allPointsEqual) return Format(msg::kAllEqual, {n});
-  return Format(msg::kNothing, {n, fig});
+  const auto reason = std::find_if(findings.begin(), findings.end(),
+                                   [](const TFinding& f) { return FindingRow(f.id).nothingDrawn; });
+  if (reason == findings.end()) return Format(msg::kNothing, {n, fig});
+  std::u16string s = FindingText(*reason, TFindingLanguage::Japanese);
+  findings.erase(reason);
+  return s;
 }
 
-// The further sentences, most important first.
-std::vector<std::u16string> Notes(const TRunInput& in, const TRunCheck& c, bool drawn, bool large,
-                                  const TCurveReport* r) {
-  std::vector<std::u16string> out;
-  const TToleranceCheck& t = c.tolerance;
-  if (large) out.emplace_back(t.on ? msg::kWriteFewerTol : msg::kWriteFewer);
-  if (t.on) {
-    const std::u16string used = FltToTxt(t.used);
-    if (t.fix == TValueFix::Unreadable) out.push_back(Format(msg::kTolUnreadable, {used}));
-    if (t.fix == TValueFix::OutOfRange) out.push_back(Format(msg::kTolOutOfRange, {Typed(in.tolText), used}));
-    if (t.fix == TValueFix::TooFine) out.push_back(Format(msg::kTolTooFine, {Typed(in.tolText), used}));
-    if (drawn && r && r->tolerance && r->measured && !r->met) out.emplace_back(msg::kTolNotMet);
-  }
-  if (c.kindReadsA) {
-    const std::u16string used = FltToTxt(c.aUsed);
-    if (c.aFix == TValueFix::OutOfRange) out.push_back(Format(msg::kAOutOfRange, {Typed(in.aText), used}));
-    if (c.aFix == TValueFix::Unreadable) out.push_back(Format(msg::kAUnreadable, {used}));
-  }
-  if (c.kindReadsN && !t.on) {
-    const std::u16string used = Num(c.nUsed);
-    if (c.nFix == TValueFix::OutOfRange) out.push_back(Format(msg::kNOutOfRange, {Typed(in.nText), used}));
-    if (c.nFix == TValueFix::Unreadable) out.push_back(Format(msg::kNUnreadable, {used}));
-  }
-  if (c.kindReadsGrids) {
-    if (c.decreasingKnotAt > 0)
-      out.push_back(Format(msg::kKnotDecreasing, {Num(c.decreasingKnotAt), Num(c.decreasingKnotAt - 1)}));
-    if (c.nonPositiveWeightAt >= 0) out.push_back(Format(msg::kWeightNotPositive, {Num(c.nonPositiveWeightAt)}));
-    if (c.closingWeightFromFirst >= 0) out.push_back(Format(msg::kClosingWeight, {Num(c.closingWeightFromFirst)}));
-  }
-  if (c.shapesBeyondLimit > 0) out.push_back(Format(msg::kBeyondLimit, {Num(c.shapesBeyondLimit)}));
-  if (c.pointsLeftOut > 0) out.push_back(Format(msg::kLeftOut, {Num(c.pointsLeftOut)}));
-  if (drawn && !c.closed && c.kindClosesFigure) out.emplace_back(msg::kHowToClose);
-  return out;
+// The run's findings the dialog shows, most important first.
+std::vector<TFinding> DialogFindings(const TRunInput& in, const TRunCheck& c, std::int64_t segments,
+                                     std::int64_t arcs, const TCurveReport* r) {
+  std::vector<TFinding> all = CheckFindings(in, c);
+  for (TFinding& f : ReportFindings(c, segments, arcs, r)) all.push_back(std::move(f));
+  std::erase_if(all, [](const TFinding& f) { return FindingRow(f.id).shown == TFindingShown::Batch; });
+  SortFindings(all);
+  return all;
 }
+
+// A typed value as the user will recognise it: ASCII forms, without the surrounding spaces.
+std::u16string TypedText(const TFinding& f) { return Typed(f.typed); }
 
 }  // namespace
 
@@ -178,15 +133,15 @@ std::u16string ApproxLength(double v) {
 std::u16string StatusText(const TRunInput& in, const TRunCheck& c, std::int64_t segments, std::int64_t arcs,
                           const TCurveReport* report) {
   try {
-    std::u16string line = MainSentence(c, segments, arcs, report);
-    const std::vector<std::u16string> notes =
-        Notes(in, c, segments > 0 || arcs > 0, IsLargeRun(segments, arcs), report);
+    std::vector<TFinding> findings = DialogFindings(in, c, segments, arcs, report);
+    std::u16string line = MainSentence(c, segments, arcs, report, findings);
     // The most important note always shows; the others only while the line has room.
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-      const int width = StatusWidthUnits(line) + StatusWidthUnits(msg::kSeparator) + StatusWidthUnits(notes[i]);
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+      const std::u16string note = FindingText(findings[i], TFindingLanguage::Japanese, TypedText);
+      const int width = StatusWidthUnits(line) + StatusWidthUnits(msg::kSeparator) + StatusWidthUnits(note);
       if (i > 0 && width > kStatusMaxUnits) break;
       line += msg::kSeparator;
-      line += notes[i];
+      line += note;
     }
     return line;
   } catch (...) {

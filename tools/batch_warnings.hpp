@@ -1,7 +1,7 @@
-// The warnings kq73-batch prints where the dialog stays silent: what a run will do with the
-// input as the dialog holds it (from CheckRun), what the exchange file held that the run
-// leaves out or reads as 0, and how the typed values were taken. Each warning is one line of
-// English, without the program's prefix.
+// kq73-batch's warnings: the run's findings (app/run_findings) that kq73-batch shows, in
+// English, with the findings only a command line can have: a value cut to its box's 8
+// characters, and options that have no effect with the others. Each warning is one line,
+// without the program's prefix.
 #pragma once
 
 #include <optional>
@@ -9,36 +9,35 @@
 #include <vector>
 
 #include "app/run_check.hpp"
+#include "app/run_findings.hpp"
 #include "tools/batch_options.hpp"
 
 namespace kq73 {
 
-// What the run's input and options were, beside CheckRun's result.
+// What the options asked for, beside the input the dialog holds.
 struct TWarningContext {
-  const TJGdata* JG = nullptr;  // the exchange data read (points after a gap, unread coordinates)
   bool curveAttribute = false;  // the curve is written as one polyline block
-  std::u16string aText, nText;  // the texts of the two edit boxes when OK is pressed
-  // The values given with --a and --n (spaces at both ends dropped), before the box kept its
-  // first 8 characters; none when the option was not given.
-  std::optional<std::string> aGiven, nGiven;
-  std::u16string tolText;                 // the text of the tolerance box when OK is pressed
-  std::optional<std::string> tolGiven;    // the value given with --tolerance, as aGiven
-  bool toleranceAsked = false;            // the run ends with --tolerance (not --no-tolerance)
-  bool arcsAsked = false;                 // the run ends with --arcs (not --no-arcs)
-  std::vector<TBatchCell> cells;  // the grid cells typed with --knot and --weight
+  // The values given with --a, --n and --tolerance (spaces at both ends dropped), before the
+  // box kept its first 8 characters; none when the option was not given.
+  std::optional<std::string> aGiven, nGiven, tolGiven;
+  bool toleranceAsked = false;  // the run ends with --tolerance (not --no-tolerance)
+  bool arcsAsked = false;       // the run ends with --arcs (not --no-arcs)
 };
 
+// The findings kq73-batch shows for a run with this input (before OK), in the findings' order.
+std::vector<TFinding> BatchFindings(const TRunInput& in, const TRunCheck& check, const TWarningContext& ctx);
+
+// The findings as warnings, one line each.
+std::vector<std::string> WarningLines(const std::vector<TFinding>& findings, const TWarningContext& ctx);
+
 // The warnings about the curve a run draws (or would draw) with this input.
-std::vector<std::string> RunWarnings(const TRunCheck& check, const TWarningContext& ctx);
+std::vector<std::string> RunWarnings(const TRunInput& in, const TRunCheck& check, const TWarningContext& ctx);
 
-// The warnings about what OK wrote within a tolerance: a deviation beyond it (a figure whose
-// curve cannot be sampled finely enough). A tolerance below the figure's floor was already
-// raised and reported from the run check.
-std::vector<std::string> ReportWarnings(const TCurveReport& report);
+// The warnings about what OK wrote: too many shapes, a deviation beyond the tolerance.
+std::vector<std::string> ReportWarnings(const TRunCheck& check, const TCurveReport& report);
 
-// Why a run with this input draws nothing, without the program's prefix: no points, no
-// point 1, too few points, all points the same.
-std::string NothingDrawnReason(const TRunCheck& check, const TWarningContext& ctx);
+// Why a run with this input draws nothing, without the program's prefix.
+std::string NothingDrawnReason(const TRunInput& in, const TRunCheck& check);
 
 // The text without the spaces and tabs at its start and end, as kq73-batch types values.
 std::string TrimSpaces(const std::string& s);

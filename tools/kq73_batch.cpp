@@ -324,23 +324,18 @@ TStepResult TypeOptionsStep(TBatchRun& r) {
   TWarningContext& ctx = r.ctx;
   if (opt.a) ctx.aGiven = TrimSpaces(*opt.a);
   if (opt.n) ctx.nGiven = TrimSpaces(*opt.n);
-  for (TBatchCell c : opt.cells) {
-    c.text = TrimSpaces(c.text);
-    ctx.cells.push_back(c);
-  }
+  if (opt.toleranceText) ctx.tolGiven = TrimSpaces(*opt.toleranceText);
   if (opt.kind) r.view.SelectRadio(*opt.kind);
   if (ctx.aGiven) r.view.TypeEditText(kEditA, Utf8ToU16(*ctx.aGiven));
   if (ctx.nGiven) r.view.TypeEditText(kEditN, Utf8ToU16(*ctx.nGiven));
-  for (const TBatchCell& c : ctx.cells) r.view.SetGridCell(c.grid, c.col, 1, Utf8ToU16(c.text));
+  for (const TBatchCell& c : opt.cells) r.view.SetGridCell(c.grid, c.col, 1, Utf8ToU16(TrimSpaces(c.text)));
   if (opt.curveAttribute) r.view.SetCheckBox(TCheckBox::CurveAttribute, *opt.curveAttribute);
   if (opt.tolerance) r.view.SetCheckBox(TCheckBox::Tolerance, *opt.tolerance);
-  if (opt.toleranceText) {
-    ctx.tolGiven = TrimSpaces(*opt.toleranceText);
-    r.view.TypeEditText(kEditTolerance, Utf8ToU16(*ctx.tolGiven));
-  }
+  if (ctx.tolGiven) r.view.TypeEditText(kEditTolerance, Utf8ToU16(*ctx.tolGiven));
   if (opt.arcs) r.view.SetCheckBox(TCheckBox::Arcs, *opt.arcs);
   ctx.toleranceAsked = opt.tolerance.value_or(false);
   ctx.arcsAsked = opt.arcs.value_or(false);
+  ctx.curveAttribute = opt.curveAttribute.value_or(false);
   // The statistics and the picture's caption say how far the written curve strays.
   r.form->MeasureOnOk = opt.stats || opt.svg.has_value();
   return kGoOn;
@@ -350,16 +345,10 @@ TStepResult TypeOptionsStep(TBatchRun& r) {
 TStepResult CheckInputStep(TBatchRun& r) {
   const TRunInput input = r.form->CurrentInput();
   r.check = CheckRun(input);
-  r.ctx.JG = r.form->JG.get();
   // The reason is taken now: closing the form lets go of the exchange data it reads.
-  r.nothingDrawn = NothingDrawnReason(r.check, r.ctx);
-  if (!r.opt.cancel) {
-    r.ctx.curveAttribute = r.opt.curveAttribute.value_or(false);
-    r.ctx.aText = input.aText;
-    r.ctx.nText = input.nText;
-    r.ctx.tolText = input.tolText;
-    for (const std::string& w : RunWarnings(r.check, r.ctx)) Warn(w);
-  }
+  r.nothingDrawn = NothingDrawnReason(input, r.check);
+  if (!r.opt.cancel)
+    for (const std::string& w : RunWarnings(input, r.check, r.ctx)) Warn(w);
   return kGoOn;
 }
 
@@ -371,6 +360,7 @@ TStepResult PreviewStep(TBatchRun& r) {
   r.view.SetCheckBox(TCheckBox::Preview, true);
   r.view.OpenPreviewPane();
   form.InputChanged();
+  for (const std::string& w : ReportWarnings(r.check, form.Preview.report)) Warn(w);
   if (r.opt.stats) PrintStats(form.Preview.report);
   const std::string doc = PreviewSvgDocument(form.Preview, form.Preview.status);
   if (const std::string why = WritePicture(*r.opt.preview, r.picture, doc); !why.empty()) return Fail(why);
@@ -385,10 +375,9 @@ TStepResult PressStep(TBatchRun& r) {
   else
     form.Button1Click();
   if (!r.view.Closed()) r.view.Close();
-  r.ctx.JG = nullptr;
   r.saved = form.OKflag && form.TempFileSaved;
   if (r.saved) {
-    for (const std::string& w : ReportWarnings(form.LastReport)) Warn(w);
+    for (const std::string& w : ReportWarnings(r.check, form.LastReport)) Warn(w);
     if (r.opt.stats) PrintStats(form.LastReport);
   }
   if (form.OKflag && !form.TempFileSaved) {

@@ -1,0 +1,236 @@
+#include "app/run_findings.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "app/curve_kinds.hpp"
+#include "app/dialog_numbers.hpp"
+#include "curves/ranges.hpp"
+#include "util/numfmt.hpp"
+
+namespace kq73 {
+
+namespace {
+
+using enum TFindingId;
+using S = TFindingShown;
+using B = TTypedBox;
+
+// Every finding, in the order of TFindingId.
+constexpr TFindingRow kFindingRows[] = {
+    {NoPoints, S::Both, true, B::None, u"指示点がありません：Jw_cad で点を指示してください",
+     u"no indicated points (\"hp\" lines) in the exchange file"},
+    {NoPointOne, S::Both, true, B::None, u"点1が指示されていません：点は 1 から順に指示してください",
+     u"the indicated points do not begin with point 1"},
+    {TooFewPoints, S::Both, true, B::None, u"指示点 {2} 点：この曲線には {1} 点以上必要です",
+     u"kind {0} needs at least {1} point{1:s}, the exchange file has {2}"},
+    {TooFewPointsClosed, S::Both, true, B::None, u"指示点 {2} 点：閉図形のこの曲線には {1} 点以上必要です",
+     u"kind {0} needs at least {1} point{1:s} for a closed figure, the exchange file has {2}"},
+    {AllPointsEqual, S::Both, true, B::None, u"指示点 {0} 点がすべて同じ位置です：何も描かれません",
+     u"all {0} point{0:s} are the same point"},
+    {LargeRun, S::Both, false, B::None, u"分割数を減らしてください",
+     u"the curve has {0} lines and arcs, more than Jw_cad works with comfortably: fewer divisions write fewer"},
+    {LargeRunTolerance, S::Both, false, B::None, u"許容差を大きくしてください",
+     u"the curve has {0} lines and arcs, more than Jw_cad works with comfortably: a larger tolerance writes fewer"},
+    {ToleranceUnreadable, S::Both, false, B::Tolerance, u"許容差を数値として読めません：{0} mm を使います",
+     u"the tolerance {t} is not a number: {0} is used"},
+    {ToleranceOutOfRange, S::Both, false, B::Tolerance, u"許容差 {t} は範囲外：{0} mm を使います",
+     u"the tolerance {t} is not above 0: {0} is used"},
+    {ToleranceTooFine, S::Both, false, B::Tolerance, u"許容差 {t} mm は細かすぎます：{0} mm を使います",
+     u"the tolerance {t} is finer than fifteen digits of the points' coordinates can hold: {0} is used"},
+    {ToleranceCut, S::Batch, false, B::Tolerance, u"", u"the tolerance {t}: {0} is used"},
+    {ToleranceNotMet, S::Both, false, B::None, u"点が多く細かすぎるため許容差を守れません",
+     u"the curve strays up to {0} from the true curve, more than the tolerance {1}: it could not be sampled finely "
+     u"enough"},
+    {AUnreadable, S::Both, false, B::A, u"a を数値として読めません：{0} を使います", u"a {t} is not a number: {0} is used"},
+    {AOutOfRange, S::Both, false, B::A, u"a={t} は範囲外：{0} を使います", u"a {t} is outside {1} to {2}: {0} is used"},
+    {ACut, S::Batch, false, B::A, u"", u"a {t}: {0} is used"},
+    {NUnreadable, S::Both, false, B::N, u"分割数を整数として読めません：{0} を使います",
+     u"the division count {t} is not a whole number: {0} is used"},
+    {NOutOfRange, S::Both, false, B::N, u"分割数 {t} は範囲外：{0} を使います",
+     u"the division count {t} is outside {1} to {2}: {0} is used"},
+    {NCut, S::Batch, false, B::N, u"", u"the division count {t}: {0} is used"},
+    {KnotUnreadable, S::Both, false, B::None, u"ノット t{0} を数値として読めません：0 を使います",
+     u"knot t{0} \"{1}\" is not a number: 0 is used"},
+    {WeightUnreadable, S::Both, false, B::None, u"重み w{0} を数値として読めません：0 を使います",
+     u"weight w{0} \"{1}\" is not a number: 0 is used"},
+    {KnotDecreasing, S::Both, false, B::None, u"ノット t{0} が t{1} より小さくなっています",
+     u"knot t{0} is smaller than knot t{1}: the knots decrease there"},
+    {WeightNotPositive, S::Both, false, B::None, u"重み w{0} が 0 以下です", u"weight w{0} is 0 or less"},
+    {ClosingWeight, S::Both, false, B::None, u"閉図形のため OK で w{0} を w0 と同じ値にします",
+     u"the figure is closed: OK gives weight w{0} the value of w0"},
+    {BeyondLimit, S::Both, false, B::None, u"座標が大きすぎるため線・円弧 {0} 個を書けません",
+     u"{0} lines of the curve lie beyond the range of a double and cannot be written"},
+    {PointsAfterGap, S::Both, false, B::None, u"点{0}がないため点 {1} は使われません",
+     u"point {0} is missing: point{2:s} {1} after it {2:is} left out"},
+    {CoordinateUnread, S::Both, false, B::None, u"点{0}の座標を数値として読めず 0 とします",
+     u"point {0}: a coordinate is not a number and is taken as 0 (x = {1}, y = {2})"},
+    {PointsLeftOut, S::Both, false, B::None, u"最後の {3} 点は使われません",
+     u"kind {0} draws pieces of {1} points ({2}N+1 in all): the last {3} of the {4} points {3:is} left out"},
+    {HowToClose, S::Dialog, false, B::None, u"点1を最後にもう一度指示すると閉図形になります", u""},
+    {ANoEffect, S::Batch, false, B::None, u"", u"kind {0} does not read a: --a has no effect"},
+    {NNoEffect, S::Batch, false, B::None, u"", u"kind {0} does not read the divisions: --n has no effect"},
+    {NNoEffectTolerance, S::Batch, false, B::None, u"", u"the tolerance divides the curve: --n has no effect"},
+    {ToleranceNoEffect, S::Batch, false, B::None, u"", u"kind {0} draws its own arcs: --tolerance has no effect"},
+    {ArcsNeedTolerance, S::Batch, false, B::None, u"",
+     u"--arcs needs the tolerance (--tolerance MM): the divisions per span divide the curve into segments"},
+    {CurveAttributeWithArcs, S::Batch, false, B::None, u"",
+     u"arcs cannot form a polyline block: --curve-attribute has no effect with --arcs"},
+    {CurveAttributeArcKind, S::Batch, false, B::None, u"",
+     u"kind {0} draws arcs, which cannot form a polyline block: --curve-attribute has no effect"},
+};
+static_assert(std::size(kFindingRows) == static_cast<std::size_t>(TFindingId::Count), "one row per finding");
+constexpr bool RowsInIdOrder() {
+  for (std::size_t i = 0; i < std::size(kFindingRows); ++i)
+    if (static_cast<std::size_t>(kFindingRows[i].id) != i) return false;
+  return true;
+}
+static_assert(RowsInIdOrder(), "the rows follow TFindingId");
+
+std::u16string Int(std::int64_t v) { return IntToTxt(static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX))); }
+
+void Add(std::vector<TFinding>& out, TFindingId id, std::vector<std::u16string> args = {}, std::u16string typed = {}) {
+  out.push_back(TFinding{id, std::move(args), std::move(typed)});
+}
+
+// Why the input draws nothing, if it does not.
+void NothingDrawnFindings(const TRunInput& in, const TRunCheck& c, std::vector<TFinding>& out) {
+  if (c.pointCount == 0)
+    Add(out, in.JG && in.JG->IPointN > 0 ? NoPointOne : NoPoints);
+  else if (c.tooFewPoints)
+    Add(out, c.closed ? TooFewPointsClosed : TooFewPoints, {Int(c.kind), Int(c.pointsNeeded), Int(c.pointCount)});
+  else if (c.allPointsEqual)
+    Add(out, AllPointsEqual, {Int(c.pointCount)});
+}
+
+// The typed values OK replaces: only those the kind reads, as the dialog enables their boxes.
+void ValueFindings(const TRunInput& in, const TRunCheck& c, std::vector<TFinding>& out) {
+  const TToleranceCheck& t = c.tolerance;
+  if (t.on && t.fix != TValueFix::None) {
+    const TFindingId id = t.fix == TValueFix::Unreadable   ? ToleranceUnreadable
+                          : t.fix == TValueFix::OutOfRange ? ToleranceOutOfRange
+                                                           : ToleranceTooFine;
+    Add(out, id, {FltToTxt(t.used)}, in.tolText);
+  }
+  if (c.kindReadsA && c.aFix != TValueFix::None)
+    Add(out, c.aFix == TValueFix::Unreadable ? AUnreadable : AOutOfRange,
+        {FltToTxt(c.aUsed), FltToTxt(kMinCrv1_a), FltToTxt(kMaxCrv1_a)}, in.aText);
+  if (c.kindReadsN && !t.on && c.nFix != TValueFix::None)
+    Add(out, c.nFix == TValueFix::Unreadable ? NUnreadable : NOutOfRange,
+        {Int(c.nUsed), Int(kMinDivisions), Int(kMaxDivisions)}, in.nText);
+}
+
+// Cells of row 1 up to column last that do not read as a number.
+void UnreadableCells(const std::vector<std::u16string>& cells, int last, TFindingId id, std::vector<TFinding>& out) {
+  for (int j = 0; j <= last && j < static_cast<int>(cells.size()); ++j) {
+    double v = 0;
+    if (!DialogReadFlt(cells[j], v)) Add(out, id, {Int(j), cells[j]});
+  }
+}
+
+void GridFindings(const TRunInput& in, const TRunCheck& c, std::vector<TFinding>& out) {
+  if (!c.kindReadsGrids || c.tooFewPoints) return;
+  UnreadableCells(in.knots, c.lastKnotRead, KnotUnreadable, out);
+  UnreadableCells(in.weights, c.pointCount - 1, WeightUnreadable, out);
+  if (c.decreasingKnotAt > 0) Add(out, KnotDecreasing, {Int(c.decreasingKnotAt), Int(c.decreasingKnotAt - 1)});
+  if (c.nonPositiveWeightAt >= 0) Add(out, WeightNotPositive, {Int(c.nonPositiveWeightAt)});
+  if (c.closingWeightFromFirst >= 0) Add(out, ClosingWeight, {Int(c.closingWeightFromFirst)});
+}
+
+// The points present beyond the first missing number N + 1, which no kind draws, and the
+// points whose coordinates did not read as numbers.
+void PointFindings(const TJGdata& JG, int N, std::vector<TFinding>& out) {
+  const int size = static_cast<int>(JG.IPoints.size());
+  if (N >= 1) {
+    std::u16string list;
+    int count = 0;
+    for (int k = N + 2; k < size; ++k) {
+      if (!JG.IPoints[k].flg) continue;
+      list += (list.empty() ? u"" : u", ") + Int(k);
+      ++count;
+    }
+    if (count > 0) Add(out, PointsAfterGap, {Int(N + 1), list, Int(count)});
+  }
+  for (int k = 1; k < size; ++k) {
+    const TJwwIndPoint& p = JG.IPoints[k];
+    if (p.flg && !p.xyRead) Add(out, CoordinateUnread, {Int(k), FltToTxt(p.x), FltToTxt(p.y)});
+  }
+}
+
+}  // namespace
+
+const TFindingRow& FindingRow(TFindingId id) {
+  const auto i = std::min(static_cast<std::size_t>(id), std::size(kFindingRows) - 1);
+  return kFindingRows[i];
+}
+
+std::vector<TFinding> CheckFindings(const TRunInput& in, const TRunCheck& c) {
+  std::vector<TFinding> out;
+  try {
+    NothingDrawnFindings(in, c, out);
+    ValueFindings(in, c, out);
+    GridFindings(in, c, out);
+    if (c.shapesBeyondLimit > 0) Add(out, BeyondLimit, {Int(c.shapesBeyondLimit)});
+    if (in.JG) PointFindings(*in.JG, c.pointCount, out);
+    if (c.pointsLeftOut > 0) {
+      const int group = kCurveKinds[c.kind].pieceGroup;
+      Add(out, PointsLeftOut, {Int(c.kind), Int(group + 1), Int(group), Int(c.pointsLeftOut), Int(c.pointCount)});
+    }
+  } catch (...) {
+    // Out of memory: the findings made so far.
+  }
+  return out;
+}
+
+std::vector<TFinding> ReportFindings(const TRunCheck& c, std::int64_t segments, std::int64_t arcs,
+                                     const TCurveReport* r) {
+  std::vector<TFinding> out;
+  try {
+    const bool drawn = segments > 0 || arcs > 0;
+    if (segments + arcs > kLargeRunShapes) Add(out, c.tolerance.on ? LargeRunTolerance : LargeRun, {Int(segments + arcs)});
+    if (drawn && r && r->tolerance && r->measured && !r->met)
+      Add(out, ToleranceNotMet, {FltToTxt(r->deviation), FltToTxt(r->tolUsed)});
+    if (drawn && !c.closed && c.kindClosesFigure) Add(out, HowToClose);
+  } catch (...) {
+    // Out of memory: the findings made so far.
+  }
+  return out;
+}
+
+void SortFindings(std::vector<TFinding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const TFinding& a, const TFinding& b) { return a.id < b.id; });
+}
+
+std::u16string FindingText(const TFinding& f, TFindingLanguage language,
+                           const std::function<std::u16string(const TFinding&)>& typed) {
+  const TFindingRow& row = FindingRow(f.id);
+  const std::u16string_view t = language == TFindingLanguage::Japanese ? row.ja : row.en;
+  std::u16string out;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const std::size_t close = t[i] == u'{' ? t.find(u'}', i) : std::u16string_view::npos;
+    if (close == std::u16string_view::npos) {
+      out += t[i];
+      continue;
+    }
+    const std::u16string_view field = t.substr(i + 1, close - i - 1);
+    i = close;
+    if (field == u"t") {
+      out += typed ? typed(f) : f.typed;
+      continue;
+    }
+    const std::size_t arg = static_cast<std::size_t>(field[0] - u'0');
+    const std::u16string_view form = field.size() > 1 ? field.substr(2) : std::u16string_view{};
+    const std::u16string value = arg < f.args.size() ? f.args[arg] : std::u16string();
+    const bool one = value == u"1";
+    if (form == u"s")
+      out += one ? u"" : u"s";
+    else if (form == u"is")
+      out += one ? u"is" : u"are";
+    else
+      out += value;
+  }
+  return out;
+}
+
+}  // namespace kq73
