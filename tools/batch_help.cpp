@@ -125,8 +125,10 @@ std::vector<TSection> Sections() {
        "     cannot be read; the exchange file does not begin with \"hq\" (without --force);\n"
        "     a --knot or --weight column is beyond the grid the file's points make; a\n"
        "     picture FILE cannot be written or is the exchange or settings file under\n"
-       "     another name. Or a write failed: the exchange file, the --output file or the\n"
-       "     picture (the message says which files were written)\n"
+       "     another name; two of --input, --output, --settings and the picture reach the\n"
+       "     same file (links followed). Or a write failed: the exchange file, the\n"
+       "     --output file or the picture (the message names the file whose write failed\n"
+       "     and says which files were written)\n"
        "  2  the command line is wrong whatever the files hold (an unknown option, a value\n"
        "     of the wrong form, options that do not go together, a picture named as the\n"
        "     exchange or settings file): one line on stderr, no file touched\n"},

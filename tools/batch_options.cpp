@@ -131,7 +131,8 @@ constexpr TBatchOptionRow kOptions[] = {
      "print what OK writes (with --preview: would write) on standard output, one line each: "
      "\"segments S\", \"arcs A\", \"deviation D\" (how far the written curve strays from the "
      "true curve, in drawing units; \"unknown\" when it could not be measured) and "
-     "\"tolerance T\" or \"tolerance off\"",
+     "\"tolerance T\" or \"tolerance off\"; printed once everything was written, "
+     "nothing after a failure",
      [](const std::string&, TBatchCommand& cmd) {
        cmd.options.stats = true;
        return std::string();
@@ -157,7 +158,9 @@ constexpr TBatchOptionRow kOptions[] = {
     {"--output", "", "FILE",
      "with --input: write the exchange file that OK writes into FILE (\"-\": "
      "standard output); FILE may be the --input file. After a failure FILE stays as "
-     "it was (standard output receives nothing)",
+     "it was; standard output receives the file only once it is complete, and when "
+     "writing to it fails part-way a regular file is cut back (it receives nothing) "
+     "and the message says how much reached a pipe",
      [](const std::string& v, TBatchCommand& cmd) { return SetFile("--output", true, v, cmd.options.output); }},
     {"--settings", "", "FILE",
      "with --input: read and write the settings in FILE, as DIR/kq73.dat is used with "

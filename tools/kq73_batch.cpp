@@ -26,6 +26,7 @@
 #include "tools/batch_options.hpp"
 #include "tools/batch_view.hpp"
 #include "tools/batch_warnings.hpp"
+#include "tools/named_files.hpp"
 #include "tools/picture_target.hpp"
 #include "tools/preview_svg.hpp"
 #include "tools/stream_files.hpp"
@@ -165,9 +166,9 @@ struct TStreamInput {
 };
 
 // Copies the input into the staging folder's exchange file, the first piece already read.
-std::string StageExchange(TStreamInput& in, const std::filesystem::path& folder) {
+std::string StageExchange(TStreamInput& in, const TStagingFolder& staging) {
   platform::AtomicFile staged;
-  platform::FileStatus s = staged.Open(platform::PathFromNative(InFolder(folder, kExchangeName)));
+  platform::FileStatus s = staged.Open(platform::PathFromNative(InFolder(staging.Path(), kExchangeName)));
   while (s == platform::FileStatus::Ok && !in.piece.empty()) {
     s = staged.Write(in.piece);
     if (s != platform::FileStatus::Ok) break;
@@ -175,19 +176,23 @@ std::string StageExchange(TStreamInput& in, const std::filesystem::path& folder)
   }
   if (s == platform::FileStatus::Ok) s = staged.Commit();
   if (s != platform::FileStatus::Ok)
-    return std::string("could not stage the exchange file: ") + platform::FileStatusText(s) + "; " + kNothingWritten;
+    return "could not copy the exchange file into " + staging.Named() + ": " + platform::FileStatusText(s) + "; " +
+           kNothingWritten;
   std::string().swap(in.piece);
   return {};
 }
 
 // --settings FILE, when it exists, is copied into the staging folder.
-std::string StageSettings(const TBatchOptions& opt, const std::filesystem::path& folder) {
+std::string StageSettings(const TBatchOptions& opt, const TStagingFolder& staging) {
   std::string settings;
-  if (opt.settings && platform::FileExists(platform::PathFromNative(*opt.settings)) &&
-      platform::ReadFileBytes(platform::PathFromNative(*opt.settings), settings) &&
-      platform::WriteFileAtomic(platform::PathFromNative(InFolder(folder, kSettingsName)), {settings}) !=
-          platform::FileStatus::Ok)
-    return std::string("could not stage the settings file: ") + kNothingWritten;
+  if (!opt.settings || !platform::FileExists(platform::PathFromNative(*opt.settings)) ||
+      !platform::ReadFileBytes(platform::PathFromNative(*opt.settings), settings))
+    return {};
+  const platform::FileStatus s =
+      platform::WriteFileAtomic(platform::PathFromNative(InFolder(staging.Path(), kSettingsName)), {settings});
+  if (s != platform::FileStatus::Ok)
+    return "could not copy the settings file into " + staging.Named() + ": " + platform::FileStatusText(s) + "; " +
+           kNothingWritten;
   return {};
 }
 
@@ -203,8 +208,8 @@ std::string PrepareStream(const TBatchOptions& opt, TRunFiles& f) {
   std::string why;
   if (!f.staging.Create(why)) return "could not stage the files: " + why + "; " + kNothingWritten;
   f.folder = f.staging.Path();
-  if (std::string problem = StageExchange(in, f.folder); !problem.empty()) return problem;
-  return StageSettings(opt, f.folder);
+  if (std::string problem = StageExchange(in, f.staging); !problem.empty()) return problem;
+  return StageSettings(opt, f.staging);
 }
 
 // Prepares the files of a run; a non-empty result is the failure message (nothing written).
@@ -227,7 +232,7 @@ std::vector<TGuardedFile> GuardedFiles(const TBatchOptions& opt) {
 
 // Writes a picture document to its file or to standard output; empty, or what failed.
 std::string WritePicture(const std::string& name, TPictureTarget& target, const std::string& doc) {
-  if (name == kBatchStdStream) return WriteStdoutAndFlush(doc) ? std::string() : "could not write the picture to standard output";
+  if (name == kBatchStdStream) return WriteDocumentToStdout(doc, "the picture");
   const platform::FileStatus s = target.Write(doc);
   return s == platform::FileStatus::Ok ? std::string()
                                        : "could not write the picture " + name + ": " + platform::FileStatusText(s);
@@ -276,6 +281,18 @@ struct TBatchRun {
 // A step goes on (nothing) or ends the run with an exit code.
 using TStepResult = std::optional<int>;
 constexpr TStepResult kGoOn = std::nullopt;
+
+// --input, --output, --settings and the picture must not reach one another's file.
+TStepResult CheckNamedFilesStep(TBatchRun& r) {
+  const TBatchOptions& opt = r.opt;
+  if (!opt.StreamMode()) return kGoOn;  // in DIR the picture is checked against the folder's files
+  std::vector<TNamedFile> named;
+  for (const auto& [file, option] : {std::pair{&opt.input, "--input"}, {&opt.output, "--output"},
+                                     {&opt.settings, "--settings"}, {&opt.svg, "--svg"}, {&opt.preview, "--preview"}})
+    if (*file) named.push_back({option, **file});
+  if (const std::string meet = MeetingFiles(named); !meet.empty()) return Fail(meet + "; " + kNothingWritten);
+  return kGoOn;
+}
 
 TStepResult PrepareFilesStep(TBatchRun& r) {
   if (const std::string problem = PrepareFiles(r.opt, r.files); !problem.empty()) return Fail(problem);
@@ -361,9 +378,9 @@ TStepResult PreviewStep(TBatchRun& r) {
   r.view.OpenPreviewPane();
   form.InputChanged();
   for (const std::string& w : ReportWarnings(r.check, form.Preview.report)) Warn(w);
-  if (r.opt.stats) PrintStats(form.Preview.report);
   const std::string doc = PreviewSvgDocument(form.Preview, form.Preview.status);
   if (const std::string why = WritePicture(*r.opt.preview, r.picture, doc); !why.empty()) return Fail(why);
+  if (r.opt.stats) PrintStats(form.Preview.report);  // only once the picture was written
   return kBatchExitOk;
 }
 
@@ -376,13 +393,14 @@ TStepResult PressStep(TBatchRun& r) {
     form.Button1Click();
   if (!r.view.Closed()) r.view.Close();
   r.saved = form.OKflag && form.TempFileSaved;
-  if (r.saved) {
+  if (r.saved)
     for (const std::string& w : ReportWarnings(r.check, form.LastReport)) Warn(w);
-    if (r.opt.stats) PrintStats(form.LastReport);
-  }
   if (form.OKflag && !form.TempFileSaved) {
-    r.saveFailure = "could not write " + r.files.exchangeName + ": " + platform::FileStatusText(form.TempFileSaveStatus) +
-                    "; " + (r.opt.StreamMode() ? kNothingWritten : "the file was left as it was");
+    // With --input the form saved the staged copy: its folder is where the write failed.
+    const std::string why = platform::FileStatusText(form.TempFileSaveStatus);
+    r.saveFailure = r.opt.StreamMode()
+                        ? "could not write the exchange file into " + r.files.staging.Named() + ": " + why + "; " + kNothingWritten
+                        : "could not write " + r.files.exchangeName + ": " + why + "; the file was left as it was";
     r.status = kBatchExitFailed;
   }
   // Read back only where it is drawn: the file may be many MiB.
@@ -395,21 +413,12 @@ TStepResult PressStep(TBatchRun& r) {
 TStepResult PassOnExchangeStep(TBatchRun& r) {
   if (!r.opt.StreamMode() || r.status != kBatchExitOk) return kGoOn;
   const std::string& output = *r.opt.output;
-  const bool toStdout = output == kBatchStdStream;
-  bool readFailed = false;
-  const platform::FileStatus s = CopyFileOut(r.StagedExchange(), output, readFailed);
-  if (s == platform::FileStatus::Ok) {
-    r.written = toStdout ? "standard output" : output;
+  const TCopyOut copy = CopyFileOut(r.StagedExchange(), output);
+  if (copy.status == platform::FileStatus::Ok) {
+    r.written = output == kBatchStdStream ? "standard output" : output;
     return kGoOn;
   }
-  const std::string to = toStdout ? "standard output" : "--output " + output;
-  if (readFailed)
-    r.status = Fail(std::string("could not read the staged exchange file back: ") + platform::FileStatusText(s) +
-                    "; nothing was written to " + to);
-  else if (toStdout)
-    r.status = Fail("could not write the exchange file to standard output");
-  else
-    r.status = Fail("could not write " + to + ": " + platform::FileStatusText(s) + "; the file was left as it was");
+  r.status = Fail(CopyOutFailure(copy, output));
   return kGoOn;
 }
 
@@ -418,14 +427,18 @@ TStepResult PassOnExchangeStep(TBatchRun& r) {
 TStepResult PassOnSettingsStep(TBatchRun& r) {
   const TBatchOptions& opt = r.opt;
   platform::FileStatus s = r.form->DatFileSaveStatus;
+  const std::string name = opt.StreamMode() ? opt.settings.value_or("") : InFolder(r.files.folder, kSettingsName);
+  // With --settings the form saved the staged copy: a failure there is the staging folder's.
+  std::string where = name;
+  if (opt.StreamMode() && opt.settings && s != platform::FileStatus::Ok)
+    where = name + " (its copy in " + r.files.staging.Named() + ")";
   if (opt.StreamMode() && opt.settings && s == platform::FileStatus::Ok) {
     std::string bytes;
     s = platform::ReadWholeFile(r.form->DatFile, bytes);
     if (s == platform::FileStatus::Ok) s = platform::WriteFileAtomic(platform::PathFromNative(*opt.settings), {bytes});
   }
-  const std::string name = opt.StreamMode() ? opt.settings.value_or("") : InFolder(r.files.folder, kSettingsName);
   if (!name.empty() && s != platform::FileStatus::Ok)
-    Warn("could not write the settings file " + name + ": " + platform::FileStatusText(s) + "; " +
+    Warn("could not write the settings file " + where + ": " + platform::FileStatusText(s) + "; " +
          (platform::FileExists(platform::PathFromNative(name)) ? "it keeps earlier values"
                                                                : "the next run starts from the defaults"));
   if (!r.saveFailure.empty()) Fail(r.saveFailure);
@@ -449,7 +462,7 @@ void ComposeSvg(TBatchRun& r) {
 
 // --svg: draws the indicated points and what was written.
 TStepResult DrawStep(TBatchRun& r) {
-  if (!r.opt.svg) return r.status;
+  if (!r.opt.svg) return kGoOn;
   std::string why;
   try {
     ComposeSvg(r);
@@ -458,6 +471,12 @@ TStepResult DrawStep(TBatchRun& r) {
     why = "out of memory while drawing the picture " + *r.opt.svg;
   }
   if (!why.empty()) return Fail(r.written.empty() ? why : "the exchange file was written to " + r.written + ", but " + why);
+  return kGoOn;
+}
+
+// --stats: what OK wrote, said only once everything was written (after a failure, nothing).
+TStepResult StatsStep(TBatchRun& r) {
+  if (r.opt.stats && r.saved && r.status == kBatchExitOk) PrintStats(r.form->LastReport);
   return r.status;
 }
 
@@ -468,6 +487,7 @@ struct TRunStep {
   TStepResult (*run)(TBatchRun&);
 };
 constexpr TRunStep kRunSteps[] = {
+    {"comparing the named files", CheckNamedFilesStep},
     {"preparing the files", PrepareFilesStep},
     {"checking the picture's file", ReservePictureStep},
     {"reading the exchange file", ShowDialogStep},
@@ -478,6 +498,7 @@ constexpr TRunStep kRunSteps[] = {
     {"passing the exchange file on", PassOnExchangeStep},
     {"passing the settings file on", PassOnSettingsStep},
     {"drawing the picture", DrawStep},
+    {"printing the statistics", StatsStep},
 };
 
 // Runs the steps until one ends the run. Running out of memory ends it where it happened,

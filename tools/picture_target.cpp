@@ -10,15 +10,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// True when a and b name the same file: the same path once links and dots are resolved, or
-// (both existing) the same file under two names.
-bool SameFile(const fs::path& a, const fs::path& b) {
-  std::error_code ec1, ec2;
-  const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec1), ec1);
-  const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec2), ec2);
-  if (!ec1 && !ec2 && ca == cb) return true;
-  std::error_code ec;
-  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec) && !ec;
+// True when a and b reach the same file: links followed, any name of a file, and for a file
+// not yet there the same name in the same folder.
+bool SameFile(const std::string& a, const std::string& b) {
+  return platform::SameFileIdentity(platform::IdentifyFile(platform::PathFromNative(a)),
+                                    platform::IdentifyFile(platform::PathFromNative(b)));
 }
 
 }  // namespace
@@ -29,7 +25,7 @@ std::optional<std::string> TPictureTarget::Reserve(const std::string& option, co
   const auto problem = [&](const std::string& why) { return option + " " + path + ": " + why; };
   guarded_.clear();
   for (const TGuardedFile& g : guarded) {
-    if (SameFile(p, fs::path(g.path))) return problem("that is " + g.what + " (" + g.path + ")");
+    if (SameFile(path, g.path)) return problem("that is " + g.what + " (" + g.path + ")");
     guarded_.push_back(platform::PathFromNative(g.path));
   }
 

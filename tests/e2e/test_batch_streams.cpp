@@ -1,10 +1,13 @@
 // kq73-batch on files outside a program folder (--input, --output, --settings, pictures on
-// standard output), and the refusal of a file that is not a fresh exchange file.
+// standard output), the refusal of a file that is not a fresh exchange file or of named files
+// that meet, the staging folder's life, and what a failed write leaves and says.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "e2e/test_batch_support.hpp"
@@ -221,6 +224,58 @@ TEST_F(BatchStreams, MissingInputAndUnwritableOutput) {
   }
 }
 
+// Two of --input, --output, --settings and the picture that reach the same file through a link
+// (or a second name) are refused before anything is written: one would be written over the
+// other. The --input and --output files alone may be one file.
+TEST_F(BatchStreams, NamedFilesThatMeetAreRefused) {
+  namespace fs = std::filesystem;
+  const std::string input = FixtureBytes("points-cp932.txt");
+  const struct {
+    const char* name;
+    std::function<void()> make;  // links made in AUX besides in.txt, out.txt and s.dat
+    std::vector<std::string> args;
+    std::string names;  // the message names these two
+  } cases[] = {
+      {"settings a link to the output", [&] { fs::create_symlink("out.txt", aux.File("s-link.dat")); },
+       {"--settings", "AUX/s-link.dat"}, "--output AUX/out.txt and --settings AUX/s-link.dat"},
+      {"settings a link to the input", [&] { fs::create_symlink(aux.File("in.txt"), aux.File("s-link.dat")); },
+       {"--settings", "AUX/s-link.dat"}, "--input AUX/in.txt and --settings AUX/s-link.dat"},
+      {"output a link to the settings", [&] { fs::create_symlink("s.dat", aux.File("o-link.txt")); },
+       {"--settings", "AUX/s.dat", "--output", "AUX/o-link.txt"}, "--output AUX/o-link.txt and --settings AUX/s.dat"},
+      {"settings a second name of the input", [&] { fs::create_hard_link(aux.File("in.txt"), aux.File("s-hard.dat")); },
+       {"--settings", "AUX/s-hard.dat"}, "--input AUX/in.txt and --settings AUX/s-hard.dat"},
+      {"a new settings file where a dangling output link points",
+       [&] { fs::create_symlink(aux.File("new.dat"), aux.File("o-dangling.txt")); },
+       {"--settings", "AUX/new.dat", "--output", "AUX/o-dangling.txt"}, "--output AUX/o-dangling.txt and --settings AUX/new.dat"},
+      {"the picture a link to the input", [&] { fs::create_symlink("in.txt", aux.File("p-link.svg")); },
+       {"--svg", "AUX/p-link.svg"}, "--input AUX/in.txt and --svg AUX/p-link.svg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    WriteBytes(aux.File("in.txt"), input);
+    WriteBytes(aux.File("out.txt"), "the old output");
+    WriteBytes(aux.File("s.dat"), kSettings);
+    c.make();
+    const auto before = Snapshot(aux.Path());
+    std::vector<std::string> args = {"--kind", "1", "--input", "AUX/in.txt"};
+    if (std::find(c.args.begin(), c.args.end(), "--output") == c.args.end()) args.insert(args.end(), {"--output", "AUX/out.txt"});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = Run(Expand(args));
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(r.errLines.size(), 1u);
+    EXPECT_NE(r.errLines[0].find(Expand(c.names)), std::string::npos) << r.errLines[0];
+    EXPECT_NE(r.errLines[0].find("nothing was written"), std::string::npos) << r.errLines[0];
+    EXPECT_EQ(Snapshot(aux.Path()), before);
+  }
+  // The output onto the input itself (also through a link) is the exchange file replaced.
+  Clear();
+  WriteBytes(aux.File("in.txt"), input);
+  fs::create_symlink("in.txt", aux.File("in-link.txt"));
+  EXPECT_EQ(Run({"--kind", "1", "--input", Aux("in.txt"), "--output", Aux("in-link.txt")}).code, 0);
+  EXPECT_EQ(CrLfLines(ReadBytes(aux.File("in.txt"))).at(0), "hd");
+}
+
 // kq73-batch started with a temporary folder of the test's and standard input a pipe the test
 // holds open: what it has staged so far waits for the rest of the input.
 struct HeldRun {
@@ -305,6 +360,87 @@ TEST_F(BatchStreams, StagingFolderGoesWithTheRun) {
   EXPECT_EQ(failed.code, 1);
   EXPECT_EQ(worked.code, 0);
   EXPECT_TRUE(StagingFolders(tmp).empty());
+}
+
+// --output -: standard output receives the finished exchange file or, when writing to it fails
+// (a full disk, a file size limit, a reader that went away), the message says what it holds:
+// a regular file is cut back to where it stood, so it receives nothing of a cut file.
+TEST_F(BatchStreams, StandardOutputHoldsTheWholeFileOrTheMessageSaysWhat) {
+  namespace fs = std::filesystem;
+  WriteBytes(aux.File("in.txt"), FixtureBytes("points-cp932.txt"));
+  const std::vector<std::string> args = {"--kind", "1", "--n", "2000", "--input", Aux("in.txt"), "--output", "-"};
+  const Result whole = Run(args);
+  ASSERT_EQ(whole.code, 0);
+  ASSERT_GT(whole.out.size(), 200000u);
+  const std::string cmd = "timeout 60 " + Quote(KQ73_BATCH) + [&] {
+    std::string a;
+    for (const std::string& x : args) a += " " + Quote(x);
+    return a;
+  }();
+  const std::string err = Aux("err.txt"), stdoutFile = Aux("stdout.txt");
+  const auto errText = [&] { return ReadBytes(err); };
+
+  // A full disk at standard output: nothing reached it.
+  if (fs::exists("/dev/full")) {
+    EXPECT_NE(std::system((cmd + " >/dev/full 2>" + Quote(err)).c_str()), 0);
+    EXPECT_NE(errText().find("could not write the exchange file to standard output: disk full; standard output received "
+                             "nothing of it"),
+              std::string::npos)
+        << errText();
+  }
+  // A regular file that reaches its size limit part-way: cut back to what it held before. (A
+  // small curve, which fits under the limit in the staging folder.)
+  const Result small = Run({"--kind", "1", "--input", Aux("in.txt"), "--output", "-"});
+  ASSERT_EQ(small.code, 0);
+  ASSERT_GT(small.out.size(), 1000u);
+  const std::string before(64 * 1024 - small.out.size() / 2, '.');
+  WriteBytes(stdoutFile, before);
+  const std::string smallCmd = "timeout 60 " + Quote(KQ73_BATCH) + " --kind 1 --input " + Quote(Aux("in.txt")) + " --output -";
+  const int rc = std::system(("ulimit -f 64 && " + smallCmd + " >>" + Quote(stdoutFile) + " 2>" + Quote(err)).c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << errText();
+  EXPECT_TRUE(ReadBytes(stdoutFile) == before) << ReadBytes(stdoutFile).size() << " bytes";
+  EXPECT_NE(errText().find("standard output received nothing of it"), std::string::npos) << errText();
+  // A pipe whose reader goes away after a part: the message says how much reached it.
+  const std::string head = "head -c 1000 >" + Quote(Aux("head.txt"));
+  std::system(("bash -c " + Quote("set -o pipefail; " + cmd + " 2>" + Quote(err) + " | " + head)).c_str());
+  EXPECT_EQ(ReadBytes(aux.File("head.txt")), whole.out.substr(0, 1000));
+  EXPECT_NE(errText().find(" of its " + std::to_string(whole.out.size()) + " bytes reached standard output"),
+            std::string::npos)
+      << errText();
+}
+
+// A failed write names the file it was writing: the staging folder when the run's own copies
+// could not be written there (here a file size limit smaller than the input or the curve), the
+// --input file never. --stats prints nothing after a failure.
+TEST_F(BatchStreams, FailedWriteNamesTheFileAndStatsStaySilent) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = aux.File("tmp");
+  fs::create_directory(tmp);
+  std::string big = FixtureBytes("points-cp932.txt");
+  while (big.size() < 200 * 1024) big += " 1000.25 -2000.5 3000.75 4000.125\r\n";
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"the input does not fit", big, {"--kind", "1"}},
+      {"the curve does not fit", FixtureBytes("points-cp932.txt"), {"--kind", "1", "--n", "5000", "--stats"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(aux.File("in.txt"), c.input);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--input", Aux("in.txt"), "--output", Aux("out.txt")});
+    const Result r = Run(args, "", "", "export TMPDIR=" + Quote(tmp.string()) + " && ulimit -f 100 && ");
+    EXPECT_EQ(r.code, 1);
+    ASSERT_FALSE(r.errLines.empty());
+    const std::string& last = r.errLines.back();
+    EXPECT_NE(last.find("the staging folder " + tmp.string() + "/kq73-batch-"), std::string::npos) << last;
+    EXPECT_EQ(last.find("could not write " + Aux("in.txt")), std::string::npos) << last;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_FALSE(fs::exists(aux.File("out.txt")));
+    EXPECT_TRUE(StagingFolders(tmp).empty());
+  }
 }
 
 }  // namespace

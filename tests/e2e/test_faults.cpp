@@ -381,5 +381,33 @@ TEST(FaultsMessages, SettingsLinkedToTheExchangeFileNeverReplaceTheCurve) {
   }
 }
 
+// --stats says what was written only once everything was: a run whose --output cannot be
+// written (a folder this user may not write to) prints nothing on standard output and exits 1.
+TEST(FaultsMessages, StatsPrintNothingWhenTheOutputFails) {
+  TempDir d;
+  fs::permissions(d.Path(), fs::perms::all);
+  const fs::path locked = d.Path() / "locked";
+  fs::create_directory(locked);
+  WriteBytes(d.File("in.txt"), ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}}));
+  fs::permissions(d.File("in.txt"), fs::perms::all);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  TempDir aux;
+  fs::permissions(aux.Path(), fs::perms::all);
+  const std::string out = aux.File("stdout.txt").string(), err = aux.File("stderr.txt").string();
+  const int code = RunBatch({"--kind", "1", "--stats", "--input", d.File("in.txt").string(), "--output", (locked / "out.txt").string()},
+                            [&] {
+                              if (FILE* f = std::freopen(out.c_str(), "w", stdout)) (void)f;
+                              if (FILE* f = std::freopen(err.c_str(), "w", stderr)) (void)f;
+                              if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+                            });
+  fs::permissions(locked, fs::perms::all);
+  ASSERT_NE(code, 90) << "could not give up the rights";
+  EXPECT_EQ(code, 1) << ReadBytes(err);
+  EXPECT_EQ(ReadBytes(out), "");
+  EXPECT_NE(ReadBytes(err).find("could not write --output " + (locked / "out.txt").string()), std::string::npos) << ReadBytes(err);
+  EXPECT_FALSE(fs::exists(locked / "out.txt"));
+}
+
 }  // namespace
 }  // namespace kq73::test
