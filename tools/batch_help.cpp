@@ -85,10 +85,14 @@ std::vector<TSection> Sections() {
        "start and end are dropped. Like the dialog's boxes, --a and --n keep only the first 8\n"
        "characters (a warning says so); a value that is not a number reads as 0.\n"},
       {"Settings",
-       "OK stores the kind, a, the divisions and the curve attribute it used; Cancel stores\n"
-       "the kind, a, the divisions and the curve attribute that were read at the start\n"
-       "(what the options typed is dropped). Both rewrite the whole settings file, and create\n"
-       "it with the defaults when there was none (with --input, only when --settings is given).\n"},
+       "The settings file has ten lines: the window's place (left, then top), the kind, a,\n"
+       "the divisions, whether the preview is shown, the curve attribute, the tolerance on or\n"
+       "off, the tolerance in mm, and the arcs on or off. OK stores the kind, a, the\n"
+       "divisions, the curve attribute, the tolerance (on or off and its value) and the arcs\n"
+       "it used; Cancel stores those that were read at the start (what the options typed is\n"
+       "dropped). kq73-batch has no window: the place and the preview line stay as read.\n"
+       "Both rewrite the whole settings file, and create it with the defaults when there was\n"
+       "none (with --input, only when --settings is given).\n"},
       {"Files",
        "The exchange file must begin with the line \"hq\" (after an optional byte-order mark),\n"
        "as Jw_cad writes it; any other file is refused and left untouched unless --force is\n"

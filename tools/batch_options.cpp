@@ -165,7 +165,7 @@ constexpr TBatchOptionRow kOptions[] = {
     {"--settings", "", "FILE",
      "with --input: read and write the settings in FILE, as DIR/kq73.dat is used with "
      "DIR; without it no settings file is read or written (the defaults apply: kind 0, "
-     "a = 0.5, 7 divisions, no curve attribute)",
+     "a = 0.5, 7 divisions, no curve attribute, the tolerance off with 1 mm, no arcs)",
      [](const std::string& v, TBatchCommand& cmd) { return SetFile("--settings", false, v, cmd.options.settings); }},
     {"--svg", "", "FILE",
      "after the run, draw the indicated points, the control polygon and what was "
