@@ -4,8 +4,10 @@
 
 #include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
+#include "app/status_text.hpp"
 #include "curves/conventions.hpp"
 #include "util/numfmt.hpp"
+#include "util/out_of_memory.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {
@@ -331,6 +333,20 @@ TRunInput TForm1::CurrentInput() const {
   return in;
 }
 
+namespace {
+
+// Out of memory in the dialog's own work (util/out_of_memory.hpp): the pane is emptied and the
+// status line says that memory ran out and that OK still works.
+void ShowCannotCompute(TPreview& preview, TFormView& view) {
+  RunsWithinMemory([&] {
+    preview = TPreview{};
+    preview.status = StatusCannotCompute();
+    view.ShowPreview(&preview);
+  });
+}
+
+}  // namespace
+
 void TForm1::GreyInputs(const TRunInput& in) {
   const TCurveKind& row = kCurveKinds[IsCurveKind(in.kind) ? in.kind : 0];
   const TToleranceCheck tol = CheckTolerance(in.tolerance, in.tolText, in.arcs, row.readsDivisions, in.JG);
@@ -363,7 +379,7 @@ void TForm1::InputChanged() {
     previewCurrent_ = true;
     view_.ShowPreview(&Preview);
   } catch (...) {
-    // Out of memory: the dialog keeps what it showed; OK still works.
+    ShowCannotCompute(Preview, view_);
   }
 }
 
@@ -411,7 +427,7 @@ void TForm1::ShowPreviewView(const TPreviewView& view) {
     ChangeView(CurrentInput(), view, Preview);
     view_.ShowPreview(&Preview);
   } catch (...) {
-    // Out of memory: the pane keeps what it showed.
+    ShowCannotCompute(Preview, view_);
   }
 }
 

@@ -105,7 +105,7 @@ TToleranceCheck CheckTolerance(bool on, std::u16string_view text, bool arcs, boo
       }
     }
   } catch (...) {
-    // Out of memory while reading the text: the default tolerance.
+    t.outOfMemory = true;  // the default tolerance stands
   }
   return t;
 }
@@ -154,8 +154,9 @@ TRunCheck CheckRun(const TRunInput& in) {
     if (c.kindReadsGrids && !c.tooFewPoints) CheckNurbsGrids(in, c);
     if (in.JG && !c.tooFewPoints) c.shapesBeyondLimit = ShapesBeyondLimit(in, c);
   } catch (...) {
-    // Out of memory while reading a text: what was found so far stands.
+    c.outOfMemory = true;  // what was found so far stands
   }
+  c.outOfMemory = c.outOfMemory || c.tolerance.outOfMemory;
   return c;
 }
 

@@ -43,6 +43,7 @@ struct TToleranceCheck {
   double used = kDefaultTolerance;  // the tolerance the run keeps (drawing units), when on
   TValueFix fix = TValueFix::None;  // how the typed text was taken, when on
   bool arcs = false;                // arcs within the tolerance (only when on)
+  bool outOfMemory = false;         // reading the text ran out of memory: the default stands
 };
 
 struct TRunCheck {
@@ -72,6 +73,8 @@ struct TRunCheck {
   // because the two differ; -1 when OK leaves the grid as it is.
   int closingWeightFromFirst = -1;
   TToleranceCheck tolerance;     // the tolerance OK divides with
+  // The check ran out of memory part-way (util/out_of_memory.hpp): what it found before stands.
+  bool outOfMemory = false;
 };
 
 // The tolerance as OK takes it: a text that is not a number or not above 0 gives

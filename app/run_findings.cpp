@@ -18,6 +18,8 @@ using B = TTypedBox;
 
 // Every finding, in the order of TFindingId.
 constexpr TFindingRow kFindingRows[] = {
+    {OutOfMemory, S::Both, false, B::None, u"メモリが足りず入力を調べきれませんでした（OK は使えます）",
+     u"out of memory while checking the input: the findings below may be incomplete"},
     {NoPoints, S::Both, true, B::None, u"指示点がありません：Jw_cad で点を指示してください",
      u"no indicated points (\"hp\" lines) in the exchange file"},
     {NoPointOne, S::Both, true, B::None, u"点1が指示されていません：点は 1 から順に指示してください",
@@ -167,6 +169,7 @@ const TFindingRow& FindingRow(TFindingId id) {
 std::vector<TFinding> CheckFindings(const TRunInput& in, const TRunCheck& c) {
   std::vector<TFinding> out;
   try {
+    if (c.outOfMemory) Add(out, OutOfMemory);
     NothingDrawnFindings(in, c, out);
     ValueFindings(in, c, out);
     GridFindings(in, c, out);

@@ -32,6 +32,8 @@ inline constexpr std::int64_t kLargeRunShapes = 100000;
 // In order of importance: the status line shows the first ones when it has room for few, and
 // kq73-batch prints them in this order.
 enum class TFindingId : std::uint8_t {
+  // The check itself ran out of memory: what follows may be incomplete.
+  OutOfMemory,
   // Why nothing is drawn (the status line's first sentence).
   NoPoints,
   NoPointOne,

@@ -132,6 +132,7 @@ std::u16string ApproxLength(double v) {
 
 std::u16string StatusText(const TRunInput& in, const TRunCheck& c, std::int64_t segments, std::int64_t arcs,
                           const TCurveReport* report) {
+  if (c.outOfMemory) return StatusCannotCompute();
   try {
     std::vector<TFinding> findings = DialogFindings(in, c, segments, arcs, report);
     std::u16string line = MainSentence(c, segments, arcs, report, findings);
@@ -145,7 +146,7 @@ std::u16string StatusText(const TRunInput& in, const TRunCheck& c, std::int64_t 
     }
     return line;
   } catch (...) {
-    return {};  // out of memory: an empty status line
+    return StatusCannotCompute();
   }
 }
 

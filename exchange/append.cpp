@@ -12,6 +12,7 @@
 #include "exchange/text_record.hpp"
 #include "exchange/value_rules.hpp"
 #include "util/numfmt.hpp"
+#include "util/out_of_memory.hpp"
 #include "util/text.hpp"
 #include "util/tolerances.hpp"
 
@@ -19,23 +20,20 @@ namespace kq73 {
 
 namespace {
 
-// Runs an operation so that no exception leaves it (only allocation can fail here).
+// Runs an operation so that no exception leaves it (only allocation can fail here). An entity
+// that could not be added is missing from what re-emission writes, so the command buffer is
+// marked failed and cannot be saved as if it were whole (util/out_of_memory.hpp).
 template <class F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
+void Guarded(TJGdata& g, F&& f) {
+  if (!RunsWithinMemory(f)) g.t_Mem.NoteFailure();
 }
-
-bool BlankText(std::u16string_view s) { return TxtStrip(s).empty(); }
 
 // The second overload of every adder: adds through `add` and, when the array grew, gives the
 // newest record the attributes at. at is copied first because it may be a record of the very
 // array that grows.
 template <class T, class F>
-void AddWithAttr(const TJwwEntAttr& at, std::vector<T>& a, const int& count, F&& add) {
-  Guarded([&] {
+void AddWithAttr(TJGdata& g, const TJwwEntAttr& at, std::vector<T>& a, const int& count, F&& add) {
+  Guarded(g, [&] {
     const TJwwEntAttr copy = at;
     const int before = count;
     add();
@@ -76,7 +74,7 @@ void TJGdata::A_Mjs(int mjs, double mw, double mh, double md, int col, int mode)
 void TJGdata::A_Mbs(int mbs) { w_Mbs = TextCodeOrZero(mbs); }
 
 void TJGdata::A_Font(std::u16string_view fnt) {
-  Guarded([&] {
+  Guarded(*this, [&] {
     if (fnt.empty() || fnt == u"<>")
       w_Font = CurFont;
     else
@@ -113,7 +111,7 @@ void TJGdata::A_Attr(int att) {
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
   if (!IsWritableLine(ax1, ay1, ax2, ay2)) return;
-  Guarded([&] {
+  Guarded(*this, [&] {
     TJwwEntLine& e = AppendEntity(*this, kEntLine, EntLine, EntLineN);
     e.x1 = ax1;
     e.y1 = ay1;
@@ -124,7 +122,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 
 void TJGdata::A_Ten(double ax, double ay) {
   if (!AllFinite({ax, ay})) return;
-  Guarded([&] {
+  Guarded(*this, [&] {
     TJwwEntPnt& e = AppendEntity(*this, kEntPnt, EntPnt, EntPntN);
     e.px = ax;
     e.py = ay;
@@ -136,7 +134,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
   acod = MarkCodeOrDefault(acod);
   abai = MarkScaleOrOne(abai);
   if (!AllFinite({ax, ay, abai, aang})) return;
-  Guarded([&] {
+  Guarded(*this, [&] {
     TJwwEntMark& e = AppendEntity(*this, kEntMark, EntMark, EntMarkN);
     e.px = ax;
     e.py = ay;
@@ -149,7 +147,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
   if (!IsWritableCircle(ax, ay, ar)) return;
-  Guarded([&] {
+  Guarded(*this, [&] {
     TJwwEntCircle& e = AppendEntity(*this, kEntCirc, EntCirc, EntCircN);
     e.cx = ax;
     e.cy = ay;
@@ -161,7 +159,7 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
                     double aka) {
   if (IsZero(ah)) ah = 1;
   if (!AllFinite({ax, ay, ar, asa, aea, ah, aka}) || !AboveTol(ar)) return;
-  Guarded([&] {
+  Guarded(*this, [&] {
     TJwwEntArc& e = AppendEntity(*this, kEntArc, EntArc, EntArcN);
     e.cx = ax;
     e.cy = ay;
@@ -187,8 +185,8 @@ void TJGdata::A_Text(int ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
   ano = TextKindOrZero(ano);
   if (!AllFinite({ax1, ay1, ax2, ay2}) || !TextSizeFinite(*this)) return;
-  Guarded([&] {
-    if (IsZeroVector(ax2, ay2) || BlankText(am)) return;
+  Guarded(*this, [&] {
+    if (IsZeroVector(ax2, ay2) || TxtBlank(am)) return;
     TJwwEntText& e = AppendEntity(*this, kEntText, EntText, EntTextN);
     FillTextRecord(*this, e, ano, ax1, ay1, ax2, ay2, am);
   });
@@ -198,9 +196,9 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, std::u16string_view m) {
   if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2}) || !TextSizeFinite(*this)) return;
   if (SamePoint(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
-  Guarded([&] {
+  Guarded(*this, [&] {
     std::u16string t(m);
-    if (BlankText(m)) {
+    if (TxtBlank(m)) {
       double len = 0;
       if (!MeasuredDimLength(lx1, ly1, lx2, ly2, len)) return;  // beyond the range of a double
       t = FltToTxt(len);
@@ -219,7 +217,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   if (!IsWritableLine(ax1, ay1, ax2, ay2)) return;
-  Guarded([&] {
+  Guarded(*this, [&] {
     TJwwEntSld2& e = AppendEntity(*this, kEntSld2, EntSld2, EntSld2N);
     e.Color = w_SlCol;
     e.x1 = ax1;
@@ -232,7 +230,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
   if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3})) return;
   if (!IsTriangle(ax1, ay1, ax2, ay2, ax3, ay3)) return;
-  Guarded([&] {
+  Guarded(*this, [&] {
     TJwwEntSld3& e = AppendEntity(*this, kEntSld3, EntSld3, EntSld3N);
     e.Color = w_SlCol;
     e.x1 = ax1;
@@ -255,7 +253,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     const auto [a, b, c] = shape.corners;
     return A_Solid3(x[a], y[a], x[b], y[b], x[c], y[c]);
   }
-  Guarded([&] {
+  Guarded(*this, [&] {
     TJwwEntSld4& e = AppendEntity(*this, kEntSld4, EntSld4, EntSld4N);
     e.Color = w_SlCol;
     e.x1 = ax1;
@@ -290,7 +288,7 @@ void AddCodedSolid(TJGdata& g, int kind, std::vector<TJwwEntSldC>& arr, int& cou
                    double ay, double ar, double ah, double aka, double asa, double ada, int acod) {
   if (!AllFinite({ax, ay, ar, ah, aka, asa, ada})) return;
   if (!IsWritableRoundSolid(ar, ah)) return;
-  Guarded([&] {
+  Guarded(g, [&] {
     TJwwEntSldC& e = AppendEntity(g, kind, arr, count);
     FillArcSolid(e, g.w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.fl = acod;
@@ -302,7 +300,7 @@ void AddRingSolid(TJGdata& g, int kind, std::vector<TJwwEntSldD>& arr, int& coun
                   double ay, double ar, double ah, double aka, double asa, double ada, double ari) {
   if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari})) return;
   if (!IsWritableRing(ar, ah, ari)) return;
-  Guarded([&] {
+  Guarded(g, [&] {
     TJwwEntSldD& e = AppendEntity(g, kind, arr, count);
     FillArcSolid(e, g.w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.ri = ari;
@@ -336,36 +334,36 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, d
 // ---- Entity adders: given attributes -------------------------------------------------------
 
 void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-  AddWithAttr(at, EntLine, EntLineN, [&] { A_Line(ax1, ay1, ax2, ay2); });
+  AddWithAttr(*this, at, EntLine, EntLineN, [&] { A_Line(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
-  AddWithAttr(at, EntPnt, EntPntN, [&] { A_Ten(ax, ay); });
+  AddWithAttr(*this, at, EntPnt, EntPntN, [&] { A_Ten(ax, ay); });
 }
 
 void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
                      int acod) {
-  AddWithAttr(at, EntMark, EntMarkN, [&] { A_Mark(ax, ay, abai, aang, acod); });
+  AddWithAttr(*this, at, EntMark, EntMarkN, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
 void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
-  AddWithAttr(at, EntCirc, EntCircN, [&] { A_Circle(ax, ay, ar); });
+  AddWithAttr(*this, at, EntCirc, EntCircN, [&] { A_Circle(ax, ay, ar); });
 }
 
 void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa,
                     double aea, double ah, double aka) {
-  AddWithAttr(at, EntArc, EntArcN, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+  AddWithAttr(*this, at, EntArc, EntArcN, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 
 void TJGdata::A_Text(const TJwwEntAttr& at, int ano, double ax1, double ay1, double ax2,
                      double ay2, std::u16string_view am) {
-  AddWithAttr(at, EntText, EntTextN, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+  AddWithAttr(*this, at, EntText, EntTextN, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
 }
 
 // All three attribute records take at; the text of a predefined type keeps that type's colour.
 void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
                     double tx1, double ty1, double tx2, double ty2, std::u16string_view m) {
-  Guarded([&] {
+  Guarded(*this, [&] {
     const TJwwEntAttr copy = at;
     const int before = EntDimN;
     A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
@@ -380,19 +378,19 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
 }
 
 void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-  AddWithAttr(at, EntSld2, EntSld2N, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+  AddWithAttr(*this, at, EntSld2, EntSld2N, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3) {
-  AddWithAttr(at, EntSld3, EntSld3N, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
+  AddWithAttr(*this, at, EntSld3, EntSld3N, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }
 
 // at reaches the record that was added, whether the corners made a quadrilateral or reduced
 // it to a triangle.
 void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3, double ax4, double ay4) {
-  Guarded([&] {
+  Guarded(*this, [&] {
     const TJwwEntAttr copy = at;
     const int before4 = EntSld4N;
     const int before3 = EntSld3N;
@@ -406,22 +404,22 @@ void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2
 
 void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, int acod) {
-  AddWithAttr(at, EntSldC, EntSldCN, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
+  AddWithAttr(*this, at, EntSldC, EntSldCN, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, int acod) {
-  AddWithAttr(at, EntSldE, EntSldEN, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
+  AddWithAttr(*this, at, EntSldE, EntSldEN, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, double ari) {
-  AddWithAttr(at, EntSldO, EntSldON, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
+  AddWithAttr(*this, at, EntSldO, EntSldON, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, double ari) {
-  AddWithAttr(at, EntSldG, EntSldGN, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+  AddWithAttr(*this, at, EntSldG, EntSldGN, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 }  // namespace kq73

@@ -82,7 +82,7 @@ void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, std::u1
   if (!AllFinite(x1, y1, x2, y2)) return;
   if (IsZeroVector(x2, y2)) return;  // no direction
   try {
-    if (TxtStrip(m).empty()) return;  // nothing visible to write
+    if (TxtBlank(m)) return;  // nothing visible to write
   } catch (...) {
     t_Mem.NoteFailure();
     return;
@@ -99,7 +99,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
   if (IsZeroVector(tx2, ty2)) return;         // the text has no direction
   bool measured = false;
   try {
-    measured = TxtStrip(m).empty();
+    measured = TxtBlank(m);
   } catch (...) {
     t_Mem.NoteFailure();
     return;

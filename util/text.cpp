@@ -29,6 +29,9 @@ std::size_t SkipSpaces(std::u16string_view s) {
   return i;
 }
 
+// What TxtStrip leaves out: half-width spaces, full-width spaces and control code units.
+bool IsStrippedSpace(char16_t c) { return c <= u' ' || c == u'\u3000'; }
+
 // Runs f; an exception (only an allocation failure is possible) gives an empty text.
 template <class F>
 std::u16string NoThrowText(F f) {
@@ -173,11 +176,17 @@ std::u16string TxtStrip(std::u16string_view s) {
     std::u16string out;
     out.reserve(s.size());
     for (const char16_t c : s) {
-      if (c <= u' ' || c == u'\u3000') continue;
+      if (IsStrippedSpace(c)) continue;
       out.push_back(c);
     }
     return out;
   });
+}
+
+bool TxtBlank(std::u16string_view s) noexcept {
+  for (const char16_t c : s)
+    if (!IsStrippedSpace(c)) return false;
+  return true;
 }
 
 bool IsHalfWidth(std::u16string_view ch) {

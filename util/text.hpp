@@ -27,6 +27,8 @@ std::u16string TxtFrom(std::u16string_view s, int i);
 std::u16string TxtMid(std::u16string_view s, int i, int n);
 // s without half-width spaces, full-width spaces and code units below U+0020.
 std::u16string TxtStrip(std::u16string_view s);
+// Whether TxtStrip(s) would be empty; allocates nothing, so it cannot fail.
+bool TxtBlank(std::u16string_view s) noexcept;
 bool IsHalfWidth(std::u16string_view ch);
 // 1 for a leading surrogate, 2 for a trailing one, 0 otherwise (first code unit).
 int SurrogateKind(std::u16string_view ch);
