@@ -12,7 +12,7 @@
 namespace kq73 {
 
 namespace {
-constexpr std::size_t kGrowBlock = 1000;
+constexpr std::size_t kGrowBlock = kLengthBlock;
 // The first allocation of the arena; later ones double it.
 constexpr std::size_t kFirstArena = 64 * 1024;
 // From this size on the arena asks for large pages: one page fault per 2 MiB instead of one
@@ -49,7 +49,10 @@ TMemLines::TMemLines(TMemLines&& other) noexcept
       length_(std::exchange(other.length_, 0)),
       non_ascii_(std::exchange(other.non_ascii_, 0)),
       failed_(std::exchange(other.failed_, false)),
-      spill_(std::exchange(other.spill_, nullptr)) {}
+      spill_(std::exchange(other.spill_, nullptr)),
+      block_(std::move(other.block_)) {
+  other.block_.Clear();
+}
 
 TMemLines& TMemLines::operator=(const TMemLines& other) {
   if (this != &other) {
@@ -73,6 +76,8 @@ TMemLines& TMemLines::operator=(TMemLines&& other) noexcept {
     non_ascii_ = std::exchange(other.non_ascii_, 0);
     failed_ = std::exchange(other.failed_, false);
     spill_ = std::exchange(other.spill_, nullptr);
+    block_ = std::move(other.block_);
+    other.block_.Clear();
   }
   return *this;
 }
@@ -94,6 +99,14 @@ bool TMemLines::Prepare(std::size_t bytes) noexcept {
       }
     }
     length_ = static_cast<int>(length);
+  }
+  // Lines that went by in a block were not counted into that room: make it now.
+  if ((count_ - first_) % kIndexStride == 0 && starts_.size() == starts_.capacity()) {
+    try {
+      starts_.reserve(starts_.size() + (kGrowBlock + kIndexStride - 1) / kIndexStride);
+    } catch (...) {
+      return false;
+    }
   }
   const std::size_t need = size_ + bytes + 2;
   if (need > cap_) {
@@ -118,7 +131,47 @@ void TMemLines::NoteLine() noexcept {
   if (spill_ != nullptr && size_ >= kSpillChunk) SpillNow();
 }
 
+bool TLineSpill::TakeBlock(TLineBlock& block) noexcept {
+  try {
+    std::string text(block.MaxBytes(), '\0');
+    text.resize(static_cast<std::size_t>(block.Format(text.data()) - text.data()));
+    Take(text, true);
+  } catch (...) {
+    return false;
+  }
+  block.Clear();
+  return true;
+}
+
+void TMemLines::StreamTo(TLineSpill* spill) noexcept {
+  SpillBlock();
+  spill_ = spill;
+}
+
+void TMemLines::SpillBlock() noexcept {
+  if (spill_ == nullptr || block_.Empty()) return;
+  if (!spill_->TakeBlock(block_)) {
+    failed_ = true;  // the block's lines are lost
+    block_.Clear();
+  }
+}
+
+bool TMemLines::AppendSegmentAnyway(double x1, double y1, double x2, double y2) noexcept {
+  if (block_.Empty()) SpillNow();  // the held lines go first; the block holds what follows them
+  if (!block_.AddSegment(x1, y1, x2, y2)) {
+    failed_ = true;
+    return true;
+  }
+  NoteBlockLine();
+  if (block_.Segments() >= kBlockSegments) SpillBlock();
+  return true;
+}
+
 void TMemLines::SpillNow() noexcept {
+  if (!block_.Empty()) {
+    SpillBlock();  // nothing is held while a block is open
+    return;
+  }
   if (spill_ == nullptr || size_ == 0) return;
   spill_->Take(Bytes(), IsAscii());
   // The arena and the index keep their room for the next chunk.
@@ -129,6 +182,7 @@ void TMemLines::SpillNow() noexcept {
 }
 
 void TMemLines::Append(std::u16string_view line) noexcept {
+  SpillBlock();  // the lines held come after the block
   // A UTF-16 code unit never needs more than three UTF-8 bytes (a pair needs four for two).
   if (!Prepare(line.size() * 3)) {
     failed_ = true;
@@ -170,6 +224,12 @@ void TMemLines::Append(std::u16string_view line) noexcept {
 }
 
 void TMemLines::AppendAscii(std::string_view line) noexcept {
+  if (!block_.Empty()) {
+    // Between segment lines (an arc, the end of a polyline): into the block, in order.
+    if (!block_.AddAscii(line)) failed_ = true;
+    else NoteBlockLine();
+    return;
+  }
   if (!Prepare(line.size())) {
     failed_ = true;
     return;
@@ -204,6 +264,7 @@ void TMemLines::Clear() {
   length_ = 0;
   non_ascii_ = 0;
   failed_ = false;
+  block_.Clear();
   if (spill_ != nullptr) spill_->Restart();
 }
 

@@ -2,13 +2,17 @@
 // (UTF-8, each line followed by CR LF, exactly as the file will hold them) with a sparse index
 // of line starts, so a million segment lines cost little more than the file they become.
 // While a save streams, the finished lines go to it in chunks of about 1 MiB and the buffer
-// holds only the lines since the last chunk: memory no longer grows with the output.
+// holds only the lines since the last chunk: memory no longer grows with the output. The
+// straight segments of a curve then go to the save as numbers, in blocks, and are turned into
+// text beside the drawing (exchange/line_block.hpp).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "exchange/line_block.hpp"
 
 namespace kq73 {
 
@@ -19,12 +23,19 @@ class TLineSpill {
   // Takes the next lines in order: UTF-8, each followed by CR LF; ascii when no byte is
   // outside ASCII.
   virtual void Take(std::string_view lines, bool ascii) noexcept = 0;
+  // Takes the next lines as a block (ASCII) and leaves it empty for the next one; false when
+  // out of memory. This one formats the block here and passes its text to Take.
+  virtual bool TakeBlock(TLineBlock& block) noexcept;
   // Forgets every line taken so far: the buffer was emptied.
   virtual void Restart() noexcept = 0;
 };
 
 // The size from which the held lines go to the spill, after the line that reaches it.
 inline constexpr std::size_t kSpillChunk = std::size_t{1} << 20;
+// The allocated length grows by this many lines.
+inline constexpr int kLengthBlock = 1000;
+// The segment lines a block holds before it goes to the spill (about half a chunk of text).
+inline constexpr std::size_t kBlockSegments = 8192;
 
 class TMemLines {
  public:
@@ -41,6 +52,17 @@ class TMemLines {
   void Append(std::u16string_view line) noexcept;
   // Appends one line the caller guarantees to be plain ASCII without CR or LF (numbers).
   void AppendAscii(std::string_view line) noexcept;
+  // While streaming: appends the segment line "x1 y1 x2 y2" as numbers, to be formatted when
+  // its block is; true. Otherwise false and nothing is appended: the caller writes the text.
+  bool AppendSegment(double x1, double y1, double x2, double y2) noexcept {
+    if (spill_ == nullptr) return false;
+    // The common case inline: no line held, room left in the block.
+    if (size_ == 0 && block_.Segments() + 1 < kBlockSegments && block_.AddSegment(x1, y1, x2, y2)) {
+      NoteBlockLine();
+      return true;
+    }
+    return AppendSegmentAnyway(x1, y1, x2, y2);
+  }
 
   // Line i (0-based) as UTF-16 text, without terminator; empty for a line no longer held.
   std::u16string operator[](int i) const;
@@ -59,10 +81,10 @@ class TMemLines {
   bool IsAscii() const { return non_ascii_ == 0; }
 
   // From now on hands the held lines to spill whenever they reach kSpillChunk bytes (nullptr:
-  // keeps every line again). The spill goes with the lines when the buffer is moved; a copy
-  // does not stream.
-  void StreamTo(TLineSpill* spill) noexcept { spill_ = spill; }
-  // Hands the held lines to the spill now (the end of a streamed save).
+  // keeps every line again); a block of segment lines not yet handed over goes to the old
+  // spill first. The spill goes with the lines when the buffer is moved; a copy does not stream.
+  void StreamTo(TLineSpill* spill) noexcept;
+  // Hands the held lines, or the block of segment lines, to the spill now.
   void SpillNow() noexcept;
 
   // True when a line could not be stored (out of memory): the buffer no longer holds
@@ -81,6 +103,16 @@ class TMemLines {
   // Ends the line just written at the arena's end, and hands the held lines to the spill when
   // they are enough.
   void NoteLine() noexcept;
+  // Counts a line that went into the block (not held as text): the held lines start after it.
+  void NoteBlockLine() noexcept {
+    ++count_;
+    first_ = count_;
+    if (count_ % kLengthBlock == 1) length_ = count_ + kLengthBlock - 1;
+  }
+  // AppendSegment when the held lines must go first or the block is full.
+  bool AppendSegmentAnyway(double x1, double y1, double x2, double y2) noexcept;
+  // Hands the block to the spill.
+  void SpillBlock() noexcept;
 
   char* data_ = nullptr;             // the arena (malloc/realloc: large blocks grow in place)
   std::size_t size_ = 0;             // bytes in use
@@ -92,6 +124,9 @@ class TMemLines {
   std::size_t non_ascii_ = 0;
   bool failed_ = false;
   TLineSpill* spill_ = nullptr;
+  // While streaming, the segment lines after the held ones (which are then none), with the
+  // ASCII lines between them.
+  TLineBlock block_;
 };
 
 }  // namespace kq73

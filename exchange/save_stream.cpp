@@ -1,5 +1,6 @@
 #include "exchange/save_stream.hpp"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -37,7 +38,7 @@ TSaveStream::TSaveStream(std::u16string fn, bool utf8) : fn_(std::move(fn)), utf
 }
 
 TSaveStream::~TSaveStream() {
-  Drain();
+  Discard();
   if (writer_.joinable()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -53,53 +54,120 @@ platform::FileStatus TSaveStream::Status() noexcept {
   return status_;
 }
 
-void TSaveStream::WriterLoop() noexcept {
-  std::string piece;
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return stop_ || hasWaiting_; });
-    if (!hasWaiting_) return;
-    piece.swap(waiting_);
-    hasWaiting_ = false;
-    writing_ = true;
-    const bool skip = writerStatus_ != platform::FileStatus::Ok;  // nothing more after a failure
-    lock.unlock();
-    changed_.notify_all();
-    const platform::FileStatus s = skip ? platform::FileStatus::Ok : file_.Write(piece);
-    lock.lock();
-    if (writerStatus_ == platform::FileStatus::Ok) writerStatus_ = s;
-    writing_ = false;
-    changed_.notify_all();
+bool TSaveStream::TPiece::Reserve(std::size_t bytes) noexcept {
+  if (bytes <= cap) return true;
+  text.reset();  // the old text is not kept: the piece is written anew
+  cap = 0;
+  text.reset(new (std::nothrow) char[bytes]);
+  if (!text) return false;
+  cap = bytes;
+  return true;
+}
+
+void TSaveStream::StartWriter() noexcept {
+  if (writer_.joinable() || inline_) return;
+  try {
+    writer_ = std::thread([this] { WriterLoop(); });
+  } catch (...) {
+    inline_ = true;  // no thread to be had: this piece and the next ones are handled here
   }
 }
 
-void TSaveStream::HandOver() noexcept {
-  if (!writer_.joinable()) {
-    try {
-      writer_ = std::thread([this] { WriterLoop(); });
-    } catch (...) {
-      // No thread to be had: this piece and the next ones are written here.
-      status_ = file_.Write(spare_);
-      return;
+TSaveStream::TPiece* TSaveStream::Acquire(std::unique_lock<std::mutex>& lock) noexcept {
+  for (;;) {
+    if (writerStatus_ != platform::FileStatus::Ok) return nullptr;
+    if (used_ < kPieces) return &pieces_[static_cast<std::size_t>((head_ + used_) % kPieces)];
+    // Every piece is taken: help with the formatting rather than wait for it.
+    if (FormatOne(lock)) continue;
+    if (inline_ && WriteOne(lock)) continue;
+    changed_.wait(lock);
+  }
+}
+
+void TSaveStream::Publish(std::unique_lock<std::mutex>& lock, TPiece& piece, TPiece::State state) noexcept {
+  piece.state = state;
+  ++used_;
+  changed_.notify_all();
+  if (inline_) {
+    while (FormatOne(lock) || WriteOne(lock)) {
     }
   }
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return !hasWaiting_; });
-  if (writerStatus_ != platform::FileStatus::Ok) {
-    status_ = writerStatus_;
-    return;
+}
+
+bool TSaveStream::FormatOne(std::unique_lock<std::mutex>& lock) noexcept {
+  for (int i = 0; i < used_; ++i) {
+    TPiece& p = pieces_[static_cast<std::size_t>((head_ + i) % kPieces)];
+    if (p.state != TPiece::State::Block) continue;
+    p.state = TPiece::State::Formatting;
+    const bool skip = Skipping();
+    lock.unlock();
+    p.size = 0;
+    if (!skip) {
+      const std::size_t mark = p.mark ? kUtf8Mark.size() : 0;
+      if (p.Reserve(mark + p.block.MaxBytes())) {
+        std::memcpy(p.text.get(), kUtf8Mark.data(), mark);
+        p.size = static_cast<std::size_t>(p.block.Format(p.text.get() + mark) - p.text.get());
+      } else {
+        p.status = platform::FileStatus::OutOfMemory;
+      }
+    }
+    p.block.Clear();
+    lock.lock();
+    p.state = TPiece::State::Text;
+    changed_.notify_all();
+    return true;
   }
-  waiting_.swap(spare_);
-  hasWaiting_ = true;
+  return false;
+}
+
+bool TSaveStream::WriteOne(std::unique_lock<std::mutex>& lock) noexcept {
+  if (used_ == 0) return false;
+  TPiece& p = pieces_[static_cast<std::size_t>(head_)];
+  if (p.state != TPiece::State::Text) return false;
+  p.state = TPiece::State::Writing;
+  const bool skip = Skipping();
   lock.unlock();
+  platform::FileStatus s = p.status;
+  if (!skip && s == platform::FileStatus::Ok) s = file_.Write(std::string_view(p.text.get(), p.size));
+  lock.lock();
+  if (!skip && writerStatus_ == platform::FileStatus::Ok) writerStatus_ = s;
+  p.state = TPiece::State::Free;
+  p.status = platform::FileStatus::Ok;
+  p.size = 0;
+  head_ = (head_ + 1) % kPieces;
+  --used_;
   changed_.notify_all();
+  return true;
+}
+
+void TSaveStream::WriterLoop() noexcept {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    // The first piece is written as soon as it is text; meanwhile the next block is formatted.
+    if (WriteOne(lock) || FormatOne(lock)) continue;
+    if (stop_) return;
+    changed_.wait(lock);
+  }
 }
 
 void TSaveStream::Drain() noexcept {
-  if (!writer_.joinable()) return;
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return !hasWaiting_ && !writing_; });
+  while (used_ > 0) {
+    if (FormatOne(lock)) continue;
+    if (inline_ && WriteOne(lock)) continue;
+    changed_.wait(lock);
+  }
   if (status_ == platform::FileStatus::Ok) status_ = writerStatus_;
+}
+
+void TSaveStream::Discard() noexcept {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    discard_ = true;
+  }
+  Drain();
+  std::lock_guard<std::mutex> lock(mutex_);
+  discard_ = false;
 }
 
 bool TSaveStream::Ready() noexcept {
@@ -115,25 +183,67 @@ bool TSaveStream::Ready() noexcept {
 
 void TSaveStream::Take(std::string_view lines, bool ascii) noexcept {
   if (!Ready()) return;
+  StartWriter();
+  std::unique_lock<std::mutex> lock(mutex_);
+  TPiece* const p = Acquire(lock);
+  if (p == nullptr) {
+    status_ = writerStatus_;
+    return;
+  }
+  // The piece is not yet published: no other thread touches it.
+  lock.unlock();
+  bool ok = false;
   try {
     // The piece as the file holds it, copied out of the buffer, which is refilled meanwhile.
     std::string storage;
     const std::string_view bytes = EncodeLines(lines, ascii, utf8_, storage);
-    spare_.clear();
-    if (utf8_ && !wroteMark_) spare_.append(kUtf8Mark);
-    wroteMark_ = true;
-    spare_.append(bytes);
+    const std::string_view mark = utf8_ && !wroteMark_ ? kUtf8Mark : std::string_view();
+    if (p->Reserve(mark.size() + bytes.size())) {
+      std::memcpy(p->text.get(), mark.data(), mark.size());
+      std::memcpy(p->text.get() + mark.size(), bytes.data(), bytes.size());
+      p->size = mark.size() + bytes.size();
+      wroteMark_ = true;
+      ok = true;
+    }
   } catch (...) {
+  }
+  if (!ok) {
     Drain();
     status_ = platform::FileStatus::OutOfMemory;  // the piece could not be copied
     file_.Abandon();
     return;
   }
-  HandOver();
+  lock.lock();
+  Publish(lock, *p, TPiece::State::Text);
+}
+
+bool TSaveStream::TakeBlock(TLineBlock& block) noexcept {
+  // A save that failed drops the lines; its status says why.
+  if (!Ready()) {
+    block.Clear();
+    return true;
+  }
+  StartWriter();
+  std::unique_lock<std::mutex> lock(mutex_);
+  TPiece* const p = Acquire(lock);
+  if (p == nullptr) {
+    status_ = writerStatus_;
+    block.Clear();
+    return true;
+  }
+  lock.unlock();
+  // The block's storage goes with the piece; the piece's empty block comes back for reuse.
+  std::swap(p->block, block);
+  block.Clear();
+  p->mark = utf8_ && !wroteMark_;
+  wroteMark_ = true;
+  lock.lock();
+  Publish(lock, *p, TPiece::State::Block);
+  return true;
 }
 
 void TSaveStream::Restart() noexcept {
-  Drain();
+  Discard();
   file_.Abandon();
   reopen_ = true;
 }

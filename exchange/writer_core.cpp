@@ -163,6 +163,11 @@ void TJGdata::S_Wid(int wid) {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (!IsWritableLine(x1, y1, x2, y2)) return;  // not finite, or no length
+  // While the file streams, the line goes as numbers and is formatted beside the drawing.
+  if (t_Mem.AppendSegment(x1, y1, x2, y2)) {
+    t_MemN = t_Mem.Count();
+    return;
+  }
   // A line that starts where the last one ended copies the texts of that point.
   Send(*this, AsciiLine().Flt(x1, w_LineX).SpFlt(y1, w_LineY).SpFlt(x2, w_LineX).SpFlt(y2, w_LineY));
 }

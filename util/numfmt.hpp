@@ -9,8 +9,10 @@
 
 namespace kq73 {
 
-// Room FltToChars and IntToChars need at out: more than the longest text they produce
-// (22 characters), as FltToChars may use the bytes after its text up to there as scratch.
+// The longest text FltToChars and IntToChars produce ("-1.23456789012345E-308").
+inline constexpr int kLongestNumberChars = 22;
+// Room FltToChars and IntToChars need at out: more than the longest text they produce, as
+// FltToChars may use the bytes after its text up to there as scratch.
 inline constexpr int kMaxNumberChars = 32;
 
 // Writes the text of x at out (ASCII, no terminator) and returns the end; out must have room
