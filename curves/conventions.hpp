@@ -7,6 +7,7 @@
 #include <string>
 
 #include "curves/curve_sink.hpp"
+#include "curves/samples_in_order.hpp"
 #include "exchange/jgdata.hpp"
 #include "util/plane.hpp"
 
@@ -85,19 +86,33 @@ class TSegmentWriter {
 
 // One span by accumulated stepping: t starts at t0; the curve at t0 becomes the previous
 // point (or, with joint = true, is joined to the previous point by a segment); then `steps`
-// times t := t + dt (each sum rounded to double), evaluate and write a segment.
+// times t := t + dt (each sum rounded to double), evaluate and write a segment. eval must
+// depend on t alone: a long span is evaluated on two threads (SampleInOrder).
 // Returns the accumulated t after the last step.
 template <class Eval>
 double DrawSpan(TSegmentWriter& w, double t0, double dt, int steps, Eval eval, bool joint = false) {
-  double t = t0;  // SSE2 doubles: every sum is rounded to double (no FMA, no x87)
-  if (joint)
-    w.LineTo(eval(t));
-  else
-    w.MoveTo(eval(t));
-  for (int k = 0; k < steps; ++k) {
-    t = t + dt;
-    w.LineTo(eval(t));
-  }
+  // The parameter of the next sample, reached by adding dt once per sample from t0 (SSE2
+  // doubles: every sum is rounded to double, no FMA, no x87); each thread keeps its own.
+  struct TStep {
+    int k = 0;
+    double t = 0;
+  } start{0, t0};
+  auto fill = [&eval, dt](TStep& at, int first, int last, TPoint* p) {
+    for (; at.k < first; ++at.k) at.t = at.t + dt;
+    for (; at.k < last; ++at.k) {
+      p[at.k - first] = eval(at.t);
+      at.t = at.t + dt;
+    }
+  };
+  auto emit = [&w, joint](int k, TPoint p) {
+    if (k == 0 && !joint)
+      w.MoveTo(p);
+    else
+      w.LineTo(p);
+  };
+  SampleInOrder(steps + 1, start, fill, emit);
+  double t = t0;
+  for (int k = 0; k < steps; ++k) t = t + dt;
   return t;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "curves/curves.hpp"
+#include "curves/samples_in_order.hpp"
 #include "util/geometry.hpp"
 #include "util/linsolve.hpp"
 #include "util/tolerances.hpp"
@@ -148,31 +149,42 @@ void CrvNUBSplineFit(const TFigure& fig, const TCurveParams& prm, TCurveSink& si
   const int steps = prm.Crv_n;
   TSegmentWriter out(sink);
   double T8[kWindowKnots];
-  double N6[kOrder * kWindowM];
   TPoint Q[4];
   for (int j = 1; j <= n - 1; ++j) {
     for (int i = 0; i < kWindowKnots; ++i) T8[i] = T[j - 1 + i];
     for (int i = 0; i < 4; ++i) Q[i] = {X[(j - 1 + i) * W + m], Y[(j - 1 + i) * W + m]};
     const double h = (T8[4] - T8[3]) * 1.0 / steps;
-    double t = T8[3];
+    // The parameter of the next sample, reached by adding h once per sample from the span's
+    // start (each thread that computes samples keeps its own).
+    struct TStep {
+      int k = 0;
+      double t = 0;
+    } start{0, T8[3]};
+    auto fill = [&](TStep& at, int first, int last, TPoint* c) {
+      for (; at.k < first; ++at.k) at.t = at.t + h;
+      double N6[kOrder * kWindowM];
+      for (; at.k < last; ++at.k) {
+        BasisTable(kWindowM, at.t, T8, kWindowKnots, N6);
+        TPoint C;
+        for (int i = 0; i < 4; ++i) {
+          const double b = N6[3 * kWindowM + i];
+          C.x = C.x + b * Q[i].x;
+          C.y = C.y + b * Q[i].y;
+        }
+        c[at.k - first] = C;
+        at.t = at.t + h;
+      }
+    };
     bool have_prev = false;
-    for (int k = 0; k < steps; ++k) {
-      BasisTable(kWindowM, t, T8, kWindowKnots, N6);
-      TPoint C;
-      for (int i = 0; i < 4; ++i) {
-        const double b = N6[3 * kWindowM + i];
-        C.x = C.x + b * Q[i].x;
-        C.y = C.y + b * Q[i].y;
-      }
-      if (IsFinitePoint(C)) {
-        if (k > 0 && have_prev)
-          out.LineTo(C);
-        else
-          out.MoveTo(C);
-        have_prev = true;
-      }
-      t = t + h;
-    }
+    auto emit = [&](int k, TPoint C) {
+      if (!IsFinitePoint(C)) return;
+      if (k > 0 && have_prev)
+        out.LineTo(C);
+      else
+        out.MoveTo(C);
+      have_prev = true;
+    };
+    SampleInOrder(steps, start, fill, emit);
     if (have_prev) out.LineTo(p[j]);  // every span ends exactly on the next point
   }
 }

@@ -2,9 +2,11 @@
 // weights of the two grids; drawn window by window, with a doubled end point at each end of
 // an open figure and wrapped windows around a closed one.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "curves/curves.hpp"
+#include "curves/samples_in_order.hpp"
 #include "util/text.hpp"
 #include "util/tolerances.hpp"
 
@@ -58,33 +60,43 @@ void NurbsSpan(TSegmentWriter& out, TSpanMode mode, int K, int d, int steps, con
                TPoint S, TPoint& E) {
   const int m = K + d - 1;
   const double inv = 1.0 / steps;
-  double t = win.KN[d];
   const double h = (win.KN[d + 1] - win.KN[d]) * inv;
-  double work[kMaxWork];
-  const double* N = work + (d % 2) * (m + 1);
+  // The parameter of the next sample, reached by adding h once per sample from the span's
+  // start (each thread that computes samples keeps its own).
+  struct TStep {
+    int i = 0;
+    double t = 0;
+  } start{0, win.KN[d]};
+  // Samples first .. last - 1; a void sample is written as a point that is not finite.
+  auto fill = [&](TStep& at, int first, int last, TPoint* q) {
+    for (; at.i < first; ++at.i) at.t = at.t + h;
+    double work[kMaxWork];
+    const double* N = work + (d % 2) * (m + 1);
+    for (; at.i < last; ++at.i) {
+      int J = 0;
+      BasisRow(d + 1, m, at.t, J, win.KN, 2 * K, work);
+      double Sx = 0.0, Sy = 0.0, Sw = 0.0;
+      for (int c = 0; c <= d; ++c) {
+        Sx = Sx + win.P[c].x * win.W[c] * N[c];
+        Sy = Sy + win.P[c].y * win.W[c] * N[c];
+        Sw = Sw + win.W[c] * N[c];
+      }
+      constexpr double kVoid = std::numeric_limits<double>::quiet_NaN();
+      TPoint Q{kVoid, kVoid};  // void sample
+      if (BeyondTol(Sw, 0)) {
+        Q = {Sx / Sw, Sy / Sw};
+      } else if (IsZero(win.W[1])) {
+        Q = win.P[1];
+      } else if (IsZero(win.W[2])) {
+        Q = win.P[2];
+      }
+      q[at.i - first] = Q;
+      at.t = at.t + h;
+    }
+  };
   bool have_prev = false;
-  for (int i = 0; i <= steps; ++i) {
-    int J = 0;
-    BasisRow(d + 1, m, t, J, win.KN, 2 * K, work);
-    double Sx = 0.0, Sy = 0.0, Sw = 0.0;
-    for (int c = 0; c <= d; ++c) {
-      Sx = Sx + win.P[c].x * win.W[c] * N[c];
-      Sy = Sy + win.P[c].y * win.W[c] * N[c];
-      Sw = Sw + win.W[c] * N[c];
-    }
-    TPoint Q;
-    bool valid = true;
-    if (BeyondTol(Sw, 0)) {
-      Q = {Sx / Sw, Sy / Sw};
-    } else if (IsZero(win.W[1])) {
-      Q = win.P[1];
-    } else if (IsZero(win.W[2])) {
-      Q = win.P[2];
-    } else {
-      valid = false;  // void sample
-    }
-    if (valid && !IsFinitePoint(Q)) valid = false;  // overflowed: dropped, never written
-
+  auto emit = [&](int i, TPoint Q) {
+    const bool valid = IsFinitePoint(Q);  // void, or overflowed: dropped, never written
     if (i == 0) {
       if (mode == kFirst) {
         out.MoveTo(win.P[0]);
@@ -107,8 +119,8 @@ void NurbsSpan(TSegmentWriter& out, TSpanMode mode, int K, int d, int steps, con
         out.MoveTo(Q);
       have_prev = true;
     }
-    t = t + h;
-  }
+  };
+  SampleInOrder(steps + 1, start, fill, emit);
   if (have_prev) E = out.Prev();
 }
 

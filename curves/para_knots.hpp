@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "curves/curves.hpp"
+#include "curves/samples_in_order.hpp"
 
 namespace kq73::para {
 
@@ -122,17 +123,20 @@ struct TFrame {
   // Samples the curve at k * (1 / Crv_n), k = 0 ... (n - 1) Crv_n (a fresh product for every
   // sample), and writes a segment between consecutive samples. A sample with a non-finite
   // coordinate is dropped. With closeOnFirst, the last sample of a closed figure is replaced by
-  // the first, so the outline closes exactly.
+  // the first, so the outline closes exactly. The samples do not depend on one another: a long
+  // run is computed on two threads (each with its own work table) and written in order.
   void Draw(TCurveSink& sink, int Crv_n, const TPoint* Q, bool closeOnFirst) {
     const double inv = 1.0 / Crv_n;
     const int S = (n - 1) * Crv_n + 1;
     TSegmentWriter out(sink);
     TPoint F;
     bool started = false;
-    for (int k = 0; k < S; ++k) {
-      TPoint C = Point(k * inv, Q);
+    auto fill = [inv, Q](TFrame& f, int first, int last, TPoint* at) {
+      for (int k = first; k < last; ++k) at[k - first] = f.Point(k * inv, Q);
+    };
+    auto emit = [&](int k, TPoint C) {
       if (closeOnFirst && closed && k == S - 1 && started) C = F;
-      if (!IsFinitePoint(C)) continue;
+      if (!IsFinitePoint(C)) return;
       if (!started) {
         F = C;
         out.MoveTo(C);
@@ -140,7 +144,8 @@ struct TFrame {
       } else {
         out.LineTo(C);
       }
-    }
+    };
+    SampleInOrder(S, *this, fill, emit);
   }
 };
 
