@@ -132,14 +132,15 @@ constexpr TBatchOptionRow kOptions[] = {
      "\"segments S\", \"arcs A\", \"deviation D\" (how far the written curve strays from the "
      "true curve, in drawing units; \"unknown\" when it could not be measured) and "
      "\"tolerance T\" or \"tolerance off\"; printed once everything was written, "
-     "nothing after a failure",
+     "nothing after a failure. Not with --cancel, nor with a file written to standard "
+     "output; with --dry-run it reports without writing any file",
      [](const std::string&, TBatchCommand& cmd) {
        cmd.options.stats = true;
        return std::string();
      }},
     {"--cancel", "", "",
      "press Cancel: the exchange file stays as it is (--output receives the input "
-     "unchanged)",
+     "unchanged). Not with --preview, --stats or --dry-run",
      [](const std::string&, TBatchCommand& cmd) {
        cmd.options.cancel = true;
        return std::string();
@@ -153,14 +154,15 @@ constexpr TBatchOptionRow kOptions[] = {
      }},
     {"--input", "", "FILE",
      "read the exchange file from FILE instead of DIR/JWC_TEMP.TXT (\"-\": standard "
-     "input); no DIR is given then, and --output says where the curve goes",
+     "input); no DIR is given then, and --output says where the curve goes (or "
+     "--preview or --dry-run)",
      [](const std::string& v, TBatchCommand& cmd) { return SetFile("--input", true, v, cmd.options.input); }},
     {"--output", "", "FILE",
      "with --input: write the exchange file that OK writes into FILE (\"-\": "
      "standard output); FILE may be the --input file. After a failure FILE stays as "
      "it was; standard output receives the file only once it is complete, and when "
      "writing to it fails part-way a regular file is cut back (it receives nothing) "
-     "and the message says how much reached a pipe",
+     "and the message says how much reached a pipe. Not with --preview or --dry-run",
      [](const std::string& v, TBatchCommand& cmd) { return SetFile("--output", true, v, cmd.options.output); }},
     {"--settings", "", "FILE",
      "with --input: read and write the settings in FILE, as DIR/kq73.dat is used with "
@@ -169,13 +171,22 @@ constexpr TBatchOptionRow kOptions[] = {
      [](const std::string& v, TBatchCommand& cmd) { return SetFile("--settings", false, v, cmd.options.settings); }},
     {"--svg", "", "FILE",
      "after the run, draw the indicated points, the control polygon and what was "
-     "written into the SVG picture FILE (\"-\": standard output)",
+     "written into the SVG picture FILE (\"-\": standard output). Not with --preview "
+     "or --dry-run",
      [](const std::string& v, TBatchCommand& cmd) { return SetFile("--svg", true, v, cmd.options.svg); }},
     {"--preview", "", "FILE",
      "draw the dialog's preview (the curve OK would write) into the SVG picture FILE "
      "(\"-\": standard output) and press nothing: neither the exchange file nor the "
-     "settings file is written",
+     "settings file is written. Not with --output, --svg, --cancel or --dry-run",
      [](const std::string& v, TBatchCommand& cmd) { return SetFile("--preview", true, v, cmd.options.preview); }},
+    {"--dry-run", "", "",
+     "compute the curve OK would write and press nothing: no file is written (neither "
+     "the exchange file nor the settings file nor a picture); with --stats, report what "
+     "OK would write. Not with --output, --svg, --preview or --cancel",
+     [](const std::string&, TBatchCommand& cmd) {
+       cmd.options.dryRun = true;
+       return std::string();
+     }},
     {"--help", "-h", "", "show this text and exit",
      [](const std::string&, TBatchCommand& cmd) {
        cmd.action = TAction::Help;
@@ -220,12 +231,16 @@ std::string CheckTogether(const TBatchOptions& o) {
   for (const auto& [set, name] : {std::pair{o.output.has_value(), "--output"}, {o.settings.has_value(), "--settings"}})
     if (set && !o.input) return std::string(name) + " goes with --input (with DIR the files are in DIR)";
   if (o.preview && o.cancel) return "--preview presses nothing: it does not go with --cancel";
+  if (o.dryRun && o.cancel) return "--dry-run presses nothing: it does not go with --cancel";
+  for (const auto& [set, name] : {std::pair{o.output.has_value(), "--output"}, {o.svg.has_value(), "--svg"},
+                                  {o.preview.has_value(), "--preview"}})
+    if (set && o.dryRun) return "--dry-run writes no file: it does not go with " + std::string(name);
   if (o.stats && o.cancel) return "--stats reports what OK writes: it does not go with --cancel";
   if (o.stats && (o.output == kBatchStdStream || o.svg == kBatchStdStream || o.preview == kBatchStdStream))
     return "--stats prints on standard output, which already carries a file";
   if (o.preview && o.svg) return "--preview writes nothing to draw with --svg: use one of them";
   if (o.preview && o.output) return "--preview writes no exchange file: it does not go with --output";
-  if (o.input && !o.output && !o.preview) return "--input needs --output (or --preview)";
+  if (o.input && !o.output && !o.preview && !o.dryRun) return "--input needs --output (or --preview or --dry-run)";
   const bool toStdout = o.output == kBatchStdStream;
   for (const auto& [pic, name] : {std::pair{&o.svg, "--svg"}, {&o.preview, "--preview"}})
     if (*pic == kBatchStdStream && toStdout) return std::string(name) + " -: standard output already carries --output";

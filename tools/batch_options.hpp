@@ -36,6 +36,7 @@ struct TBatchOptions {
   bool force = false;                  // run on a file whose first line is not "hq"
   std::optional<std::string> svg;      // --svg FILE: the picture of what was written
   std::optional<std::string> preview;  // --preview FILE: the dialog's preview; nothing is pressed
+  bool dryRun = false;                 // --dry-run: the preview is computed; nothing is pressed or written
   std::optional<std::string> input;    // --input FILE: the exchange file to read ("-": stdin)
   std::optional<std::string> output;   // --output FILE: where the curve goes ("-": stdout)
   std::optional<std::string> settings; // --settings FILE: the settings file with --input

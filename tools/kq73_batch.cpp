@@ -80,6 +80,14 @@ std::string NotExchangeFile(const std::string& name) {
                 "was written (--force runs on it anyway)";
 }
 
+// Why the start of the exchange file refuses the run, or an empty text. An empty file holds
+// nothing to run on, even with --force (the run would write a file of attributes alone).
+std::string RefusedStart(const TBatchOptions& opt, const std::string& name, std::string_view start) {
+  if (start.empty()) return name + " is empty, so it is not an exchange file as Jw_cad writes it: " + kNothingWritten;
+  if (!opt.force && !BeginsWithHq(start)) return NotExchangeFile(name);
+  return {};
+}
+
 // The first bytes of the file (fewer when it is shorter); false when it cannot be read.
 bool ReadStart(const std::string& path, std::string& out) {
   std::ifstream in(std::filesystem::path(path), std::ios::binary);
@@ -122,8 +130,7 @@ std::string CheckFolderExchange(const TBatchOptions& opt, const std::string& nam
     const platform::FileStatus s = platform::ReadWholeFile(platform::PathFromNative(name), bytes);
     return ReadFailure(name, s == platform::FileStatus::Ok ? platform::FileStatus::ReadFailed : s);
   }
-  if (!opt.force && !BeginsWithHq(start)) return NotExchangeFile(name);
-  return {};
+  return RefusedStart(opt, name, start);
 }
 
 // DIR: the run works in the folder itself.
@@ -139,18 +146,24 @@ std::string PrepareFolder(const TBatchOptions& opt, TRunFiles& f) {
   return CheckFolderExchange(opt, f.exchangeName);
 }
 
-// --output FILE: a regular file, or a new one in an existing folder.
-std::string CheckOutputTarget(const TBatchOptions& opt) {
+// A file the run writes (--output, --settings): a regular file, or a new one in an existing
+// folder; checked before anything is written, the same rule for each.
+std::string CheckWrittenFile(const char* option, const std::optional<std::string>& file) {
   namespace fs = std::filesystem;
-  if (!opt.output || *opt.output == kBatchStdStream) return {};
+  if (!file || *file == kBatchStdStream) return {};
   std::error_code ec;
-  const fs::file_status os = fs::status(fs::path(*opt.output), ec);
+  const fs::file_status os = fs::status(fs::path(*file), ec);
   if (fs::exists(os) && !fs::is_regular_file(os))
-    return "--output " + *opt.output + " is not a regular file: " + kNothingWritten;
-  const fs::path parent = fs::path(*opt.output).parent_path();
+    return std::string(option) + " " + *file + " is not a regular file: " + kNothingWritten;
+  const fs::path parent = fs::path(*file).parent_path();
   if (!fs::exists(os) && !parent.empty() && !fs::is_directory(parent, ec))
-    return "--output " + *opt.output + ": the folder " + parent.string() + " does not exist: " + kNothingWritten;
+    return std::string(option) + " " + *file + ": the folder " + parent.string() + " does not exist: " + kNothingWritten;
   return {};
+}
+
+std::string CheckOutputTargets(const TBatchOptions& opt) {
+  if (std::string problem = CheckWrittenFile("--output", opt.output); !problem.empty()) return problem;
+  return CheckWrittenFile("--settings", opt.settings);
 }
 
 // The input file (or standard input), read a piece at a time.
@@ -203,8 +216,8 @@ std::string PrepareStream(const TBatchOptions& opt, TRunFiles& f) {
   f.exchangeName = in.name == kBatchStdStream ? "standard input" : in.name;
   if (const platform::FileStatus s = in.reader.Open(in.name); s != platform::FileStatus::Ok) return in.Failure(s);
   if (const platform::FileStatus s = in.reader.Next(in.piece); s != platform::FileStatus::Ok) return in.Failure(s);
-  if (!opt.force && !BeginsWithHq(in.piece)) return NotExchangeFile(f.exchangeName);
-  if (std::string problem = CheckOutputTarget(opt); !problem.empty()) return problem;
+  if (std::string problem = RefusedStart(opt, f.exchangeName, in.piece); !problem.empty()) return problem;
+  if (std::string problem = CheckOutputTargets(opt); !problem.empty()) return problem;
   std::string why;
   if (!f.staging.Create(why)) return "could not stage the files: " + why + "; " + kNothingWritten;
   f.folder = f.staging.Path();
@@ -372,14 +385,16 @@ TStepResult CheckInputStep(TBatchRun& r) {
 // --preview: the dialog's preview is drawn and nothing is pressed; the dialog would still be
 // open, so neither file is written.
 TStepResult PreviewStep(TBatchRun& r) {
-  if (!r.opt.preview) return kGoOn;
+  if (!r.opt.preview && !r.opt.dryRun) return kGoOn;
   TForm1& form = *r.form;
   r.view.SetCheckBox(TCheckBox::Preview, true);
   r.view.OpenPreviewPane();
   form.InputChanged();
   for (const std::string& w : ReportWarnings(r.check, form.Preview.report)) Warn(w);
-  const std::string doc = PreviewSvgDocument(form.Preview, form.Preview.status);
-  if (const std::string why = WritePicture(*r.opt.preview, r.picture, doc); !why.empty()) return Fail(why);
+  if (r.opt.preview) {
+    const std::string doc = PreviewSvgDocument(form.Preview, form.Preview.status);
+    if (const std::string why = WritePicture(*r.opt.preview, r.picture, doc); !why.empty()) return Fail(why);
+  }
   if (r.opt.stats) PrintStats(form.Preview.report);  // only once the picture was written
   return kBatchExitOk;
 }
@@ -432,6 +447,12 @@ TStepResult PassOnSettingsStep(TBatchRun& r) {
   std::string where = name;
   if (opt.StreamMode() && opt.settings && s != platform::FileStatus::Ok)
     where = name + " (its copy in " + r.files.staging.Named() + ")";
+  // A stream run that failed writes nothing, as its message says: the settings stay as well.
+  const bool failed = !r.saveFailure.empty() || r.status != kBatchExitOk;
+  if (opt.StreamMode() && opt.settings && failed) {
+    if (!r.saveFailure.empty()) Fail(r.saveFailure);
+    return kGoOn;
+  }
   if (opt.StreamMode() && opt.settings && s == platform::FileStatus::Ok) {
     std::string bytes;
     s = platform::ReadWholeFile(r.form->DatFile, bytes);
@@ -441,7 +462,9 @@ TStepResult PassOnSettingsStep(TBatchRun& r) {
     Warn("could not write the settings file " + where + ": " + platform::FileStatusText(s) + "; " +
          (platform::FileExists(platform::PathFromNative(name)) ? "it keeps earlier values"
                                                                : "the next run starts from the defaults"));
-  if (!r.saveFailure.empty()) Fail(r.saveFailure);
+  // In DIR the dialog saved the settings on closing, whatever became of the exchange file.
+  if (!r.saveFailure.empty())
+    Fail(r.saveFailure + (!opt.StreamMode() && s == platform::FileStatus::Ok ? "; the settings were saved in " + name : ""));
   return kGoOn;
 }
 

@@ -132,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"CancelSvgIsTheExchangeFile", {"--cancel", "--svg", "DIR/JWC_TEMP.TXT", "DIR"}},
                       UsageCase{"SvgIsTheExchangeFileSpeltOtherwise", {"--svg", "DIR/./JWC_TEMP.TXT", "DIR/"}},
                       UsageCase{"SvgIsTheSettingsFile", {"--svg=DIR/kq73.dat", "DIR"}},
-                      UsageCase{"PreviewIsTheExchangeFile", {"--preview", "DIR/JWC_TEMP.TXT", "DIR"}}),
+                      UsageCase{"PreviewIsTheExchangeFile", {"--preview", "DIR/JWC_TEMP.TXT", "DIR"}},
+                      UsageCase{"DryRunWithCancel", {"--dry-run", "--cancel", "DIR"}},
+                      UsageCase{"DryRunWithSvg", {"--dry-run", "--svg", "AUX/p.svg", "DIR"}},
+                      UsageCase{"DryRunWithPreview", {"--dry-run", "--preview", "AUX/p.svg", "DIR"}},
+                      UsageCase{"DryRunWithOutput", {"--dry-run", "--input", "AUX/in.txt", "--output", "AUX/o.txt"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A missing exchange file ends the run before anything is written: no file appears in DIR.

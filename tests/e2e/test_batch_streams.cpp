@@ -142,13 +142,15 @@ TEST_F(BatchStreams, PictureOnStandardOutput) {
 }
 
 // Only a file that begins with "hq" (after a byte-order mark) is run on; anything else is
-// refused with status 1 and left as it was, unless --force is given.
+// refused with status 1 and left as it was, unless --force is given. An empty file is refused
+// even with --force: it holds nothing to run on.
 TEST_F(BatchStreams, RefusesWhatIsNotAFreshExchangeFile) {
   const std::string points = FixtureBytes("points-cp932.txt");
   const struct {
     const char* name;
     std::string bytes;
     bool fresh;
+    const char* says = "\"hq\"";
   } cases[] = {
       {"Jw_cad's file", points, true},
       {"UTF-8 mark", "\xEF\xBB\xBF" + points, true},
@@ -159,7 +161,7 @@ TEST_F(BatchStreams, RefusesWhatIsNotAFreshExchangeFile) {
       {"a text", "# README\n\nhq\n", false},
       {"hq not alone", "hqx\r\nhp1 0 0\r\n", false},
       {"hq after a space", " hq\r\n", false},
-      {"empty", "", false},
+      {"empty", "", false, "is empty"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,19 +174,27 @@ TEST_F(BatchStreams, RefusesWhatIsNotAFreshExchangeFile) {
       EXPECT_EQ(r.code, 0);
       continue;
     }
+    const bool empty = c.bytes.empty();
     EXPECT_EQ(r.code, 1);
     ASSERT_EQ(r.errLines.size(), 1u);
-    EXPECT_NE(r.errLines[0].find("\"hq\""), std::string::npos) << r.errLines[0];
-    EXPECT_NE(r.errLines[0].find("--force"), std::string::npos) << r.errLines[0];
+    EXPECT_NE(r.errLines[0].find(c.says), std::string::npos) << r.errLines[0];
+    EXPECT_EQ(r.errLines[0].find("--force") != std::string::npos, !empty) << r.errLines[0];
     EXPECT_EQ(Snapshot(dir.Path()), before);
     EXPECT_FALSE(std::filesystem::exists(aux.File("p.svg")));
     // The same through a pipe: nothing on standard output, no output file.
     WriteBytes(aux.File("in.txt"), c.bytes);
     const Result piped = Run({"--kind", "1", "--input", "-", "--output", Aux("out.txt")}, "", Aux("in.txt"));
     EXPECT_EQ(piped.code, 1);
+    EXPECT_NE(Joined(piped).find(c.says), std::string::npos) << Joined(piped);
     EXPECT_FALSE(std::filesystem::exists(aux.File("out.txt")));
-    // --force runs on it.
-    EXPECT_EQ(Run({"--kind", "1", "--force", Dir()}).code, 0);
+    // --force runs on it, unless there is nothing to run on.
+    const Result forced = Run({"--kind", "1", "--force", Dir()});
+    if (empty) {
+      EXPECT_EQ(forced.code, 1);
+      EXPECT_EQ(Snapshot(dir.Path()), before);
+      continue;
+    }
+    EXPECT_EQ(forced.code, 0);
     EXPECT_EQ(Lines("JWC_TEMP.TXT").at(0), "hd");
   }
 }
@@ -211,6 +221,10 @@ TEST_F(BatchStreams, MissingInputAndUnwritableOutput) {
       {"input is a folder", {"--input", "AUX/folder", "--output", "AUX/out.txt"}, "AUX/folder"},
       {"output in a missing folder", {"--input", "AUX/in.txt", "--output", "AUX/none/out.txt"}, "AUX/none/out.txt"},
       {"output is a folder", {"--input", "AUX/in.txt", "--output", "AUX/folder"}, "AUX/folder"},
+      {"settings in a missing folder", {"--input", "AUX/in.txt", "--output", "AUX/out.txt", "--settings", "AUX/none/s.dat"},
+       "AUX/none/s.dat"},
+      {"settings is a folder", {"--input", "AUX/in.txt", "--output", "AUX/out.txt", "--settings", "AUX/folder"},
+       "AUX/folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -430,7 +444,7 @@ TEST_F(BatchStreams, FailedWriteNamesTheFileAndStatsStaySilent) {
     SCOPED_TRACE(c.name);
     WriteBytes(aux.File("in.txt"), c.input);
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--input", Aux("in.txt"), "--output", Aux("out.txt")});
+    args.insert(args.end(), {"--input", Aux("in.txt"), "--output", Aux("out.txt"), "--settings", Aux("s.dat")});
     const Result r = Run(args, "", "", "export TMPDIR=" + Quote(tmp.string()) + " && ulimit -f 100 && ");
     EXPECT_EQ(r.code, 1);
     ASSERT_FALSE(r.errLines.empty());
@@ -439,8 +453,51 @@ TEST_F(BatchStreams, FailedWriteNamesTheFileAndStatsStaySilent) {
     EXPECT_EQ(last.find("could not write " + Aux("in.txt")), std::string::npos) << last;
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_FALSE(fs::exists(aux.File("out.txt")));
+    EXPECT_FALSE(fs::exists(aux.File("s.dat"))) << "nothing was written, the settings neither";
     EXPECT_TRUE(StagingFolders(tmp).empty());
   }
+}
+
+// On DIR the dialog saves the settings when it closes, also after the exchange file could not
+// be written: the message says so.
+TEST_F(BatchStreams, FailedSaveInTheFolderSaysTheSettingsWereSaved) {
+  WriteExchange(FixtureBytes("points-cp932.txt"));
+  const std::string before = ReadBytes(dir.File("JWC_TEMP.TXT"));
+  const Result r = Run({"--kind", "1", "--n", "5000", Dir()}, "", "", "ulimit -f 100 && ");
+  EXPECT_EQ(r.code, 1);
+  ASSERT_FALSE(r.errLines.empty());
+  EXPECT_NE(r.errLines.back().find("the settings were saved in " + dir.File("kq73.dat").string()), std::string::npos)
+      << r.errLines.back();
+  EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), before);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("kq73.dat")));
+}
+
+// --dry-run computes what OK would write and writes no file: --stats reports the same lines
+// as the run that presses OK, on DIR and with --input.
+TEST_F(BatchStreams, DryRunReportsWhatOkWritesAndWritesNothing) {
+  const std::string points = FixtureBytes("points-cp932.txt");
+  const std::vector<std::string> options = {"--kind", "11", "--tolerance", "0.5", "--arcs", "--stats"};
+  WriteExchange(points);
+  std::vector<std::string> args = options;
+  args.insert(args.end(), {"--dry-run", Dir()});
+  const auto before = Snapshot(dir.Path());
+  const Result dry = Run(args);
+  EXPECT_EQ(dry.code, 0) << Joined(dry);
+  EXPECT_EQ(Snapshot(dir.Path()), before);
+  WriteBytes(aux.File("in.txt"), points);
+  args = options;
+  args.insert(args.end(), {"--dry-run", "--input", Aux("in.txt"), "--settings", Aux("s.dat")});
+  const auto auxBefore = Snapshot(aux.Path());
+  const Result dryStream = Run(args);
+  EXPECT_EQ(dryStream.code, 0) << Joined(dryStream);
+  EXPECT_EQ(Snapshot(aux.Path()), auxBefore);
+  args = options;
+  args.push_back(Dir());
+  const Result ok = Run(args);
+  ASSERT_EQ(ok.code, 0);
+  EXPECT_NE(ok.out.find("segments "), std::string::npos) << ok.out;
+  EXPECT_EQ(dry.out, ok.out);
+  EXPECT_EQ(dryStream.out, ok.out);
 }
 
 }  // namespace
