@@ -6,6 +6,7 @@
 #include "app/dialog_numbers.hpp"
 #include "app/status_text.hpp"
 #include "curves/conventions.hpp"
+#include "curves/draw_figures.hpp"
 #include "util/numfmt.hpp"
 #include "util/out_of_memory.hpp"
 #include "util/text.hpp"
@@ -65,16 +66,6 @@ class TViewGrids final : public TCurveGrids {
   TFormView& view_;
 };
 
-// The indicated points of JG in a model of their own, so that a computation on the worker
-// thread never reads what the window thread may change.
-std::unique_ptr<TJGdata> PointsOf(const TJGdata* JG) {
-  if (!JG) return nullptr;
-  auto copy = std::make_unique<TJGdata>();
-  copy->IPoints = JG->IPoints;
-  copy->IPointN = JG->IPointN;
-  return copy;
-}
-
 // A grid's header text: the letter followed by the column number.
 std::u16string Header(char16_t letter, int col) {
   std::u16string h(1, letter);
@@ -89,8 +80,7 @@ std::u16string Header(char16_t letter, int col) {
 class TPreviewJob final : public TWorkerJob {
  public:
   TPreviewJob(const TRunInput& in, int width, int height, const TPreviewView& view, const TPreview* base)
-      : points_(PointsOf(in.JG)), in_(in), width_(width), height_(height), view_(view), viewOnly_(base != nullptr) {
-    in_.JG = points_.get();
+      : in_(in), width_(width), height_(height), view_(view), viewOnly_(base != nullptr) {
     if (base) result = *base;
   }
   TPreview result;
@@ -104,15 +94,15 @@ class TPreviewJob final : public TWorkerJob {
   }
 
  private:
-  std::unique_ptr<TJGdata> points_;
-  TRunInput in_;
+  TRunInput in_;  // holds its own copy of the points model
   int width_, height_;
   TPreviewView view_;
   bool viewOnly_;
 };
 
 // OK's curve written into the exchange file on the worker thread. The window thread leaves JG
-// alone until the job has ended (WorkerDone, or FormClose after CancelAndWait).
+// and Figures alone until the job has ended (WorkerDone, or FormClose after CancelAndWait):
+// the input, point edits included, is taken no more once OK was pressed.
 class TOkJob final : public TWorkerJob {
  public:
   TOkJob(TForm1& form, const TRunInput& in) : form_(form), grids_(in) {}
@@ -155,12 +145,13 @@ void TForm1::FormShow() {
     TempFileReadFailed = JG->ReadFailed;
     loaded = true;
     JG->S_Init();
+    Figures.assign(1, IndicatedPoints(*JG));
 
     view_.SelectRadio(IsCurveKind(CrvMode) ? CrvMode : -1);
     view_.SetEditText(kEditA, FltToTxt(Crv1_a));
     view_.SetEditText(kEditN, IntToTxt(Crv_n));
 
-    const int N = CountPoints(*JG);
+    const int N = std::min(MostPoints(Figures), kLastPointNo);
     view_.SetGridRowHeight(kKnotGrid, 1, kGridRowHeight);
     view_.SetGridColCount(kKnotGrid, N + 4);
     for (int c = 0; c < N + 4; ++c) {
@@ -262,6 +253,7 @@ void TForm1::FormClose() {
   view_.ShowPreview(nullptr);
   Preview = TPreview{};
   JG.reset();
+  Figures.clear();
   SaveDatFile();
 }
 
@@ -305,21 +297,21 @@ void TForm1::DrawKind(int mode, TCurveGrids& grids) {
   const TCurveParams params{Crv_n, Crv1_a, &grids};
   // The same rule the preview's check applies, so the preview shows what is written here.
   const TAccuracy acc =
-      AccuracyOf(CheckTolerance(ToleranceOn, ToleranceText, ArcsOn, kind->readsDivisions, JG.get()));
+      AccuracyOf(CheckTolerance(ToleranceOn, ToleranceText, ArcsOn, kind->readsDivisions, Figures));
   // Arcs cannot be part of a polyline block: arcs are always written as they are.
   if (CurveAttribute && !kind->drawsArcs && !acc.arcs) {
     TBlockWriterSink sink(*JG);
-    LastReport = DrawCurve(routine, *JG, params, acc, sink, MeasureOnOk);
+    LastReport = DrawFigures(routine, Figures, params, acc, sink, MeasureOnOk);
     sink.Finish();
   } else {
     TWriterSink sink(*JG);
-    LastReport = DrawCurve(routine, *JG, params, acc, sink, MeasureOnOk);
+    LastReport = DrawFigures(routine, Figures, params, acc, sink, MeasureOnOk);
   }
 }
 
 TRunInput TForm1::CurrentInput() const {
   TRunInput in;
-  in.JG = JG.get();
+  if (JG) in.figures = Figures;
   for (int k = 0; k < kCurveKindCount && in.kind < 0; ++k)
     if (view_.RadioChecked(k)) in.kind = k;
   in.aText = view_.EditText(kEditA);
@@ -349,7 +341,7 @@ void ShowCannotCompute(TPreview& preview, TFormView& view) {
 
 void TForm1::GreyInputs(const TRunInput& in) {
   const TCurveKind& row = kCurveKinds[IsCurveKind(in.kind) ? in.kind : 0];
-  const TToleranceCheck tol = CheckTolerance(in.tolerance, in.tolText, in.arcs, row.readsDivisions, in.JG);
+  const TToleranceCheck tol = CheckTolerance(in.tolerance, in.tolText, in.arcs, row.readsDivisions, in.figures);
   view_.EnableInput(TInputGroup::ConstantA, row.readsA);
   view_.EnableInput(TInputGroup::Grids, row.readsGrids);
   // 分割数 gives way to the tolerance; 円弧で近似 goes with it; arcs never form a polyline block.

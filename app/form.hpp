@@ -14,6 +14,7 @@
 #include "app/form_view.hpp"
 #include "app/preview.hpp"
 #include "app/worker.hpp"
+#include "curves/figure_points.hpp"
 #include "curves/ranges.hpp"
 #include "exchange/jgdata.hpp"
 
@@ -55,7 +56,7 @@ class TForm1 {
   void OpenDatFile();
   void SaveDatFile();
 
-  // The curve routines, one per kind: each draws from JG's indicated points with Crv_n,
+  // The curve routines, one per kind: each draws from Figures with Crv_n,
   // Crv1_a and (for CrvNurbs) the grid cells of the view, through JG's writer.
   void CrvArc3();
   void CrvCardinal();
@@ -81,6 +82,10 @@ class TForm1 {
   double Crv1_a = kDefaultCrv1_a;
   int Crv_n = kDefaultCrv_n;
   std::unique_ptr<TJGdata> JG;
+  // The points model every curve is drawn from (curves/figure_points.hpp). FormShow fills it
+  // with one figure, the exchange file's indicated points up to the first gap; another source
+  // may replace it before the dialog is used. OK, the preview and the run check read only this.
+  TFigureList Figures;
   bool PreviewShown = true;     // the preview pane is shown (settings line 6)
   bool CurveAttribute = false;  // the curve is written as one polyline block (settings line 7)
   bool ToleranceOn = false;     // the curve is divided within a tolerance (settings line 8)

@@ -48,7 +48,7 @@ struct TPreviewArc {
 };
 
 struct TPreview {
-  std::vector<TPreviewPoint> points;          // points 1..N in order
+  std::vector<TPreviewPoint> points;          // points 1..N of the first figure, in order
   bool closed = false;
   std::vector<TPoint> controlPolygon;         // the kind's control polygon, empty if it has none
   std::vector<std::vector<TPoint>> polylines; // the curve's segments, merged (drawing coordinates)

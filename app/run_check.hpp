@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "curves/accuracy.hpp"
+#include "curves/figure_points.hpp"
 #include "curves/ranges.hpp"
-#include "exchange/jgdata.hpp"
 
 namespace kq73 {
 
 // The input of a run as the dialog holds it.
 struct TRunInput {
-  const TJGdata* JG = nullptr;  // the exchange data read at start (nullptr: none)
+  // The points the curve is drawn from (the form's points model); several figures are each
+  // drawn with the same settings, and the check below describes the first. Empty: no points.
+  TFigureList figures;
   int kind = -1;                // the selected radio button, -1 when none (OK then draws kind 0)
   std::u16string aText, nText;  // the texts of Edit1 and Edit2
   std::vector<std::u16string> knots, weights;  // row 1 of the knot and weight grids
@@ -48,7 +50,7 @@ struct TToleranceCheck {
 
 struct TRunCheck {
   int kind = 0;                  // the kind OK draws (0 when none is selected)
-  int pointCount = 0;            // N, consecutive indicated points from number 1
+  int pointCount = 0;            // N, the points of the first figure
   bool closed = false;           // point N equals point 1 (N >= 2)
   bool allPointsEqual = false;   // N >= 2 and every point equals point 1
   int pointsNeeded = 0;          // what the kind needs for any output, for this figure
@@ -78,10 +80,11 @@ struct TRunCheck {
 };
 
 // The tolerance as OK takes it: a text that is not a number or not above 0 gives
-// kDefaultTolerance, one finer than the figure of JG's points can hold gives the finest it
-// holds (ToleranceFloor rounded up to two significant digits). Off for a kind that does not
+// kDefaultTolerance, one finer than the figures' points can hold gives the finest they
+// hold (ToleranceFloor rounded up to two significant digits). Off for a kind that does not
 // read the divisions (the continuous arcs keep their own arcs). Never throws.
-TToleranceCheck CheckTolerance(bool on, std::u16string_view text, bool arcs, bool kindReadsN, const TJGdata* JG);
+TToleranceCheck CheckTolerance(bool on, std::u16string_view text, bool arcs, bool kindReadsN,
+                               const TFigureList& figures);
 
 // How OK divides the curve with this tolerance.
 TAccuracy AccuracyOf(const TToleranceCheck& t);

@@ -339,12 +339,9 @@ TStepResult ShowDialogStep(TBatchRun& r) {
                   ": the file's points make a grid of columns 0 to " + std::to_string(r.view.GridColCount(c.grid) - 1) +
                   "; " + kNothingWritten);
   }
-  if (form.JG) {
-    for (int k = 1; k < static_cast<int>(form.JG->IPoints.size()); ++k) {
-      const TJwwIndPoint& p = form.JG->IPoints[k];
-      if (p.flg) r.svg.points.push_back({k, p.x, p.y});
-    }
-  }
+  for (const TPointList& figure : form.Figures)
+    for (std::size_t i = 0; i < figure.size(); ++i)
+      r.svg.points.push_back({static_cast<int>(i) + 1, figure[i].x, figure[i].y});
   return kGoOn;
 }
 

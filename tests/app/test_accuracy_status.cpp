@@ -62,7 +62,7 @@ TEST(AccuracyStatus, SaysWhatIsWrittenTheToleranceAndTheDeviation) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TRunInput in{&JG, c.kind, u"0.5", u"7", {}, {}, c.tolerance, c.text, c.arcs};
+    const TRunInput in{{IndicatedPoints(JG)}, c.kind, u"0.5", u"7", {}, {}, c.tolerance, c.text, c.arcs};
     TPreview p;
     BuildPreview(in, kPreviewPaneWidth, kPreviewPaneHeight, p);
     EXPECT_EQ(U16ToUtf8(p.status), U16ToUtf8(c.expected));
@@ -81,7 +81,7 @@ TEST(AccuracyStatus, DenseRunsDeviationIsScaledFromACoarserMeasure) {
   for (const int kind : {1, 7, 11, 13}) {
     for (const char16_t* n : {u"400", u"2000"}) {
       SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << U16ToUtf8(n) << " divisions");
-      TRunInput in{&JG, kind, u"0.5", n, {}, {}, false, u"1", false};
+      TRunInput in{{IndicatedPoints(JG)}, kind, u"0.5", n, {}, {}, false, u"1", false};
       in.knots = {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"};
       in.weights.assign(6, u"1.0");
       TPreview p;
@@ -90,7 +90,7 @@ TEST(AccuracyStatus, DenseRunsDeviationIsScaledFromACoarserMeasure) {
       TGridSnapshot grids(in);
       TShapeList none;
       const TCurveReport whole =
-          DrawCurve(CurveRoutine(kind), JG, TCurveParams{p.check.nUsed, 0.5, &grids}, TAccuracy{}, none, true);
+          DrawCurve(CurveRoutine(kind), IndicatedPoints(JG), TCurveParams{p.check.nUsed, 0.5, &grids}, TAccuracy{}, none, true);
       ASSERT_TRUE(p.report.measured && whole.measured);
       EXPECT_NEAR(p.report.deviation, whole.deviation, 0.25 * whole.deviation);
     }

@@ -46,7 +46,7 @@ TEST(RunCheck, PointsNeededMatchesWhatTheRoutinesDraw) {
         const std::vector<TPoint> pts = Wave(distinct, closed);
         SetPointsOf(JG, pts);
         TRunInput in;
-        in.JG = &JG;
+        in.figures = {IndicatedPoints(JG)};
         in.kind = kind;
         DefaultGrids(in, static_cast<int>(pts.size()));
         TPreview p;
@@ -88,7 +88,7 @@ TEST(RunCheck, BezierPiecesLeaveOutTrailingPoints) {
     TJGdata JG;
     SetPointsOf(JG, Wave(c.points, false));
     TRunInput in;
-    in.JG = &JG;
+    in.figures = {IndicatedPoints(JG)};
     in.kind = c.kind;
     EXPECT_EQ(CheckRun(in).pointsLeftOut, c.leftOut);
   }
@@ -178,7 +178,7 @@ TEST(RunCheck, NurbsGridWarnings) {
     const std::vector<TPoint> pts = Wave(c.distinct, c.closed);
     SetPointsOf(JG, pts);
     TRunInput in;
-    in.JG = &JG;
+    in.figures = {IndicatedPoints(JG)};
     in.kind = 13;
     DefaultGrids(in, static_cast<int>(pts.size()));
     for (const auto& [col, text] : c.knots) in.knots.at(col) = text;
@@ -249,7 +249,7 @@ TEST(StatusLine, TellsWhatOkWritesOrWhyNothing) {
     TJGdata JG;
     SetPointsOf(JG, c.pts);
     TRunInput in;
-    in.JG = &JG;
+    in.figures = {IndicatedPoints(JG)};
     in.kind = c.kind;
     in.aText = c.a;
     in.nText = c.n;
@@ -268,7 +268,7 @@ TEST(StatusLine, FurtherNotesOnlyWhereTheyFit) {
   TJGdata JG;
   SetPointsOf(JG, Wave(5, false));
   TRunInput in;
-  in.JG = &JG;
+  in.figures = {IndicatedPoints(JG)};
   in.kind = 13;
   in.nText = u"99999";
   DefaultGrids(in, 5);

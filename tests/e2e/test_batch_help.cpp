@@ -93,7 +93,7 @@ bool Draws(int kind, int m, bool closed) {
   TJGdata JG;
   Figure(m, closed, JG);
   TRunInput in;
-  in.JG = &JG;
+  in.figures = {IndicatedPoints(JG)};
   in.kind = kind;
   in.aText = u"0.5";
   in.nText = u"7";
