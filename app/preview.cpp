@@ -359,6 +359,23 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreviewView view,
   if (!view.Fitted()) ChangeView(in, view, out);
 }
 
+void BuildPreviewInFrame(const TRunInput& in, const TPreview& kept, TPreview& out) {
+  const TPreviewFrame fitted = kept.fitted;
+  const TPreviewView view = kept.view;
+  const int width = kept.width, height = kept.height;
+  BuildPreview(in, width, height, out);
+  if (out.points.empty() && out.polylines.empty() && out.arcs.empty()) return;
+  out.fitted = out.frame = fitted;
+  out.view = TPreviewView{1, fitted.x0, fitted.y1};
+  if (view.Fitted()) return;
+  try {
+    CollectForView(in, view, out);
+  } catch (...) {
+    // Out of memory: the fitted view, or a preview that says it cannot be computed.
+    BuildPreview(in, width, height, out);
+  }
+}
+
 void ChangeView(const TRunInput& in, TPreviewView view, TPreview& out) {
   if (view.Fitted()) {
     if (!out.view.Fitted()) BuildPreview(in, out.width, out.height, out);

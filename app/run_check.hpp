@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/point_edits.hpp"
 #include "curves/accuracy.hpp"
 #include "curves/figure_points.hpp"
 #include "curves/ranges.hpp"
@@ -25,6 +26,8 @@ struct TRunInput {
   bool tolerance = false;       // the check box 許容差
   std::u16string tolText;       // the tolerance box (drawing units, mm)
   bool arcs = false;            // the check box 円弧で近似
+  TPointEditTally pointEdits;  // what the point edits since the dialog opened did
+  TPointEditResult refusedEdit = TPointEditResult::Done;  // the last point edit, when refused
 };
 
 // The tolerance box's text until the user types one.

@@ -28,6 +28,12 @@ bool SameAsFirst(const TPointList& pts, int k) {
 
 bool IsClosedRun(const TPointList& pts) { return pts.size() >= 2 && SameAsFirst(pts, static_cast<int>(pts.size())); }
 
+bool SameFigures(const TFigureList& a, const TFigureList& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TPointList& p, const TPointList& q) {
+    return std::equal(p.begin(), p.end(), q.begin(), q.end(), [](TPoint u, TPoint v) { return u.x == v.x && u.y == v.y; });
+  });
+}
+
 int MostPoints(const TFigureList& figures) {
   std::size_t most = 0;
   for (const TPointList& f : figures) most = std::max(most, f.size());

@@ -38,6 +38,9 @@ bool SameAsFirst(const TPointList& pts, int k);
 // The figure is closed: it has at least two points and the last repeats point 1.
 bool IsClosedRun(const TPointList& pts);
 
+// The same figures with the same points, coordinate for coordinate exactly.
+bool SameFigures(const TFigureList& a, const TFigureList& b);
+
 // The largest point count of the figures (0 for none).
 int MostPoints(const TFigureList& figures);
 

@@ -229,7 +229,7 @@ TEST_P(Conventions, ShapesBeyondTheLimitAreCounted) {
   const std::vector<TPoint> pts = {{-top, 0}, {top * 0.99, top * 0.99}, {top, -top}, {-top * 0.9, top}, {0, -top}};
   TJGdata JG;
   SetPoints(JG, pts);
-  TRunInput in{{IndicatedPoints(JG)}, kind, u"0.5", u"7", {}, {}, false, {}, false};
+  TRunInput in{{IndicatedPoints(JG)}, kind, u"0.5", u"7", {}, {}, false, {}, false, {}, {}};
   for (int c = 0; c < 9; ++c) in.knots.push_back(IntToTxt(c));
   in.weights.assign(5, u"1.0");
   TPreview p;
