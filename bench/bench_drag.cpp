@@ -4,6 +4,9 @@
 // Goal: at most 15 ms per step at the default 7 divisions. With 10000 divisions or a fine
 // tolerance the drag draws a coarser curve (kDragMaxSegments), so its steps stay near that
 // goal too; the exact curve follows when the drag ends (printed as release_ms).
+// Then the same steps as the dialog takes them, with the preview computed by the form's
+// worker: the window thread's time per step (window_ms) and the time from the step to its
+// preview shown (shown_ms, the goal's measure there).
 // Usage: bench_drag [--steps S]
 #include <algorithm>
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "app/form.hpp"
+#include "loop_view.hpp"
 #include "platform/platform.hpp"
 #include "tools/batch_view.hpp"
 #include "util/text.hpp"
@@ -107,6 +111,40 @@ int main(int argc, char** argv) {
     if (defaultDivisions && median > kStepGoalMs) met = false;
     std::printf("%-28s %10.2f %10.2f %10.2f\n", s.name, median, *std::max_element(times.begin(), times.end()),
                 release);
+  }
+  std::printf("\nwith the worker beside the window thread\n%-28s %10s %10s %10s\n", "setting", "window_ms", "shown_ms",
+              "max_ms");
+  for (const Setting& s : kSettings) {
+    bench::TLoopView view;
+    TForm1 form(view, platform::PathFromNative((dir / "kq73").string()));
+    view.form = &form;
+    form.FormShow();
+    view.radio = s.kind;
+    view.edits[kEditN] = s.divisions;
+    view.checks[static_cast<int>(TCheckBox::Tolerance)] = s.tolerance;
+    view.edits[kEditTolerance] = s.tolText;
+    form.InputChanged();
+    view.WaitForPreview();
+    form.PickPoint(kDraggedPoint);
+    const TPreviewPoint& p = form.Preview.points[kDraggedPoint - 1];
+    const TPoint at = form.Preview.frame.ToPixel({p.x, p.y});
+    std::vector<double> window, shown;
+    for (int k = 0; k < steps; ++k) {
+      const auto start = Clock::now();
+      form.DragPointTo(kDraggedPoint, at.x + (k % 20), at.y - (k % 13));
+      window.push_back(Ms(Clock::now() - start));
+      view.WaitForPreview();
+      shown.push_back(Ms(Clock::now() - start));
+    }
+    form.EndDrag();
+    view.WaitForPreview();
+    form.Button2Click();
+    form.FormClose();
+    const double median = Median(shown);
+    const bool defaultDivisions = std::u16string_view(s.divisions) == u"7" && !s.tolerance;
+    if (defaultDivisions && median > kStepGoalMs) met = false;
+    std::printf("%-28s %10.2f %10.2f %10.2f\n", s.name, Median(window), median,
+                *std::max_element(shown.begin(), shown.end()));
   }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

@@ -120,7 +120,17 @@ void PreviewPane::Show(const TPreview* preview) {
   }
   hover_ = -1;
   hoverText_.clear();
+  // A drag step's preview may come after the mouse moved on: the box stays with the point.
+  if (dragging_ && draggedPoint_ > 0) HoverDraggedPoint();
   InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void PreviewPane::HoverDraggedPoint() {
+  for (size_t i = 0; i < shown_.points.size(); ++i) {
+    if (shown_.points[i].no != draggedPoint_) continue;
+    hover_ = static_cast<int>(i);
+    hoverText_.assign(Wide(PointInfoText(shown_.points[i])));
+  }
 }
 
 void PreviewPane::SetBusy(bool busy) {
@@ -176,12 +186,8 @@ void PreviewPane::OnMouseMove(POINT at) {
     if ((at.x != dragFrom_.x || at.y != dragFrom_.y) && navigation_) {
       dragFrom_ = at;
       navigation_->DragPoint(draggedPoint_, at.x, at.y);
-      // The box follows the point with its new coordinates.
-      for (size_t i = 0; i < shown_.points.size(); ++i) {
-        if (shown_.points[i].no != draggedPoint_) continue;
-        hover_ = static_cast<int>(i);
-        hoverText_.assign(Wide(PointInfoText(shown_.points[i])));
-      }
+      // The box follows the point with the coordinates of the preview shown.
+      HoverDraggedPoint();
     }
     return;
   }

@@ -85,6 +85,8 @@ class PreviewPane {
   void OnContextMenu(POINT screen);
   void OnFit();
   void SetHover(int point);
+  // The hover box on the point being dragged, with its coordinates in the preview shown.
+  void HoverDraggedPoint();
   void PlaceFitButton();
   void OnBusyTimer();
 
