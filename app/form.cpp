@@ -151,6 +151,7 @@ void TForm1::FormShow() {
     loaded = true;
     JG->S_Init();
     Figures.assign(1, IndicatedPoints(*JG));
+    Indicated = IndicatedNotes(*JG);
 
     view_.SelectRadio(IsCurveKind(CrvMode) ? CrvMode : -1);
     view_.SetEditText(kEditA, FltToTxt(Crv1_a));
@@ -260,6 +261,7 @@ void TForm1::FormClose() {
   Preview = TPreview{};
   JG.reset();
   Figures.clear();
+  Indicated = TIndicatedNotes{};
   SaveDatFile();
 }
 
@@ -317,7 +319,7 @@ void TForm1::DrawKind(int mode, TCurveGrids& grids) {
 
 TRunInput TForm1::CurrentInput() const {
   TRunInput in;
-  if (JG) in.figures = Figures;
+  if (JG) in.figures = Figures, in.indicated = Indicated;
   for (int k = 0; k < kCurveKindCount && in.kind < 0; ++k)
     if (view_.RadioChecked(k)) in.kind = k;
   in.aText = view_.EditText(kEditA);

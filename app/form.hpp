@@ -117,6 +117,9 @@ class TForm1 {
   // with one figure, the exchange file's indicated points up to the first gap; another source
   // may replace it before the dialog is used. OK, the preview and the run check read only this.
   TFigureList Figures;
+  // What the exchange file's points hold besides Figures (points after a gap, coordinates
+  // that did not read), for the status line and kq73-batch's warnings.
+  TIndicatedNotes Indicated;
   bool PreviewShown = true;     // the preview pane is shown (settings line 6)
   bool CurveAttribute = false;  // the curve is written as one polyline block (settings line 7)
   bool ToleranceOn = false;     // the curve is divided within a tolerance (settings line 8)

@@ -89,6 +89,22 @@ double CeilTwoDigits(double v) {
 
 }  // namespace
 
+TIndicatedNotes IndicatedNotes(const TJGdata& JG) {
+  TIndicatedNotes notes;
+  notes.any = JG.IPointN > 0;
+  const int size = static_cast<int>(JG.IPoints.size());
+  if (const int N = CountPoints(JG); N >= 1) {
+    notes.firstMissing = N + 1;
+    for (int k = N + 2; k < size; ++k)
+      if (JG.IPoints[k].flg) notes.afterGap.push_back(k);
+  }
+  for (int k = 1; k < size; ++k) {
+    const TJwwIndPoint& p = JG.IPoints[k];
+    if (p.flg && !p.xyRead) notes.unread.push_back({k, p.x, p.y});
+  }
+  return notes;
+}
+
 TToleranceCheck CheckTolerance(bool on, std::u16string_view text, bool arcs, bool kindReadsN,
                                const TFigureList& figures) {
   TToleranceCheck t;

@@ -15,6 +15,23 @@
 
 namespace kq73 {
 
+// A point of the exchange file whose coordinates did not read as numbers (read as x, y).
+struct TUnreadPoint {
+  int no = 0;
+  double x = 0, y = 0;
+};
+
+// What the exchange file's indicated points hold besides the figure drawn from them, for the
+// findings. Taken when the file is read, so that it says the same while the points are edited.
+struct TIndicatedNotes {
+  bool any = false;                  // some point is indicated (point 1 or not)
+  int firstMissing = 0;              // N + 1 after points 1..N (N >= 1); 0 without point 1
+  std::vector<int> afterGap;         // the points present beyond firstMissing, which no kind draws
+  std::vector<TUnreadPoint> unread;  // the points whose coordinates did not read as numbers
+};
+
+TIndicatedNotes IndicatedNotes(const TJGdata& JG);
+
 // The input of a run as the dialog holds it.
 struct TRunInput {
   // The points the curve is drawn from (the form's points model); several figures are each
@@ -26,6 +43,7 @@ struct TRunInput {
   bool tolerance = false;       // the check box 許容差
   std::u16string tolText;       // the tolerance box (drawing units, mm)
   bool arcs = false;            // the check box 円弧で近似
+  TIndicatedNotes indicated;    // the exchange file's points besides the figures
   TPointEditTally pointEdits;  // what the point edits since the dialog opened did
   TPointEditResult refusedEdit = TPointEditResult::Done;  // the last point edit, when refused
 };

@@ -43,17 +43,4 @@ std::string ApplyBatchPointEdits(TForm1& form, const std::vector<TBatchPointEdit
   return {};
 }
 
-std::string PointEditsNote(const TPointEditTally& t) {
-  std::string s;
-  const auto part = [&s](int count, const char* what) {
-    if (count <= 0) return;
-    s += s.empty() ? "points edited: " : ", ";
-    s += std::to_string(count) + " " + what;
-  };
-  part(t.moved, "moved");
-  part(t.added, "added");
-  part(t.deleted, "deleted");
-  return s;
-}
-
 }  // namespace kq73

@@ -15,7 +15,4 @@ namespace kq73 {
 // edit was made.
 std::string ApplyBatchPointEdits(TForm1& form, const std::vector<TBatchPointEdit>& edits);
 
-// What the point edits did, for stderr ("points edited: 1 moved, 2 added"); empty without any.
-std::string PointEditsNote(const TPointEditTally& tally);
-
 }  // namespace kq73

@@ -342,9 +342,6 @@ TStepResult EditPointsStep(TBatchRun& r) {
   TForm1& form = *r.form;
   if (const std::string why = ApplyBatchPointEdits(form, r.opt.pointEdits); !why.empty())
     return Fail(why + "; " + kNothingWritten);
-  if (!r.opt.cancel) {
-    if (const std::string note = PointEditsNote(form.PointEdits()); !note.empty()) Warn(note);
-  }
   // Cells outside the grids are known only now that the point count sized them.
   for (const TBatchCell& c : r.opt.cells) {
     if (c.col >= r.view.GridColCount(c.grid))

@@ -160,12 +160,12 @@ TEST(FormPoints, TheStatusLineSaysWhatTheEditsDid) {
   const std::vector<Step> steps = Session();
   Replay(run, steps, 4);  // one move, three points added
   ASSERT_NE(run.view.shownPreview, nullptr);
-  EXPECT_NE(run.view.shownPreview->status.find(u"1 点を移動・3 点を追加しました"), std::u16string::npos);
+  EXPECT_NE(run.view.shownPreview->status.find(u"点の編集：移動 1 点・追加 3 点・削除 0 点"), std::u16string::npos);
   run.form.DeletePointNo(2);
-  EXPECT_NE(run.view.shownPreview->status.find(u"3 点を追加・1 点を削除しました"), std::u16string::npos)
+  EXPECT_NE(run.view.shownPreview->status.find(u"点の編集：移動 1 点・追加 3 点・削除 1 点"), std::u16string::npos)
       << "a point added and then deleted counts once each";
   while (run.form.CanUndo()) run.form.Undo();
-  EXPECT_EQ(run.view.shownPreview->status.find(u"しました"), std::u16string::npos) << "undo takes the counts back";
+  EXPECT_EQ(run.view.shownPreview->status.find(u"点の編集"), std::u16string::npos) << "undo takes the counts back";
 }
 
 TEST(FormPoints, PointEditsLeaveTheSettingsFileAsAnUneditedRunWritesIt) {

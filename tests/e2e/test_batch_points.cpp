@@ -48,7 +48,7 @@ TEST_F(BatchPoints, MovedPointIsOnTheCurveWithTheOthers) {
   for (const TPoint& p : expected) EXPECT_TRUE(PassesThrough(segs, p)) << p.x << " " << p.y;
   EXPECT_FALSE(PassesThrough(segs, kWave[2]));
   EXPECT_EQ(segs.size(), 5u * 7);
-  EXPECT_NE(std::find(last.errLines.begin(), last.errLines.end(), "kq73-batch: warning: points edited: 1 moved"),
+  EXPECT_NE(std::find(last.errLines.begin(), last.errLines.end(), "kq73-batch: warning: points edited: 1 moved, 0 added, 0 deleted"),
             last.errLines.end());
 }
 
