@@ -199,8 +199,9 @@ void TSaveStream::Take(std::string_view lines, bool ascii) noexcept {
     const std::string_view bytes = EncodeLines(lines, ascii, utf8_, storage);
     const std::string_view mark = utf8_ && !wroteMark_ ? kUtf8Mark : std::string_view();
     if (p->Reserve(mark.size() + bytes.size())) {
-      std::memcpy(p->text.get(), mark.data(), mark.size());
-      std::memcpy(p->text.get() + mark.size(), bytes.data(), bytes.size());
+      // An empty view may hold no pointer at all, which memcpy must never be given.
+      if (!mark.empty()) std::memcpy(p->text.get(), mark.data(), mark.size());
+      if (!bytes.empty()) std::memcpy(p->text.get() + mark.size(), bytes.data(), bytes.size());
       p->size = mark.size() + bytes.size();
       wroteMark_ = true;
       ok = true;

@@ -78,7 +78,7 @@ TEST_F(BatchPoints, EditsApplyInTheOrderGiven) {
   const std::vector<Seg> undone = RunWave({"--insert-point", "2=4000,6000", "--delete-point", "2"});
   ExpectSegmentsNear(undone, plain, 0);
   const std::vector<Seg> ends = RunWave({"--insert-point", "1=-8000,5000", "--insert-point", "8=48000,0"});
-  EXPECT_EQ(ends.size(), 7u * 7);
+  ASSERT_EQ(ends.size(), 7u * 7);
   EXPECT_EQ(ends.front().x1, -8000);
   EXPECT_NEAR(ends.back().x2, 48000, 1e-9);
 }
