@@ -6,6 +6,7 @@
 #include "app/dialog_numbers.hpp"
 #include "app/status_text.hpp"
 #include "curves/conventions.hpp"
+#include "curves/draw_figures.hpp"
 #include "util/numfmt.hpp"
 #include "util/out_of_memory.hpp"
 #include "util/text.hpp"
@@ -65,54 +66,48 @@ class TViewGrids final : public TCurveGrids {
   TFormView& view_;
 };
 
-// The indicated points of JG in a model of their own, so that a computation on the worker
-// thread never reads what the window thread may change.
-std::unique_ptr<TJGdata> PointsOf(const TJGdata* JG) {
-  if (!JG) return nullptr;
-  auto copy = std::make_unique<TJGdata>();
-  copy->IPoints = JG->IPoints;
-  copy->IPointN = JG->IPointN;
-  return copy;
-}
-
-// A grid's header text: the letter followed by the column number.
-std::u16string Header(char16_t letter, int col) {
-  std::u16string h(1, letter);
-  h += IntToTxt(col);
-  return h;
-}
-
 }  // namespace
 
-// The preview of one input (or another view of a preview of the current input), computed on
-// the worker thread from copies of everything it reads.
+// The preview of one input (or another view of a preview of the current input, or the input in
+// the frames of a preview a drag keeps), computed on the worker thread from copies of
+// everything it reads: the input holds its own copy of the points model.
 class TPreviewJob final : public TWorkerJob {
  public:
-  TPreviewJob(const TRunInput& in, int width, int height, const TPreviewView& view, const TPreview* base)
-      : points_(PointsOf(in.JG)), in_(in), width_(width), height_(height), view_(view), viewOnly_(base != nullptr) {
-    in_.JG = points_.get();
+  enum class TKind { Whole, ViewOnly, InFrame };
+  // Whole: the preview of in, in view; ViewOnly: base in another view; InFrame: in drawn in
+  // base's frames, keeping base's status line when keepStatus.
+  TPreviewJob(TKind kind, const TRunInput& in, int width, int height, const TPreviewView& view,
+              const TPreview* base, bool keepStatus = false)
+      : kind_(kind), in_(in), width_(width), height_(height), view_(view), keepStatus_(keepStatus) {
     if (base) result = *base;
   }
   TPreview result;
 
  protected:
   void Run() override {
-    if (viewOnly_)
-      ChangeView(in_, view_, result);
-    else
-      BuildPreview(in_, width_, height_, view_, result);
+    switch (kind_) {
+      case TKind::Whole: BuildPreview(in_, width_, height_, view_, result); break;
+      case TKind::ViewOnly: ChangeView(in_, view_, result); break;
+      case TKind::InFrame: {
+        std::u16string status = result.status;
+        BuildPreviewInFrame(in_, result, result);
+        if (keepStatus_) result.status = std::move(status);
+        break;
+      }
+    }
   }
 
  private:
-  std::unique_ptr<TJGdata> points_;
+  TKind kind_;
   TRunInput in_;
   int width_, height_;
   TPreviewView view_;
-  bool viewOnly_;
+  bool keepStatus_;
 };
 
 // OK's curve written into the exchange file on the worker thread. The window thread leaves JG
-// alone until the job has ended (WorkerDone, or FormClose after CancelAndWait).
+// and Figures alone until the job has ended (WorkerDone, or FormClose after CancelAndWait):
+// the input, point edits included, is taken no more once OK was pressed.
 class TOkJob final : public TWorkerJob {
  public:
   TOkJob(TForm1& form, const TRunInput& in) : form_(form), grids_(in) {}
@@ -155,32 +150,34 @@ void TForm1::FormShow() {
     TempFileReadFailed = JG->ReadFailed;
     loaded = true;
     JG->S_Init();
+    Figures.assign(1, IndicatedPoints(*JG));
+    Indicated = IndicatedNotes(*JG);
 
     view_.SelectRadio(IsCurveKind(CrvMode) ? CrvMode : -1);
     view_.SetEditText(kEditA, FltToTxt(Crv1_a));
     view_.SetEditText(kEditN, IntToTxt(Crv_n));
 
-    const int N = CountPoints(*JG);
+    // Knots t0..t(N+3) numbered 0, 1, ...; weights w0..w(N-1) of 1 (at least the column w0).
+    const int N = std::min(MostPoints(Figures), kLastPointNo);
+    std::vector<std::u16string> knots, weights(static_cast<std::size_t>(std::max(N, 1)), std::u16string(kNewWeightText));
+    for (int c = 0; c < N + 4; ++c) knots.push_back(IntToTxt(c));
     view_.SetGridRowHeight(kKnotGrid, 1, kGridRowHeight);
-    view_.SetGridColCount(kKnotGrid, N + 4);
-    for (int c = 0; c < N + 4; ++c) {
-      view_.SetGridCell(kKnotGrid, c, 0, Header(u't', c));
-      view_.SetGridCell(kKnotGrid, c, 1, IntToTxt(c));
-    }
-    // A grid keeps at least one column: with no points the weight grid still shows "w0".
-    const int weights = std::max(N, 1);
+    SetGridRow(kKnotGrid, u't', knots);
     view_.SetGridRowHeight(kWeightGrid, 1, kGridRowHeight);
-    view_.SetGridColCount(kWeightGrid, weights);
-    for (int c = 0; c < weights; ++c) {
-      view_.SetGridCell(kWeightGrid, c, 0, Header(u'w', c));
-      view_.SetGridCell(kWeightGrid, c, 1, u"1.0");
-    }
+    SetGridRow(kWeightGrid, u'w', weights);
     view_.SetCheckBox(TCheckBox::Preview, PreviewShown);
     view_.SetCheckBox(TCheckBox::CurveAttribute, CurveAttribute);
     view_.SetEditText(kEditTolerance, ToleranceText);
     view_.SetCheckBox(TCheckBox::Tolerance, ToleranceOn);
     view_.SetCheckBox(TCheckBox::Arcs, ArcsOn);
-    InputChanged();
+    // Point editing starts afresh: nothing picked, nothing edited, nothing to undo.
+    tally_ = TPointEditTally{};
+    refused_ = TPointEditResult::Done;
+    dragging_ = false;
+    ShowPicked(0);
+    view_.SetCheckBox(TCheckBox::Closed, IsClosedRun(Figures.front()));
+    history_.Reset(CaptureState());
+    Refresh();
   } catch (...) {
     // Out of memory while filling the dialog: it opens with whatever was set. Out of memory
     // before the exchange file was read counts as a failed reading: OK writes nothing.
@@ -190,6 +187,7 @@ void TForm1::FormShow() {
 
 void TForm1::Button1Click() {
   if (okJob_) return;  // OK's curve is already being computed
+  EndDrag();  // a drag the keyboard's OK interrupts counts as done
   okSavedMode_ = CrvMode, okSavedA_ = Crv1_a, okSavedN_ = Crv_n;
   okSavedAttr_ = CurveAttribute, okSavedTol_ = ToleranceOn, okSavedArcs_ = ArcsOn;
   okSavedTolText_ = ToleranceText;
@@ -262,6 +260,8 @@ void TForm1::FormClose() {
   view_.ShowPreview(nullptr);
   Preview = TPreview{};
   JG.reset();
+  Figures.clear();
+  Indicated = TIndicatedNotes{};
   SaveDatFile();
 }
 
@@ -305,21 +305,21 @@ void TForm1::DrawKind(int mode, TCurveGrids& grids) {
   const TCurveParams params{Crv_n, Crv1_a, &grids};
   // The same rule the preview's check applies, so the preview shows what is written here.
   const TAccuracy acc =
-      AccuracyOf(CheckTolerance(ToleranceOn, ToleranceText, ArcsOn, kind->readsDivisions, JG.get()));
+      AccuracyOf(CheckTolerance(ToleranceOn, ToleranceText, ArcsOn, kind->readsDivisions, Figures));
   // Arcs cannot be part of a polyline block: arcs are always written as they are.
   if (CurveAttribute && !kind->drawsArcs && !acc.arcs) {
     TBlockWriterSink sink(*JG);
-    LastReport = DrawCurve(routine, *JG, params, acc, sink, MeasureOnOk);
+    LastReport = DrawFigures(routine, Figures, params, acc, sink, MeasureOnOk);
     sink.Finish();
   } else {
     TWriterSink sink(*JG);
-    LastReport = DrawCurve(routine, *JG, params, acc, sink, MeasureOnOk);
+    LastReport = DrawFigures(routine, Figures, params, acc, sink, MeasureOnOk);
   }
 }
 
 TRunInput TForm1::CurrentInput() const {
   TRunInput in;
-  in.JG = JG.get();
+  if (JG) in.figures = Figures, in.indicated = Indicated;
   for (int k = 0; k < kCurveKindCount && in.kind < 0; ++k)
     if (view_.RadioChecked(k)) in.kind = k;
   in.aText = view_.EditText(kEditA);
@@ -330,6 +330,8 @@ TRunInput TForm1::CurrentInput() const {
   in.tolerance = view_.CheckBoxChecked(TCheckBox::Tolerance);
   in.tolText = view_.EditText(kEditTolerance);
   in.arcs = view_.CheckBoxChecked(TCheckBox::Arcs);
+  in.pointEdits = tally_;
+  in.refusedEdit = refused_;
   return in;
 }
 
@@ -349,7 +351,7 @@ void ShowCannotCompute(TPreview& preview, TFormView& view) {
 
 void TForm1::GreyInputs(const TRunInput& in) {
   const TCurveKind& row = kCurveKinds[IsCurveKind(in.kind) ? in.kind : 0];
-  const TToleranceCheck tol = CheckTolerance(in.tolerance, in.tolText, in.arcs, row.readsDivisions, in.JG);
+  const TToleranceCheck tol = CheckTolerance(in.tolerance, in.tolText, in.arcs, row.readsDivisions, in.figures);
   view_.EnableInput(TInputGroup::ConstantA, row.readsA);
   view_.EnableInput(TInputGroup::Grids, row.readsGrids);
   // 分割数 gives way to the tolerance; 円弧で近似 goes with it; arcs never form a polyline block.
@@ -360,10 +362,31 @@ void TForm1::GreyInputs(const TRunInput& in) {
 }
 
 void TForm1::InputChanged() {
+  if (quiet_ || okJob_) return;  // the form's own echo, or OK has taken the input
+  try {
+    refused_ = TPointEditResult::Done;
+    int box = SyncPointInputs();
+    TFormState now = CaptureState();
+    if (box < 0) box = TypedBox(history_.Current(), now);
+    history_.Record(std::move(now), box);
+  } catch (...) {
+    // Out of memory: the change is shown without a step of undo.
+  }
+  Refresh();
+}
+
+void TForm1::Refresh() {
   if (okJob_) return;  // OK has taken the input; its curve is being computed
   try {
     const TRunInput in = CurrentInput();
     GreyInputs(in);
+    view_.EnableInput(TInputGroup::PickedPoint, picked_ > 0);
+    if (const TPointList* fig = EditedFigure()) {
+      const bool was = quiet_;
+      quiet_ = true;
+      view_.SetCheckBox(TCheckBox::Closed, IsClosedRun(*fig));
+      quiet_ = was;
+    }
     previewCurrent_ = false;
     if (!view_.CheckBoxChecked(TCheckBox::Preview) || view_.PreviewWidth() <= 0 || view_.PreviewHeight() <= 0) {
       CancelPreview();
@@ -376,6 +399,7 @@ void TForm1::InputChanged() {
     }
     const TPreviewView view = Preview.view;
     BuildPreview(in, view_.PreviewWidth(), view_.PreviewHeight(), view, Preview);
+    Preview.picked = picked_;
     previewCurrent_ = true;
     view_.ShowPreview(&Preview);
   } catch (...) {
@@ -384,12 +408,23 @@ void TForm1::InputChanged() {
 }
 
 void TForm1::SubmitPreview(const TRunInput& in, const TPreviewView& view, const TPreview* base) {
-  auto job = std::make_shared<TPreviewJob>(in, view_.PreviewWidth(), view_.PreviewHeight(), view, base);
+  auto job = std::make_shared<TPreviewJob>(base ? TPreviewJob::TKind::ViewOnly : TPreviewJob::TKind::Whole, in,
+                                           view_.PreviewWidth(), view_.PreviewHeight(), view, base);
   // A new input makes the running preview useless; another view of the same input lets it
   // finish, so that dragging through a slow preview still shows one now and then.
   worker_->Submit(job, base == nullptr);
   previewJob_ = std::move(job);
   requestedView_ = view;
+  view_.SetPreviewBusy(true);
+}
+
+void TForm1::SubmitFramePreview(const TRunInput& in, const TPreview& kept, bool keepStatus) {
+  TPreview base = kept;
+  base.status = Preview.status;
+  auto job = std::make_shared<TPreviewJob>(TPreviewJob::TKind::InFrame, in, kept.width, kept.height, kept.view,
+                                           &base, keepStatus);
+  worker_->Submit(job, true);
+  previewJob_ = std::move(job);
   view_.SetPreviewBusy(true);
 }
 
@@ -406,8 +441,9 @@ void TForm1::WorkerDone() {
   }
   if (!previewJob_ || !previewJob_->Done()) return;  // an older job's wake, or cancelled since
   Preview = std::move(previewJob_->result);
+  Preview.picked = picked_;
   previewJob_.reset();
-  previewCurrent_ = true;
+  previewCurrent_ = !dragging_;  // a drag step's curve may be coarser than OK's
   view_.SetPreviewBusy(false);
   view_.ShowPreview(&Preview);
 }
@@ -425,6 +461,7 @@ void TForm1::ShowPreviewView(const TPreviewView& view) {
       return;
     }
     ChangeView(CurrentInput(), view, Preview);
+    Preview.picked = picked_;
     view_.ShowPreview(&Preview);
   } catch (...) {
     ShowCannotCompute(Preview, view_);

@@ -11,9 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "app/edit_history.hpp"
 #include "app/form_view.hpp"
+#include "app/point_edits.hpp"
 #include "app/preview.hpp"
 #include "app/worker.hpp"
+#include "curves/figure_points.hpp"
 #include "curves/ranges.hpp"
 #include "exchange/jgdata.hpp"
 
@@ -21,6 +24,8 @@ namespace kq73 {
 
 // The exchange file's name in the form's ExeDir.
 inline const std::u16string kTempFileName = u"JWC_TEMP.TXT";
+// The weight a point has until one is typed for it.
+inline constexpr std::u16string_view kNewWeightText = u"1.0";
 
 class TPreviewJob;
 class TOkJob;
@@ -36,7 +41,8 @@ class TForm1 {
   void Button2Click();
   void FormClose();
   // Any change of the input (a radio button, a keystroke in an edit box, an edited grid cell,
-  // a check box): greys the controls the kind does not read and shows the new preview.
+  // a check box): takes 閉じる and the X and Y boxes into the points, records a step of undo,
+  // greys the controls the kind does not read and shows the new preview.
   void InputChanged();
   // The input as the view holds it now: kind, edit texts, knot and weight cells.
   TRunInput CurrentInput() const;
@@ -52,10 +58,36 @@ class TForm1 {
   // A preview or OK's curve is being computed beside the window.
   bool Computing() const;
 
+  // Point editing, on the first figure (the one the preview shows and picks from); pixels
+  // are the preview pane's. Every edit is one step of undo; the settings file never sees one.
+  // Picks point k (0: none): its coordinates fill the X and Y boxes, which then move it.
+  void PickPoint(int k);
+  int PickedPoint() const { return picked_; }
+  // Moves point k under the pixel while the mouse button is held: the curve follows in the
+  // frame the drag began in (coarser for heavy input); EndDrag shows the exact curve and
+  // makes the whole drag one step of undo.
+  void DragPointTo(int k, double px, double py);
+  void EndDrag();
+  bool Dragging() const { return dragging_; }
+  // Adds a point where the pixel lies within radiusPx of the curve or of the line between two
+  // points, numbered to lie between its neighbours; elsewhere the status line says where.
+  bool AddPointAtPixel(double px, double py, double radiusPx);
+  bool DeletePickedPoint();
+  // The edits by number (kq73-batch, the X and Y boxes): Done, or why nothing changed.
+  TPointEditResult MovePointNo(int k, TPoint p);
+  TPointEditResult InsertPointNo(int k, TPoint p);
+  TPointEditResult DeletePointNo(int k);
+  TPointEditResult SetFigureClosed(bool closed);
+  const TPointEditTally& PointEdits() const { return tally_; }
+  void Undo();
+  void Redo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+
   void OpenDatFile();
   void SaveDatFile();
 
-  // The curve routines, one per kind: each draws from JG's indicated points with Crv_n,
+  // The curve routines, one per kind: each draws from Figures with Crv_n,
   // Crv1_a and (for CrvNurbs) the grid cells of the view, through JG's writer.
   void CrvArc3();
   void CrvCardinal();
@@ -81,6 +113,13 @@ class TForm1 {
   double Crv1_a = kDefaultCrv1_a;
   int Crv_n = kDefaultCrv_n;
   std::unique_ptr<TJGdata> JG;
+  // The points model every curve is drawn from (curves/figure_points.hpp). FormShow fills it
+  // with one figure, the exchange file's indicated points up to the first gap; another source
+  // may replace it before the dialog is used. OK, the preview and the run check read only this.
+  TFigureList Figures;
+  // What the exchange file's points hold besides Figures (points after a gap, coordinates
+  // that did not read), for the status line and kq73-batch's warnings.
+  TIndicatedNotes Indicated;
   bool PreviewShown = true;     // the preview pane is shown (settings line 6)
   bool CurveAttribute = false;  // the curve is written as one polyline block (settings line 7)
   bool ToleranceOn = false;     // the curve is divided within a tolerance (settings line 8)
@@ -116,6 +155,9 @@ class TForm1 {
   // Asks the worker for the preview of the input in view; with base, only the view of that
   // preview changes (its input is still the current one).
   void SubmitPreview(const TRunInput& in, const TPreviewView& view, const TPreview* base);
+  // Asks the worker for the input drawn in the frames of kept (a drag step), cancelling the
+  // older one; with keepStatus the status line stays what it said.
+  void SubmitFramePreview(const TRunInput& in, const TPreview& kept, bool keepStatus);
   // Drops the preview asked for (the pane is hidden or the dialog closes).
   void CancelPreview();
   // Shows the preview in another view, computing only its curve again.
@@ -136,6 +178,37 @@ class TForm1 {
   int okSavedN_ = kDefaultCrv_n;
   bool okSavedAttr_ = false, okSavedTol_ = false, okSavedArcs_ = false;
   std::u16string okSavedTolText_;
+
+  // form_points.cpp
+  TPointList* EditedFigure();
+  const TPointList* EditedFigure() const;
+  TFormState CaptureState() const;
+  void RestoreState(const TFormState& s);
+  void SetGridRow(int grid, char16_t letter, const std::vector<std::u16string>& cells);
+  // Sizes the knot and weight grids to the points; a weight moves with its point (inserted at
+  // or deleted from that point's column).
+  void FitGridsToPoints(int insertedAt = 0, int deletedAt = 0);
+  void ShowPicked(int k);
+  TPointEditResult ApplyEdit(TPointEditResult r, int picked, int insertedAt = 0, int deletedAt = 0);
+  // Takes 閉じる and the X and Y boxes into the points; returns the box typed into, or -1.
+  int SyncPointInputs();
+  // Records the change as a step of undo and shows it.
+  void Changed(int typingBox = -1);
+  // Greys what the input does not read and shows the preview of the input.
+  void Refresh();
+  void ShowDragPreview();
+
+  TEditHistory history_;
+  TPointEditTally tally_;
+  TPointEditResult refused_ = TPointEditResult::Done;  // the last edit refused, for the status line
+  int picked_ = 0;
+  std::u16string shownX_, shownY_;  // the X and Y texts as the form set them
+  bool quiet_ = false;              // the form is setting the view: its echoes change nothing
+  bool dragging_ = false;
+  TPreview dragFrame_;              // the frames a drag keeps
+  // The box of kUndoEdits whose text alone differs between the two states, or -1.
+  static int TypedBox(const TFormState& before, const TFormState& after);
+
 };
 
 }  // namespace kq73

@@ -11,9 +11,9 @@ namespace kq73 {
 struct TPreview;
 
 // The dialog's check boxes: the preview and 曲線属性 in the bottom panel, 許容差 and 円弧で近似
-// beside the divisions.
-enum class TCheckBox { Preview = 0, CurveAttribute = 1, Tolerance = 2, Arcs = 3 };
-inline constexpr int kCheckBoxCount = 4;
+// beside the divisions; 閉じる closes or opens the figure.
+enum class TCheckBox { Preview = 0, CurveAttribute = 1, Tolerance = 2, Arcs = 3, Closed = 4 };
+inline constexpr int kCheckBoxCount = 5;
 
 // Groups of controls that a curve kind may not read; the view greys a whole group.
 enum class TInputGroup {
@@ -23,12 +23,14 @@ enum class TInputGroup {
   Divisions = 3,       // the label 分割数 and Edit2 (greyed while the tolerance divides)
   Tolerance = 4,       // the check box 許容差 (kinds that divide the curve)
   WithTolerance = 5,   // the tolerance's box (mm) and the check box 円弧で近似 (許容差 checked)
+  PickedPoint = 6,     // the X and Y boxes of the picked point (greyed while none is picked)
 };
-inline constexpr int kInputGroupCount = 6;
+inline constexpr int kInputGroupCount = 7;
 
-// The edit boxes: Edit1 (constant a), Edit2 (divisions per span), the tolerance (mm).
-inline constexpr int kEditA = 0, kEditN = 1, kEditTolerance = 2;
-inline constexpr int kEditCount = 3;
+// The edit boxes: Edit1 (constant a), Edit2 (divisions per span), the tolerance (mm), and the
+// picked point's X and Y.
+inline constexpr int kEditA = 0, kEditN = 1, kEditTolerance = 2, kEditX = 3, kEditY = 4;
+inline constexpr int kEditCount = 5;
 // Characters an edit box accepts when typed into.
 inline constexpr int kEditMaxChars = 8;
 

@@ -8,6 +8,7 @@
 #include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
 #include "app/status_text.hpp"
+#include "curves/draw_figures.hpp"
 #include "exchange/value_rules.hpp"
 #include "util/tolerances.hpp"
 
@@ -257,13 +258,12 @@ class TDiscardSink final : public TCurveSink {
 // preview that cannot be computed.
 TCurveReport RunRoutine(const TRunInput& in, const TRunCheck& c, TCollector& sink, bool measure) {
   TCurveReport report;
-  if (!in.JG) return report;
   if (const TCurveRoutine routine = CurveRoutine(c.kind)) {
     TGridSnapshot grids(in);
     const TAccuracy acc = AccuracyOf(c.tolerance);
     const long long perDivision = std::max(c.pointCount, 1);
     const bool dense = !acc.tolerance && static_cast<long long>(c.nUsed) * perDivision > kPreviewMeasureMaxSegments;
-    report = DrawCurve(routine, *in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, acc, sink, measure && !dense);
+    report = DrawFigures(routine, in.figures, TCurveParams{c.nUsed, c.aUsed, &grids}, acc, sink, measure && !dense);
     sink.Finish();
     if (sink.Failed()) throw std::bad_alloc();  // shown like any preview that cannot be computed
     if (measure && dense) {
@@ -271,7 +271,7 @@ TCurveReport RunRoutine(const TRunInput& in, const TRunCheck& c, TCollector& sin
       const int n = static_cast<int>(std::max<long long>(kPreviewMeasureMaxSegments / perDivision, 1));
       TDiscardSink none;
       TGridSnapshot coarseGrids(in);
-      const TCurveReport coarse = DrawCurve(routine, *in.JG, TCurveParams{n, c.aUsed, &coarseGrids}, acc, none, true);
+      const TCurveReport coarse = DrawFigures(routine, in.figures, TCurveParams{n, c.aUsed, &coarseGrids}, acc, none, true);
       const double ratio = static_cast<double>(n) / c.nUsed;
       report.measured = coarse.measured;
       report.deviation = coarse.deviation * ratio * ratio;
@@ -316,13 +316,11 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
     const TRunCheck& c = out.check;
     out.closed = c.closed;
     TBox pointBox;
-    if (in.JG) {
-      for (int k = 1; k <= c.pointCount; ++k) {
-        const TPoint p = IPoint(*in.JG, k);
-        if (!IsFinitePoint(p)) continue;
-        out.points.push_back({k, p.x, p.y});
-        pointBox.Add(p);
-      }
+    for (int k = 1; k <= c.pointCount; ++k) {
+      const TPoint p = in.figures.front()[static_cast<std::size_t>(k - 1)];
+      if (!IsFinitePoint(p)) continue;
+      out.points.push_back({k, p.x, p.y});
+      pointBox.Add(p);
     }
     if (HasControlPolygon(c.kind) && out.points.size() >= 2) {
       // The Bezier pieces use the points up to the last complete group.
@@ -359,6 +357,23 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
 void BuildPreview(const TRunInput& in, int width, int height, TPreviewView view, TPreview& out) {
   BuildPreview(in, width, height, out);
   if (!view.Fitted()) ChangeView(in, view, out);
+}
+
+void BuildPreviewInFrame(const TRunInput& in, const TPreview& kept, TPreview& out) {
+  const TPreviewFrame fitted = kept.fitted;
+  const TPreviewView view = kept.view;
+  const int width = kept.width, height = kept.height;
+  BuildPreview(in, width, height, out);
+  if (out.points.empty() && out.polylines.empty() && out.arcs.empty()) return;
+  out.fitted = out.frame = fitted;
+  out.view = TPreviewView{1, fitted.x0, fitted.y1};
+  if (view.Fitted()) return;
+  try {
+    CollectForView(in, view, out);
+  } catch (...) {
+    // Out of memory: the fitted view, or a preview that says it cannot be computed.
+    BuildPreview(in, width, height, out);
+  }
 }
 
 void ChangeView(const TRunInput& in, TPreviewView view, TPreview& out) {

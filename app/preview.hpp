@@ -34,6 +34,11 @@ inline constexpr double kPreviewMaxArcRadiusPx = 1.0e5;
 // its length), so the dialog stays quick. OK and kq73-batch --stats measure every run whole.
 inline constexpr long long kPreviewMeasureMaxSegments = 2000;
 
+// While a point is dragged, a curve that takes more straight segments than this (the divisions
+// times the points, or any run within a tolerance) is drawn with fewer divisions, so that
+// each step stays quick; the exact curve follows when the button is released.
+inline constexpr long long kDragMaxSegments = 20000;
+
 // A zoomed view keeps the curve's shapes that come this close to the pane (pixels), so that
 // a line's width at the edge is drawn whole.
 inline constexpr double kPreviewClipMarginPx = 4;
@@ -48,7 +53,7 @@ struct TPreviewArc {
 };
 
 struct TPreview {
-  std::vector<TPreviewPoint> points;          // points 1..N in order
+  std::vector<TPreviewPoint> points;          // points 1..N of the first figure, in order
   bool closed = false;
   std::vector<TPoint> controlPolygon;         // the kind's control polygon, empty if it has none
   std::vector<std::vector<TPoint>> polylines; // the curve's segments, merged (drawing coordinates)
@@ -62,6 +67,7 @@ struct TPreview {
   int width = 0, height = 0;                  // the pane the frame was fitted to (pixels)
   TRunCheck check;
   std::u16string status;                      // the status line under the pane
+  int picked = 0;                             // the picked point's number, 0 for none
 };
 
 // Computes the preview of the input for a pane of width x height pixels; never throws (a
@@ -74,6 +80,11 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
 // shapes that reach the pane, merged within kPreviewMergePx of the zoomed frame; the counts,
 // the check and the status are those of the whole curve.
 void BuildPreview(const TRunInput& in, int width, int height, TPreviewView view, TPreview& out);
+
+// The preview of the input in the frames of an earlier preview `kept` of the same pane: the
+// drawing stays where it was (a dragged point stays under the mouse) instead of being fitted
+// anew. kept may be out itself.
+void BuildPreviewInFrame(const TRunInput& in, const TPreview& kept, TPreview& out);
 
 // Shows another view of a preview BuildPreview made from the same input: a zoomed view
 // computes the curve's shapes again for its frame (one run of the routine).

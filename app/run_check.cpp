@@ -1,5 +1,6 @@
 #include "app/run_check.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,18 +25,23 @@ class TBeyondLimitCounter final : public TCurveSink {
 // The shapes of a figure near the limit of a double that fall beyond it. Only such a figure
 // can have any, so an ordinary one is not drawn here.
 long long ShapesBeyondLimit(const TRunInput& in, const TRunCheck& c) {
-  if (MakeFigure(*in.JG).scaleExp == 0) return 0;
-  TGridSnapshot grids(in);
-  TBeyondLimitCounter sink;
-  DrawCurve(kCurveKinds[c.kind].routine, *in.JG, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
-  return sink.BeyondLimit();
+  long long beyond = 0;
+  for (const TPointList& pts : in.figures) {
+    if (MakeFigure(pts).scaleExp == 0) continue;
+    TGridSnapshot grids(in);
+    TBeyondLimitCounter sink;
+    DrawCurve(kCurveKinds[c.kind].routine, pts, TCurveParams{c.nUsed, c.aUsed, &grids}, sink);
+    beyond += sink.BeyondLimit();
+  }
+  return beyond;
 }
 
 // Every point equals point 1 as the closed-figure test compares them.
-bool AllPointsEqual(const TJGdata& JG, int N) {
+bool AllPointsEqual(const TPointList& pts) {
+  const int N = static_cast<int>(pts.size());
   if (N < 2) return false;
   for (int k = 2; k <= N; ++k)
-    if (!IsClosedFigure(JG, k)) return false;
+    if (!SameAsFirst(pts, k)) return false;
   return true;
 }
 
@@ -83,7 +89,24 @@ double CeilTwoDigits(double v) {
 
 }  // namespace
 
-TToleranceCheck CheckTolerance(bool on, std::u16string_view text, bool arcs, bool kindReadsN, const TJGdata* JG) {
+TIndicatedNotes IndicatedNotes(const TJGdata& JG) {
+  TIndicatedNotes notes;
+  notes.any = JG.IPointN > 0;
+  const int size = static_cast<int>(JG.IPoints.size());
+  if (const int N = CountPoints(JG); N >= 1) {
+    notes.firstMissing = N + 1;
+    for (int k = N + 2; k < size; ++k)
+      if (JG.IPoints[k].flg) notes.afterGap.push_back(k);
+  }
+  for (int k = 1; k < size; ++k) {
+    const TJwwIndPoint& p = JG.IPoints[k];
+    if (p.flg && !p.xyRead) notes.unread.push_back({k, p.x, p.y});
+  }
+  return notes;
+}
+
+TToleranceCheck CheckTolerance(bool on, std::u16string_view text, bool arcs, bool kindReadsN,
+                               const TFigureList& figures) {
   TToleranceCheck t;
   if (!on || !kindReadsN) return t;
   t.on = true;
@@ -97,12 +120,11 @@ TToleranceCheck CheckTolerance(bool on, std::u16string_view text, bool arcs, boo
     } else {
       t.used = v;
     }
-    if (JG) {
-      const double floor = ToleranceFloor(*JG);
-      if (t.used < floor) {
-        t.used = CeilTwoDigits(floor);
-        t.fix = TValueFix::TooFine;
-      }
+    double floor = 0;
+    for (const TPointList& pts : figures) floor = std::max(floor, ToleranceFloor(pts));
+    if (t.used < floor) {
+      t.used = CeilTwoDigits(floor);
+      t.fix = TValueFix::TooFine;
     }
   } catch (...) {
     t.outOfMemory = true;  // the default tolerance stands
@@ -141,18 +163,19 @@ TRunCheck CheckRun(const TRunInput& in) {
       c.nFix = readable ? TValueFix::OutOfRange : TValueFix::Unreadable;
     }
 
-    c.tolerance = CheckTolerance(in.tolerance, in.tolText, in.arcs, c.kindReadsN, in.JG);
+    c.tolerance = CheckTolerance(in.tolerance, in.tolText, in.arcs, c.kindReadsN, in.figures);
 
-    if (in.JG) {
-      c.pointCount = CountPoints(*in.JG);
-      c.closed = c.pointCount >= 2 && IsClosedFigure(*in.JG, c.pointCount);
-      c.allPointsEqual = AllPointsEqual(*in.JG, c.pointCount);
+    if (!in.figures.empty()) {
+      const TPointList& first = in.figures.front();
+      c.pointCount = static_cast<int>(std::min<std::size_t>(first.size(), kLastPointNo));
+      c.closed = IsClosedRun(first);
+      c.allPointsEqual = AllPointsEqual(first);
     }
     c.pointsNeeded = PointsNeeded(c.kind, c.closed);
     c.tooFewPoints = c.pointCount < c.pointsNeeded;
     if (!c.tooFewPoints && row.pieceGroup > 0) c.pointsLeftOut = (c.pointCount - 1) % row.pieceGroup;
     if (c.kindReadsGrids && !c.tooFewPoints) CheckNurbsGrids(in, c);
-    if (in.JG && !c.tooFewPoints) c.shapesBeyondLimit = ShapesBeyondLimit(in, c);
+    if (!c.tooFewPoints) c.shapesBeyondLimit = ShapesBeyondLimit(in, c);
   } catch (...) {
     c.outOfMemory = true;  // what was found so far stands
   }

@@ -8,21 +8,44 @@
 #include <string_view>
 #include <vector>
 
+#include "app/point_edits.hpp"
 #include "curves/accuracy.hpp"
+#include "curves/figure_points.hpp"
 #include "curves/ranges.hpp"
-#include "exchange/jgdata.hpp"
 
 namespace kq73 {
 
+// A point of the exchange file whose coordinates did not read as numbers (read as x, y).
+struct TUnreadPoint {
+  int no = 0;
+  double x = 0, y = 0;
+};
+
+// What the exchange file's indicated points hold besides the figure drawn from them, for the
+// findings. Taken when the file is read, so that it says the same while the points are edited.
+struct TIndicatedNotes {
+  bool any = false;                  // some point is indicated (point 1 or not)
+  int firstMissing = 0;              // N + 1 after points 1..N (N >= 1); 0 without point 1
+  std::vector<int> afterGap;         // the points present beyond firstMissing, which no kind draws
+  std::vector<TUnreadPoint> unread;  // the points whose coordinates did not read as numbers
+};
+
+TIndicatedNotes IndicatedNotes(const TJGdata& JG);
+
 // The input of a run as the dialog holds it.
 struct TRunInput {
-  const TJGdata* JG = nullptr;  // the exchange data read at start (nullptr: none)
+  // The points the curve is drawn from (the form's points model); several figures are each
+  // drawn with the same settings, and the check below describes the first. Empty: no points.
+  TFigureList figures;
   int kind = -1;                // the selected radio button, -1 when none (OK then draws kind 0)
   std::u16string aText, nText;  // the texts of Edit1 and Edit2
   std::vector<std::u16string> knots, weights;  // row 1 of the knot and weight grids
   bool tolerance = false;       // the check box 許容差
   std::u16string tolText;       // the tolerance box (drawing units, mm)
   bool arcs = false;            // the check box 円弧で近似
+  TIndicatedNotes indicated;    // the exchange file's points besides the figures
+  TPointEditTally pointEdits;  // what the point edits since the dialog opened did
+  TPointEditResult refusedEdit = TPointEditResult::Done;  // the last point edit, when refused
 };
 
 // The tolerance box's text until the user types one.
@@ -48,7 +71,7 @@ struct TToleranceCheck {
 
 struct TRunCheck {
   int kind = 0;                  // the kind OK draws (0 when none is selected)
-  int pointCount = 0;            // N, consecutive indicated points from number 1
+  int pointCount = 0;            // N, the points of the first figure
   bool closed = false;           // point N equals point 1 (N >= 2)
   bool allPointsEqual = false;   // N >= 2 and every point equals point 1
   int pointsNeeded = 0;          // what the kind needs for any output, for this figure
@@ -78,10 +101,11 @@ struct TRunCheck {
 };
 
 // The tolerance as OK takes it: a text that is not a number or not above 0 gives
-// kDefaultTolerance, one finer than the figure of JG's points can hold gives the finest it
-// holds (ToleranceFloor rounded up to two significant digits). Off for a kind that does not
+// kDefaultTolerance, one finer than the figures' points can hold gives the finest they
+// hold (ToleranceFloor rounded up to two significant digits). Off for a kind that does not
 // read the divisions (the continuous arcs keep their own arcs). Never throws.
-TToleranceCheck CheckTolerance(bool on, std::u16string_view text, bool arcs, bool kindReadsN, const TJGdata* JG);
+TToleranceCheck CheckTolerance(bool on, std::u16string_view text, bool arcs, bool kindReadsN,
+                               const TFigureList& figures);
 
 // How OK divides the curve with this tolerance.
 TAccuracy AccuracyOf(const TToleranceCheck& t);

@@ -30,6 +30,15 @@ constexpr TFindingRow kFindingRows[] = {
      u"kind {0} needs at least {1} point{1:s} for a closed figure, the exchange file has {2}"},
     {AllPointsEqual, S::Both, true, B::None, u"指示点 {0} 点がすべて同じ位置です：何も描かれません",
      u"all {0} point{0:s} are the same point"},
+    {EditNoSuchPoint, S::Dialog, false, B::None, u"その番号の点はありません", u""},
+    {EditTooManyPoints, S::Dialog, false, B::None, u"点は 99 点までです：これ以上追加できません", u""},
+    {EditTooManyToClose, S::Dialog, false, B::None,
+     u"99 点あるため閉じられません：点を 1 つ削除してから閉じてください", u""},
+    {EditTooFewToClose, S::Dialog, false, B::None, u"閉じるには 2 点以上が必要です", u""},
+    {EditNotAPoint, S::Dialog, false, B::None, u"座標を数値として読めません", u""},
+    {EditNotOnCurve, S::Dialog, false, B::None, u"点は曲線の上か、点と点を結ぶ線の上で追加してください", u""},
+    {PointsEdited, S::Both, false, B::None, u"点の編集：移動 {0} 点・追加 {1} 点・削除 {2} 点",
+     u"points edited: {0} moved, {1} added, {2} deleted"},
     {LargeRun, S::Both, false, B::None, u"分割数を減らしてください",
      u"the curve has {0} lines and arcs, more than Jw_cad works with comfortably: fewer divisions write fewer"},
     {LargeRunTolerance, S::Both, false, B::None, u"許容差を大きくしてください",
@@ -69,7 +78,7 @@ constexpr TFindingRow kFindingRows[] = {
      u"point {0}: a coordinate is not a number and is taken as 0 (x = {1}, y = {2})"},
     {PointsLeftOut, S::Both, false, B::None, u"最後の {3} 点は使われません",
      u"kind {0} draws pieces of {1} points ({2}N+1 in all): the last {3} of the {4} points {3:is} left out"},
-    {HowToClose, S::Dialog, false, B::None, u"点1を最後にもう一度指示すると閉図形になります", u""},
+    {HowToClose, S::Dialog, false, B::None, u"「閉じる」にチェックすると閉図形になります", u""},
     {ANoEffect, S::Batch, false, B::None, u"", u"kind {0} does not read a: --a has no effect"},
     {NNoEffect, S::Batch, false, B::None, u"", u"kind {0} does not read the divisions: --n has no effect"},
     {NNoEffectTolerance, S::Batch, false, B::None, u"", u"the tolerance divides the curve: --n has no effect"},
@@ -98,11 +107,27 @@ void Add(std::vector<TFinding>& out, TFindingId id, std::vector<std::u16string> 
 // Why the input draws nothing, if it does not.
 void NothingDrawnFindings(const TRunInput& in, const TRunCheck& c, std::vector<TFinding>& out) {
   if (c.pointCount == 0)
-    Add(out, in.JG && in.JG->IPointN > 0 ? NoPointOne : NoPoints);
+    Add(out, in.indicated.any ? NoPointOne : NoPoints);
   else if (c.tooFewPoints)
     Add(out, c.closed ? TooFewPointsClosed : TooFewPoints, {Int(c.kind), Int(c.pointsNeeded), Int(c.pointCount)});
   else if (c.allPointsEqual)
     Add(out, AllPointsEqual, {Int(c.pointCount)});
+}
+
+// Why the last point edit changed nothing (the dialog's edits; kq73-batch stops on one), and
+// how many points the edits moved, added and deleted.
+void EditFindings(const TRunInput& in, std::vector<TFinding>& out) {
+  switch (in.refusedEdit) {
+    case TPointEditResult::Done: break;
+    case TPointEditResult::NoSuchPoint: Add(out, EditNoSuchPoint); break;
+    case TPointEditResult::TooManyPoints: Add(out, EditTooManyPoints); break;
+    case TPointEditResult::TooManyToClose: Add(out, EditTooManyToClose); break;
+    case TPointEditResult::TooFewToClose: Add(out, EditTooFewToClose); break;
+    case TPointEditResult::NotAPoint: Add(out, EditNotAPoint); break;
+    case TPointEditResult::NotOnCurve: Add(out, EditNotOnCurve); break;
+  }
+  const TPointEditTally& t = in.pointEdits;
+  if (t.Any()) Add(out, PointsEdited, {Int(t.moved), Int(t.added), Int(t.deleted)});
 }
 
 // The typed values OK replaces: only those the kind reads, as the dialog enables their boxes.
@@ -139,24 +164,15 @@ void GridFindings(const TRunInput& in, const TRunCheck& c, std::vector<TFinding>
   if (c.closingWeightFromFirst >= 0) Add(out, ClosingWeight, {Int(c.closingWeightFromFirst)});
 }
 
-// The points present beyond the first missing number N + 1, which no kind draws, and the
-// points whose coordinates did not read as numbers.
-void PointFindings(const TJGdata& JG, int N, std::vector<TFinding>& out) {
-  const int size = static_cast<int>(JG.IPoints.size());
-  if (N >= 1) {
+// The points present beyond the first missing number, which no kind draws, and the points
+// whose coordinates did not read as numbers.
+void PointFindings(const TIndicatedNotes& notes, std::vector<TFinding>& out) {
+  if (!notes.afterGap.empty()) {
     std::u16string list;
-    int count = 0;
-    for (int k = N + 2; k < size; ++k) {
-      if (!JG.IPoints[k].flg) continue;
-      list += (list.empty() ? u"" : u", ") + Int(k);
-      ++count;
-    }
-    if (count > 0) Add(out, PointsAfterGap, {Int(N + 1), list, Int(count)});
+    for (int k : notes.afterGap) list += (list.empty() ? u"" : u", ") + Int(k);
+    Add(out, PointsAfterGap, {Int(notes.firstMissing), list, Int(static_cast<std::int64_t>(notes.afterGap.size()))});
   }
-  for (int k = 1; k < size; ++k) {
-    const TJwwIndPoint& p = JG.IPoints[k];
-    if (p.flg && !p.xyRead) Add(out, CoordinateUnread, {Int(k), FltToTxt(p.x), FltToTxt(p.y)});
-  }
+  for (const TUnreadPoint& p : notes.unread) Add(out, CoordinateUnread, {Int(p.no), FltToTxt(p.x), FltToTxt(p.y)});
 }
 
 }  // namespace
@@ -171,10 +187,11 @@ std::vector<TFinding> CheckFindings(const TRunInput& in, const TRunCheck& c) {
   try {
     if (c.outOfMemory) Add(out, OutOfMemory);
     NothingDrawnFindings(in, c, out);
+    EditFindings(in, out);
     ValueFindings(in, c, out);
     GridFindings(in, c, out);
     if (c.shapesBeyondLimit > 0) Add(out, BeyondLimit, {Int(c.shapesBeyondLimit)});
-    if (in.JG) PointFindings(*in.JG, c.pointCount, out);
+    PointFindings(in.indicated, out);
     if (c.pointsLeftOut > 0) {
       const int group = kCurveKinds[c.kind].pieceGroup;
       Add(out, PointsLeftOut, {Int(c.kind), Int(group + 1), Int(group), Int(c.pointsLeftOut), Int(c.pointCount)});

@@ -40,6 +40,14 @@ enum class TFindingId : std::uint8_t {
   TooFewPoints,
   TooFewPointsClosed,
   AllPointsEqual,
+  // The point edits: why the last one changed nothing, and what they did.
+  EditNoSuchPoint,
+  EditTooManyPoints,
+  EditTooManyToClose,
+  EditTooFewToClose,
+  EditNotAPoint,
+  EditNotOnCurve,
+  PointsEdited,
   // What OK wrote.
   LargeRun,
   LargeRunTolerance,

@@ -48,7 +48,7 @@ Run Once(TCurveRoutine routine, const std::string& input, const TAccuracy& acc, 
   TCurveParams p;
   p.Crv_n = divisions;
   Run r;
-  r.report = DrawCurve(routine, JG, p, acc, sink, false);
+  r.report = DrawCurve(routine, IndicatedPoints(JG), p, acc, sink, false);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return r;
 }

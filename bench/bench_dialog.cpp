@@ -20,6 +20,7 @@
 
 #include "app/curve_kinds.hpp"
 #include "app/form.hpp"
+#include "loop_view.hpp"
 #include "util/text.hpp"
 
 namespace fs = std::filesystem;
@@ -30,64 +31,7 @@ constexpr double kWindowGoalMs = 50;
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// A view held in memory with a message loop: the worker's wake is counted and handed to the
-// form by WaitForPreview, on this thread, as the window's loop does.
-class TLoopView final : public kq73::TFormView {
- public:
-  kq73::TForm1* form = nullptr;
-  int radio = -1;
-  std::u16string edits[kq73::kEditCount];
-  std::vector<std::u16string> cells[2][2];
-  bool checks[kq73::kCheckBoxCount] = {true, false, false, false};
-  int shown = 0;
-
-  bool RadioChecked(int index) const override { return index == radio; }
-  void SelectRadio(int index) override { radio = index; }
-  std::u16string EditText(int edit) const override { return edits[edit]; }
-  void SetEditText(int edit, const std::u16string& text) override { edits[edit] = text; }
-  int GridColCount(int grid) const override { return static_cast<int>(cells[grid][0].size()); }
-  void SetGridColCount(int grid, int cols) override {
-    cells[grid][0].resize(cols);
-    cells[grid][1].resize(cols);
-  }
-  std::u16string GridCell(int grid, int col, int row) const override { return cells[grid][row][col]; }
-  void SetGridCell(int grid, int col, int row, const std::u16string& text) override { cells[grid][row][col] = text; }
-  void SetGridRowHeight(int, int, int) override {}
-  void SetStatus(const std::u16string&, bool) override {}
-  int Left() const override { return 0; }
-  int Top() const override { return 0; }
-  void SetPosition(int, int) override {}
-  void Close() override {}
-  bool CheckBoxChecked(kq73::TCheckBox box) const override { return checks[static_cast<int>(box)]; }
-  void SetCheckBox(kq73::TCheckBox box, bool checked) override { checks[static_cast<int>(box)] = checked; }
-  void EnableInput(kq73::TInputGroup, bool) override {}
-  int PreviewWidth() const override { return 352; }
-  int PreviewHeight() const override { return 326; }
-  void ShowPreview(const kq73::TPreview* p) override { shown += p != nullptr; }
-  std::function<void()> WorkerWake() override {
-    return [this] {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++wakes_;
-      cv_.notify_all();
-    };
-  }
-
-  // Hands wakes to the form until it has shown the preview of the current input.
-  void WaitForPreview() {
-    while (form->Computing()) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      cv_.wait(lock, [&] { return wakes_ > handled_; });
-      ++handled_;
-      lock.unlock();
-      form->WorkerDone();
-    }
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  int wakes_ = 0, handled_ = 0;
-};
+using kq73::bench::TLoopView;
 
 struct TSeries {
   const char* name;

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   bool allMet = true;
   for (int kind : kKinds) {
     kq73::TRunInput in;
-    in.JG = &JG;
+    in.figures = {kq73::IndicatedPoints(JG)};
     in.kind = kind;
     in.aText = u"0.5";
     in.nText = kq73::IntToTxt(n);
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
       kq73::TGridSnapshot grids(in);
       TCountingSink counter;
       const std::clock_t c3 = std::clock();
-      kq73::DrawCurve(kq73::CurveRoutine(kind), JG, kq73::TCurveParams{p.check.nUsed, p.check.aUsed, &grids}, counter);
+      kq73::DrawCurve(kq73::CurveRoutine(kind), IndicatedPoints(JG), kq73::TCurveParams{p.check.nUsed, p.check.aUsed, &grids}, counter);
       routineCpu.push_back(CpuMs(std::clock() - c3));
       sink += static_cast<double>(counter.shapes);
       // One notch on a view zoomed 8 times (1.25^9.32) about the centre.

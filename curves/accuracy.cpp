@@ -37,9 +37,9 @@ class TCountingSink final : public TCurveSink {
 
 // The dense run whose chords stray at most kDenseSagFraction of tol from the curve, or the
 // densest within kDenseMaxSamples.
-TDenseCurve DenseWithin(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, double tol) {
+TDenseCurve DenseWithin(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, double tol) {
   long long divisions = kDenseStartDivisions;
-  TDenseCurve dense = SampleCurve(routine, JG, p, static_cast<int>(divisions));
+  TDenseCurve dense = SampleCurve(routine, pts, p, static_cast<int>(divisions));
   const double target = kDenseSagFraction * tol;
   for (int round = 1; round < kDenseMaxRounds && dense.maxSag > target; ++round) {
     // The sag falls with the square of the step; aim a quarter below the target.
@@ -49,35 +49,33 @@ TDenseCurve DenseWithin(TCurveRoutine routine, const TJGdata& JG, const TCurvePa
     const long long next = static_cast<long long>(std::min(static_cast<double>(divisions) * factor, cap));
     if (next <= divisions) break;
     divisions = next;
-    dense = SampleCurve(routine, JG, p, static_cast<int>(divisions));
+    dense = SampleCurve(routine, pts, p, static_cast<int>(divisions));
   }
   return dense;
 }
 
 }  // namespace
 
-double ToleranceFloor(const TJGdata& JG) {
+double ToleranceFloor(const TPointList& pts) {
   double size = 0;
-  for (int k = 1; k <= kLastPointNo && k < static_cast<int>(JG.IPoints.size()); ++k) {
-    if (!JG.IPoints[k].flg) continue;
-    const TPoint q = IPoint(JG, k);
+  for (const TPoint& q : pts) {
     if (IsFinitePoint(q)) size = std::max({size, std::fabs(q.x), std::fabs(q.y)});
   }
   return kMinToleranceRel * size;
 }
 
-TCurveReport DrawCurve(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, const TAccuracy& acc,
+TCurveReport DrawCurve(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, const TAccuracy& acc,
                        TCurveSink& sink, bool measure) {
   TCurveReport rep;
   TCountingSink out(sink);
   try {
     if (!acc.tolerance) {
       if (!measure) {
-        if (!DrawCurve(routine, JG, p, out)) throw std::bad_alloc();
+        if (!DrawCurve(routine, pts, p, out)) throw std::bad_alloc();
       } else {
-        TDeviationSink dev(ReferencePoints(SampleCurve(routine, JG, p, ReferenceDivisions(p.Crv_n))));
+        TDeviationSink dev(ReferencePoints(SampleCurve(routine, pts, p, ReferenceDivisions(p.Crv_n))));
         TTeeSink tee(out, dev);
-        if (!DrawCurve(routine, JG, p, tee)) throw std::bad_alloc();
+        if (!DrawCurve(routine, pts, p, tee)) throw std::bad_alloc();
         rep.deviation = dev.Finish();
         rep.measured = true;
       }
@@ -86,12 +84,12 @@ TCurveReport DrawCurve(TCurveRoutine routine, const TJGdata& JG, const TCurvePar
     }
 
     rep.tolerance = true;
-    const double floor = ToleranceFloor(JG);
+    const double floor = ToleranceFloor(pts);
     rep.tolUsed = acc.tol;
     if (!(rep.tolUsed >= floor)) rep.tolUsed = floor, rep.raised = true;
     if (!(rep.tolUsed > 0)) rep.tolUsed = std::max(floor, kEqTol), rep.raised = true;
 
-    const TDenseCurve dense = DenseWithin(routine, JG, p, rep.tolUsed);
+    const TDenseCurve dense = DenseWithin(routine, pts, p, rep.tolUsed);
     // The chords of the dense run stray up to maxSag from the curve: the fit keeps twice that
     // in hand, and never less than half the tolerance.
     const double fitTol = std::max(rep.tolUsed - 2 * dense.maxSag, rep.tolUsed / 2);

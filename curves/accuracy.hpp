@@ -26,15 +26,15 @@ struct TCurveReport {
   bool met = true;           // the deviation stays within tolUsed
 };
 
-// The smallest tolerance the figure of JG's indicated points can hold: kMinToleranceRel of
+// The smallest tolerance the figure of the points can hold: kMinToleranceRel of
 // its largest coordinate.
-double ToleranceFloor(const TJGdata& JG);
+double ToleranceFloor(const TPointList& pts);
 
 // Draws the curve of the routine into the sink. With the tolerance off, exactly the shapes
 // the routine draws with p's division count (the deviation measured when `measure` is set);
 // with it on, the fitted shapes and their deviation. Every number that reaches the sink is
 // finite; no exception leaves.
-TCurveReport DrawCurve(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, const TAccuracy& acc,
+TCurveReport DrawCurve(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, const TAccuracy& acc,
                        TCurveSink& sink, bool measure);
 
 }  // namespace kq73

@@ -7,29 +7,14 @@
 
 namespace kq73 {
 
-int CountPoints(const TJGdata& JG) {
-  int n = 0;
-  while (n < kLastPointNo && n + 1 < static_cast<int>(JG.IPoints.size()) && JG.IPoints[n + 1].flg) ++n;
-  return n;
-}
-
-TPoint IPoint(const TJGdata& JG, int k) {
-  if (k < 0 || k >= static_cast<int>(JG.IPoints.size())) return {};
-  return {JG.IPoints[k].x, JG.IPoints[k].y};
-}
-
-bool IsClosedFigure(const TJGdata& JG, int N) {
-  const TPoint a = IPoint(JG, N), b = IPoint(JG, 1);
-  return PointsWithinTol(a.x, a.y, b.x, b.y);
-}
-
-TFigure MakeFigure(const TJGdata& JG) {
+TFigure MakeFigure(const TPointList& pts) {
   TFigure f;
-  f.N = CountPoints(JG);
-  f.closed = IsClosedFigure(JG, f.N);  // on the coordinates as indicated
+  f.N = static_cast<int>(std::min<std::size_t>(pts.size(), kLastPointNo));
+  // No points: both ends read as (0, 0), which count as equal.
+  f.closed = f.N == 0 || SameAsFirst(pts, f.N);  // on the coordinates as given
   double largest = 0;
   for (int k = 1; k <= f.N; ++k) {
-    f.P[k] = IPoint(JG, k);
+    f.P[k] = pts[static_cast<std::size_t>(k - 1)];
     largest = std::max({largest, std::fabs(f.P[k].x), std::fabs(f.P[k].y)});
   }
   if (largest > kScaleFigureAbove && std::isfinite(largest)) {

@@ -1,5 +1,5 @@
-// What every curve kind shares: the figure of indicated points (point count N, closed test),
-// the parameters of a run, the knot/weight grid cells, and the emission of segments into a
+// What every curve kind shares: the figure a curve is drawn from (point count N, closed
+// test), the parameters of a run, the knot/weight grid cells, and the emission of segments into a
 // curve sink with accumulated parameter stepping.
 #pragma once
 
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "curves/curve_sink.hpp"
+#include "curves/figure_points.hpp"
 #include "curves/samples_in_order.hpp"
-#include "exchange/jgdata.hpp"
 #include "util/plane.hpp"
 
 namespace kq73 {
@@ -33,24 +33,12 @@ struct TCurveParams {
   TCurveGrids* Grids = nullptr;
 };
 
-// The highest point number an exchange file can indicate.
-inline constexpr int kLastPointNo = 99;
-
-// Number of consecutive indicated points from number 1 (0..99): a point after a gap in the
-// numbering is not part of the figure.
-int CountPoints(const TJGdata& JG);
-// True when point N equals point 1 within kEqTol in x and y, both ends included (N = 1
-// compares a point with itself).
-bool IsClosedFigure(const TJGdata& JG, int N);
-// Position of entry k (0..99); an absent entry holds (0, 0).
-TPoint IPoint(const TJGdata& JG, int k);
-
-// The figure a curve is drawn from, built once per run by MakeFigure: points 1..N and whether
-// the figure is closed (point N repeats point 1).
+// The figure a routine draws, built once per run by MakeFigure from a point list: points 1..N
+// (at most 99) and whether the figure is closed (point N repeats point 1).
 struct TFigure {
   int N = 0;
   bool closed = false;
-  // The points are the indicated ones times 2^scaleExp: a figure with coordinates near the
+  // The points are the list's times 2^scaleExp: a figure with coordinates near the
   // limit of a double is scaled into a safe range, and DrawCurve scales what the routine
   // draws back. 0 for every ordinary figure.
   int scaleExp = 0;
@@ -65,8 +53,8 @@ struct TFigure {
 // such coordinates would overflow. Ordinary drawings stay far below it and keep their bytes.
 inline constexpr double kScaleFigureAbove = 1e100;
 
-// The figure of JG's indicated points.
-TFigure MakeFigure(const TJGdata& JG);
+// The figure of the list's points 1..99 (points beyond 99 are not drawn).
+TFigure MakeFigure(const TPointList& pts);
 
 // Draws a polyline into a sink, one segment per step, keeping the previous point.
 class TSegmentWriter {

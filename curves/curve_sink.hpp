@@ -48,6 +48,10 @@ class TCurveSink {
   }
   bool Failed() const { return failed_; }
 
+  // One figure's curve is complete and another may follow (curves/draw_figures.hpp): a sink
+  // that groups a curve's shapes closes its group here.
+  void EndFigure() { OnEndFigure(); }
+
   // The flatness ratio and tilt of every arc a curve draws: a true circle, not tilted.
   static constexpr double kCircleRatio = 1, kNoTilt = 0;
 
@@ -60,6 +64,7 @@ class TCurveSink {
   virtual void OnLine(double x1, double y1, double x2, double y2) = 0;
   virtual void OnArc(double cx, double cy, double r, double sa, double ea) = 0;
   virtual void OnFail() {}
+  virtual void OnEndFigure() {}
 
  private:
   // The cancel flag of the thread the sink was made on (nullptr: it cannot be cancelled).
@@ -98,6 +103,7 @@ class TBlockWriterSink final : public TCurveSink {
   void OnLine(double x1, double y1, double x2, double y2) override;
   void OnArc(double cx, double cy, double r, double sa, double ea) override;
   void OnFail() override { JG_.t_Mem.NoteFailure(); }
+  void OnEndFigure() override { Finish(); }
 
  private:
   TJGdata& JG_;

@@ -84,14 +84,12 @@ bool SamePlace(TPoint a, TPoint b) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
-TDenseCurve SampleCurve(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, int divisions) {
+TDenseCurve SampleCurve(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, int divisions) {
   TDenseCurve out;
   TDenseSink sink(out);
-  if (!DrawCurveAnyDivisions(routine, JG, TCurveParams{divisions, p.Crv1_a, p.Grids}, sink)) throw std::bad_alloc();
+  if (!DrawCurveAnyDivisions(routine, pts, TCurveParams{divisions, p.Crv1_a, p.Grids}, sink)) throw std::bad_alloc();
 
-  std::vector<TPoint> indicated;
-  for (int k = 1; k <= kLastPointNo && k < static_cast<int>(JG.IPoints.size()); ++k)
-    if (JG.IPoints[k].flg) indicated.push_back(IPoint(JG, k));
+  std::vector<TPoint> indicated(pts.begin(), pts.begin() + std::min<std::ptrdiff_t>(std::ssize(pts), kLastPointNo));
   std::sort(indicated.begin(), indicated.end(), [](TPoint a, TPoint b) { return a.x < b.x; });
 
   for (TDenseItem& item : out.items) {

@@ -33,6 +33,6 @@ bool SamePlace(TPoint a, TPoint b);
 
 // Runs the routine with `divisions` divisions per span and gathers what it draws. A chain
 // point that is one place with an indicated point (1..99) becomes that point exactly.
-TDenseCurve SampleCurve(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, int divisions);
+TDenseCurve SampleCurve(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, int divisions);
 
 }  // namespace kq73

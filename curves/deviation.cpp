@@ -56,9 +56,9 @@ double TDeviationSink::Finish() {
   return max_;
 }
 
-double MeasureDeviation(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p,
+double MeasureDeviation(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p,
                         const std::vector<TShape>& written) {
-  TDeviationSink dev(ReferencePoints(SampleCurve(routine, JG, p, ReferenceDivisions(p.Crv_n))));
+  TDeviationSink dev(ReferencePoints(SampleCurve(routine, pts, p, ReferenceDivisions(p.Crv_n))));
   Replay(written, dev);
   return dev.Finish();
 }

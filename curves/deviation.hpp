@@ -44,7 +44,7 @@ class TDeviationSink final : public TCurveSink {
 
 // The deviation of the run with p's divisions, whose shapes are `written`, against its
 // reference run (for tests and tools that hold the shapes).
-double MeasureDeviation(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p,
+double MeasureDeviation(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p,
                         const std::vector<TShape>& written);
 
 }  // namespace kq73

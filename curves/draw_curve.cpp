@@ -29,15 +29,15 @@ class TScaleBackSink final : public TCurveSink {
 
 }  // namespace
 
-bool DrawCurve(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
+bool DrawCurve(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, TCurveSink& sink) {
   if (!Crv_nInRange(p.Crv_n)) return true;
-  return DrawCurveAnyDivisions(routine, JG, p, sink);
+  return DrawCurveAnyDivisions(routine, pts, p, sink);
 }
 
-bool DrawCurveAnyDivisions(TCurveRoutine routine, const TJGdata& JG, const TCurveParams& p, TCurveSink& sink) {
+bool DrawCurveAnyDivisions(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, TCurveSink& sink) {
   if (!routine || p.Crv_n < kMinDivisions || !Crv1_aInRange(p.Crv1_a)) return true;
   try {
-    const TFigure fig = MakeFigure(JG);
+    const TFigure fig = MakeFigure(pts);
     if (fig.scaleExp == 0) {
       routine(fig, p, sink);
     } else {

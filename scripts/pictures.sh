@@ -2,7 +2,7 @@
 # Draws every curve kind on the open and the closed figure of examples/pictures/ with
 # kq73-batch --svg, into docs/kinds/ (the pictures the README shows), the README's example
 # picture docs/example.svg, and the Japanese guide's pictures of a, the divisions and the
-# NURBS grids in docs/guide/.
+# NURBS grids and of point edits in docs/guide/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/build_tool.sh
@@ -33,6 +33,8 @@ guide() {
 }
 for a in 0 0.5 1; do guide "a-$a" --kind 1 --a "$a"; done
 for n in 2 7 20; do guide "n-$n" --kind 1 --n "$n"; done
+guide points-moved --kind 1 --move-point 4=11000,6000
+guide points-closed --kind 1 --close
 guide nurbs-default --kind 13
 guide nurbs-weight --kind 13 --weight 3=3
 knots=(0 1 2 3 4 4 5 6 7 8 9)

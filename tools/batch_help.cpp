@@ -122,12 +122,14 @@ std::vector<TSection> Sections() {
        "  - the written curve strays beyond the tolerance (a curve too fine to sample)\n"
        "  - --arcs without the tolerance, --tolerance with kind 0: no effect\n"
        "  - --curve-attribute with kind 0 or with --arcs, which write arcs: no effect\n"
-       "  - the settings file could not be written\n"},
+       "  - the settings file could not be written\n"
+       "  - the point options moved, added or deleted points (how many of each)\n"},
       {"Exit status",
        "  0  the run ended: OK, Cancel or --preview, with warnings or without\n"
        "  1  nothing was written: DIR, the exchange file or the --input file is missing or\n"
        "     cannot be read; the exchange file does not begin with \"hq\" (without --force);\n"
-       "     a --knot or --weight column is beyond the grid the file's points make; a\n"
+       "     a --knot or --weight column is beyond the grid the points make; a point\n"
+       "     option names a point that does not exist or finds no room (99 points); a\n"
        "     picture FILE cannot be written or is the exchange or settings file under\n"
        "     another name; two of --input, --output, --settings and the picture reach the\n"
        "     same file (links followed). Or a write failed: the exchange file, the\n"

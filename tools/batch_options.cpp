@@ -1,5 +1,7 @@
 #include "tools/batch_options.hpp"
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/curve_kinds.hpp"
@@ -49,6 +51,32 @@ std::string AddCell(const char* option, int grid, const std::string& v, TBatchCo
   return {};
 }
 
+// A whole text that is a finite number.
+bool ParseCoordinate(const std::string& s, double& v) {
+  if (s.empty() || s.find_first_of(" \t") != std::string::npos) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(v);
+}
+
+// --move-point K=X,Y and --insert-point K=X,Y (withPlace), --delete-point K, --close, --open.
+std::string AddPointEdit(const char* option, TBatchPointEdit::TOp op, const std::string& v, TBatchCommand& cmd) {
+  TBatchPointEdit e;
+  e.op = op;
+  e.given = v.empty() ? std::string(option) : std::string(option) + " " + v;
+  using TOp = TBatchPointEdit::TOp;
+  if (op == TOp::Move || op == TOp::Insert) {
+    const std::size_t eq = v.find('='), comma = v.find(',', eq == std::string::npos ? 0 : eq);
+    if (eq == std::string::npos || comma == std::string::npos || !ParseInt(std::string_view(v).substr(0, eq), e.k) ||
+        e.k < 1 || !ParseCoordinate(v.substr(eq + 1, comma - eq - 1), e.x) || !ParseCoordinate(v.substr(comma + 1), e.y))
+      return e.given + ": expected K=X,Y with a point number K from 1 and two numbers X and Y";
+  } else if (op == TOp::Delete) {
+    if (!ParseInt(v, e.k) || e.k < 1) return e.given + ": expected a point number from 1";
+  }
+  cmd.options.pointEdits.push_back(e);
+  return {};
+}
+
 // A file name option; "-" (standard input or output) only where allowed.
 std::string SetFile(const char* option, bool streamAllowed, const std::string& v, std::optional<std::string>& to) {
   if (v.empty()) return std::string(option) + " needs a file name";
@@ -82,6 +110,38 @@ constexpr TBatchOptionRow kOptions[] = {
      "type TEXT into cell wJ of the weight grid (kind 13), J from 0 to N-1 "
      "(N is the number of points; a J beyond the grid ends the run with status 1)",
      [](const std::string& v, TBatchCommand& cmd) { return AddCell("--weight", kBatchWeightGrid, v, cmd); }},
+    {"--move-point", "", "K=X,Y",
+     "move point K to (X, Y), as dragging it in the dialog does; in a closed figure point 1 "
+     "and its repeat at the end move together. The point options apply in the order given, "
+     "before --knot and --weight (whose grids then fit the edited points); a K the figure "
+     "does not have ends the run with status 1 and nothing is written",
+     [](const std::string& v, TBatchCommand& cmd) {
+       return AddPointEdit("--move-point", TBatchPointEdit::TOp::Move, v, cmd);
+     }},
+    {"--insert-point", "", "K=X,Y",
+     "add a new point K at (X, Y), K from 1 to N+1; the points from K on move up one "
+     "number. A figure holds at most 99 points",
+     [](const std::string& v, TBatchCommand& cmd) {
+       return AddPointEdit("--insert-point", TBatchPointEdit::TOp::Insert, v, cmd);
+     }},
+    {"--delete-point", "", "K",
+     "delete point K; in a closed figure deleting point 1 or its repeat deletes that place "
+     "and the figure stays closed",
+     [](const std::string& v, TBatchCommand& cmd) {
+       return AddPointEdit("--delete-point", TBatchPointEdit::TOp::Delete, v, cmd);
+     }},
+    {"--close", "", "",
+     "close the figure as checking 閉じる does: point 1 is repeated after the last point "
+     "(a figure of 99 points has no room for it: status 1)",
+     [](const std::string& v, TBatchCommand& cmd) {
+       return AddPointEdit("--close", TBatchPointEdit::TOp::Close, v, cmd);
+     }},
+    {"--open", "", "",
+     "open a closed figure as clearing 閉じる does: it ends at its last point that differs "
+     "from point 1",
+     [](const std::string& v, TBatchCommand& cmd) {
+       return AddPointEdit("--open", TBatchPointEdit::TOp::Open, v, cmd);
+     }},
     {"--curve-attribute", "", "",
      "write the curve as one polyline block (\"pl\" ... \"#\"), so that Jw_cad treats it "
      "as one curve; kind 0 draws arcs and ignores it",

@@ -23,10 +23,20 @@ struct TBatchCell {
   std::string text;
 };
 
+// A point edit of the command line (--move-point, --insert-point, --delete-point, --close,
+// --open), applied in the order given.
+struct TBatchPointEdit {
+  enum class TOp { Move, Insert, Delete, Close, Open } op = TOp::Move;
+  int k = 0;         // the point's number (move, insert, delete)
+  double x = 0, y = 0;  // the new place (move, insert)
+  std::string given;    // the option as given, for messages ("--move-point 9=0,0")
+};
+
 struct TBatchOptions {
   std::optional<int> kind;
   std::optional<std::string> a, n;
   std::vector<TBatchCell> cells;
+  std::vector<TBatchPointEdit> pointEdits;
   std::optional<bool> curveAttribute;  // --curve-attribute / --no-curve-attribute, the last wins
   std::optional<bool> tolerance;       // --tolerance MM / --no-tolerance, the last wins
   std::optional<std::string> toleranceText;  // --tolerance MM: the text typed into its box

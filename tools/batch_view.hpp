@@ -69,7 +69,7 @@ class TBatchView final : public TFormView {
   int left_ = 0, top_ = 0;
   // The preview's box starts checked, like the dialog's; every group starts enabled.
   bool checks_[kCheckBoxCount] = {true};
-  bool enabled_[kInputGroupCount] = {true, true, true, true, true, true};
+  bool enabled_[kInputGroupCount] = {true, true, true, true, true, true, true};
   const TPreview* preview_ = nullptr;
   bool paneOpen_ = false;
 };

@@ -24,6 +24,7 @@
 #include "platform/platform.hpp"
 #include "tools/batch_help.hpp"
 #include "tools/batch_options.hpp"
+#include "tools/batch_point_edits.hpp"
 #include "tools/batch_view.hpp"
 #include "tools/batch_warnings.hpp"
 #include "tools/named_files.hpp"
@@ -332,19 +333,25 @@ TStepResult ShowDialogStep(TBatchRun& r) {
     return Fail(ReadFailure(r.files.exchangeName, why == platform::FileStatus::Ok ? platform::FileStatus::OutOfMemory : why));
   }
   if (!form.TempFileRead) return Fail("could not read " + r.files.exchangeName + ": " + kNothingWritten);
+  return kGoOn;
+}
+
+// --move-point, --insert-point, --delete-point, --close, --open in the order given, as the
+// dialog's point editing makes them; the picture shows the edited points.
+TStepResult EditPointsStep(TBatchRun& r) {
+  TForm1& form = *r.form;
+  if (const std::string why = ApplyBatchPointEdits(form, r.opt.pointEdits); !why.empty())
+    return Fail(why + "; " + kNothingWritten);
   // Cells outside the grids are known only now that the point count sized them.
   for (const TBatchCell& c : r.opt.cells) {
     if (c.col >= r.view.GridColCount(c.grid))
       return Fail(std::string(c.grid == kBatchKnotGrid ? "--knot " : "--weight ") + std::to_string(c.col) +
-                  ": the file's points make a grid of columns 0 to " + std::to_string(r.view.GridColCount(c.grid) - 1) +
+                  ": the points make a grid of columns 0 to " + std::to_string(r.view.GridColCount(c.grid) - 1) +
                   "; " + kNothingWritten);
   }
-  if (form.JG) {
-    for (int k = 1; k < static_cast<int>(form.JG->IPoints.size()); ++k) {
-      const TJwwIndPoint& p = form.JG->IPoints[k];
-      if (p.flg) r.svg.points.push_back({k, p.x, p.y});
-    }
-  }
+  for (const TPointList& figure : form.Figures)
+    for (std::size_t i = 0; i < figure.size(); ++i)
+      r.svg.points.push_back({static_cast<int>(i) + 1, figure[i].x, figure[i].y});
   return kGoOn;
 }
 
@@ -514,6 +521,7 @@ constexpr TRunStep kRunSteps[] = {
     {"preparing the files", PrepareFilesStep},
     {"checking the picture's file", ReservePictureStep},
     {"reading the exchange file", ShowDialogStep},
+    {"editing the points", EditPointsStep},
     {"typing the options", TypeOptionsStep},
     {"checking the input", CheckInputStep},
     {"drawing the preview", PreviewStep},

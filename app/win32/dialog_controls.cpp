@@ -41,7 +41,8 @@ void MainWindow::CreateControls() {
         control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", spec.caption, style, 0, 0, 0, 0, hwnd_, menuId,
                                   instance_, nullptr);
         if (control) {
-          SendMessageW(control, EM_SETLIMITTEXT, kEditMaxChars, 0);
+          const bool coordinate = spec.id == IDC_EDIT_X || spec.id == IDC_EDIT_Y;
+          SendMessageW(control, EM_SETLIMITTEXT, coordinate ? kCoordinateMaxChars : kEditMaxChars, 0);
           ImmAssociateContext(control, nullptr);  // numbers only: the input method stays off
         }
         break;

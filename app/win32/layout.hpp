@@ -75,6 +75,13 @@ inline constexpr ControlSpec kControls[] = {
     {IDC_CHECK_TOL, Kind::Check, L"許容差（mm）", 290, 164, 106, 17, WS_GROUP, FontKind::Form},
     {IDC_EDIT_TOL, Kind::Edit, L"1", 400, 160, 57, 24, WS_GROUP, FontKind::Form},
     {IDC_CHECK_ARCS, Kind::Check, L"円弧で近似", 318, 190, 90, 17, WS_GROUP, FontKind::Form},
+    // 閉じる and the picked point's X and Y right of the options, in the rows under 円弧で近似
+    // that their captions leave free.
+    {IDC_CHECK_CLOSED, Kind::Check, L"閉じる", 384, 247, 66, 17, WS_GROUP, FontKind::Form},
+    {IDC_LABEL_X, Kind::Label, L"X", 258, 275, 14, 16, SS_RIGHT, FontKind::Form},
+    {IDC_EDIT_X, Kind::Edit, L"", 274, 271, 84, 22, WS_GROUP, FontKind::Form},
+    {IDC_LABEL_Y, Kind::Label, L"Y", 362, 275, 14, 16, SS_RIGHT, FontKind::Form},
+    {IDC_EDIT_Y, Kind::Edit, L"", 378, 271, 79, 22, WS_GROUP, FontKind::Form},
     {IDC_LABEL3, Kind::Label, L"閉図形でw0≠wn時、w0優先", 313, 303, 144, 14, SS_RIGHT, FontKind::Gothic12},
     // One pixel lower than RadioButton14's bottom, which it would otherwise overlap.
     {IDC_LABEL4, Kind::Label, L"（制御点）", 56, 336, 61, 16, SS_LEFT, FontKind::Form},
@@ -89,6 +96,9 @@ inline constexpr ControlSpec kControls[] = {
     {IDC_CHECK_PREVIEW, Kind::Check, L"プレビュー", 244, 399, 92, 17, WS_GROUP, FontKind::Form},
     {IDC_CHECK_CURVE, Kind::Check, L"曲線属性", 344, 399, 84, 17, WS_GROUP, FontKind::Form},
 };
+
+// Characters the X and Y boxes take: a coordinate as the exchange file writes it.
+inline constexpr int kCoordinateMaxChars = 24;
 
 inline constexpr int kRadioCount = kCurveKindCount;
 

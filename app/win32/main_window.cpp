@@ -106,7 +106,7 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       const int code = HIWORD(wp);
       if (id == IDC_SG1 || id == IDC_SG2) {
         OnInputChanged();  // a grid tells of an edited cell
-      } else if (id == IDC_EDIT1 || id == IDC_EDIT2 || id == IDC_EDIT_TOL) {
+      } else if (id == IDC_EDIT1 || id == IDC_EDIT2 || id == IDC_EDIT_TOL || id == IDC_EDIT_X || id == IDC_EDIT_Y) {
         if (code == EN_CHANGE) OnInputChanged();
       } else if (id == IDC_BUTTON1 || id == IDC_BUTTON2) {
         if (code == BN_SETFOCUS || code == BN_KILLFOCUS) PostMessageW(hwnd_, kMsgUpdateDefault, 0, 0);
@@ -119,7 +119,7 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       } else if (code == BN_CLICKED && id >= IDC_RADIO1 && id <= IDC_RADIO14) {
         OnRadioClicked(id - IDC_RADIO1);
       } else if (code == BN_CLICKED && (id == IDC_CHECK_PREVIEW || id == IDC_CHECK_CURVE || id == IDC_CHECK_TOL ||
-                                        id == IDC_CHECK_ARCS)) {
+                                        id == IDC_CHECK_ARCS || id == IDC_CHECK_CLOSED)) {
         OnCheckClicked(id);
       }
       return 0;
@@ -310,6 +310,52 @@ void MainWindow::PanPreview(double dx, double dy) {
 
 void MainWindow::FitPreview() {
   if (form_ && !closing_) form_->PreviewFit();
+}
+
+void MainWindow::PickPoint(int k) {
+  if (form_ && !closing_) form_->PickPoint(k);
+}
+
+void MainWindow::DragPoint(int k, double px, double py) {
+  if (form_ && !closing_) form_->DragPointTo(k, px, py);
+}
+
+void MainWindow::EndPointDrag() {
+  if (form_ && !closing_) form_->EndDrag();
+}
+
+void MainWindow::AddPoint(double px, double py, double radius) {
+  if (form_ && !closing_) form_->AddPointAtPixel(px, py, radius);
+}
+
+void MainWindow::DeletePickedPoint() {
+  if (form_ && !closing_) form_->DeletePickedPoint();
+}
+
+void MainWindow::UndoEdit() {
+  if (form_ && !closing_) form_->Undo();
+}
+
+void MainWindow::RedoEdit() {
+  if (form_ && !closing_) form_->Redo();
+}
+
+bool MainWindow::CanUndoEdit() const { return form_ && form_->CanUndo(); }
+
+bool MainWindow::CanRedoEdit() const { return form_ && form_->CanRedo(); }
+
+bool MainWindow::TranslateUndoKeys(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || !hwnd_ || (GetKeyState(VK_CONTROL) & 0x8000) == 0) return false;
+  if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)) return false;
+  if (msg.wParam == 'Z') {
+    UndoEdit();
+    return true;
+  }
+  if (msg.wParam == 'Y') {
+    RedoEdit();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace kq73::win32

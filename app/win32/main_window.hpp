@@ -33,6 +33,9 @@ class MainWindow final : public TFormView, private PreviewNavigation {
   // Runs FormShow, brings the window onto a monitor and shows it.
   void Show(int showCommand);
   HWND Handle() const { return hwnd_; }
+  // Ctrl+Z and Ctrl+Y undo and redo the dialog's changes wherever the focus is; true when msg
+  // was one of them.
+  bool TranslateUndoKeys(const MSG& msg);
   // Lays the hidden window out at 100, 150 and 200 % with the preview on and off and writes,
   // per control, its rectangle and the size its caption needs in its font at that scale; used
   // by the tests to find clipped or overlapping captions. False when the file cannot be written.
@@ -87,6 +90,15 @@ class MainWindow final : public TFormView, private PreviewNavigation {
   void ZoomPreview(double px, double py, double notches) override;
   void PanPreview(double dx, double dy) override;
   void FitPreview() override;
+  void PickPoint(int k) override;
+  void DragPoint(int k, double px, double py) override;
+  void EndPointDrag() override;
+  void AddPoint(double px, double py, double radius) override;
+  void DeletePickedPoint() override;
+  void UndoEdit() override;
+  void RedoEdit() override;
+  bool CanUndoEdit() const override;
+  bool CanRedoEdit() const override;
 
   static constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   static constexpr DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;

@@ -11,6 +11,8 @@ int EditId(int edit) {
   switch (edit) {
     case kEditA: return IDC_EDIT1;
     case kEditN: return IDC_EDIT2;
+    case kEditX: return IDC_EDIT_X;
+    case kEditY: return IDC_EDIT_Y;
     default: return IDC_EDIT_TOL;
   }
 }
@@ -21,6 +23,7 @@ int CheckId(TCheckBox box) {
     case TCheckBox::CurveAttribute: return IDC_CHECK_CURVE;
     case TCheckBox::Tolerance: return IDC_CHECK_TOL;
     case TCheckBox::Arcs: return IDC_CHECK_ARCS;
+    case TCheckBox::Closed: return IDC_CHECK_CLOSED;
   }
   return IDC_CHECK_PREVIEW;
 }
@@ -110,6 +113,7 @@ void MainWindow::EnableInput(TInputGroup group, bool enabled) {
   static constexpr int kDivisions[] = {IDC_LABEL2, IDC_EDIT2};
   static constexpr int kTolerance[] = {IDC_CHECK_TOL};
   static constexpr int kWithTolerance[] = {IDC_EDIT_TOL, IDC_CHECK_ARCS};
+  static constexpr int kPickedPoint[] = {IDC_LABEL_X, IDC_EDIT_X, IDC_LABEL_Y, IDC_EDIT_Y};
   auto set = [&](const auto& ids) {
     for (const int id : ids) {
       const HWND control = Control(id);
@@ -123,6 +127,7 @@ void MainWindow::EnableInput(TInputGroup group, bool enabled) {
     case TInputGroup::Divisions: set(kDivisions); break;
     case TInputGroup::Tolerance: set(kTolerance); break;
     case TInputGroup::WithTolerance: set(kWithTolerance); break;
+    case TInputGroup::PickedPoint: set(kPickedPoint); break;
   }
 }
 

@@ -77,8 +77,12 @@ LRESULT PreviewPane::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK:
       OnFit();
       return 0;
+    case WM_CONTEXTMENU:
+      OnContextMenu(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      return 0;
     case WM_KEYDOWN:
       if (wp == VK_HOME) OnFit();
+      if (wp == VK_DELETE && navigation_ && hasPreview_) navigation_->DeletePickedPoint();
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -116,7 +120,17 @@ void PreviewPane::Show(const TPreview* preview) {
   }
   hover_ = -1;
   hoverText_.clear();
+  // A drag step's preview may come after the mouse moved on: the box stays with the point.
+  if (dragging_ && draggedPoint_ > 0) HoverDraggedPoint();
   InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void PreviewPane::HoverDraggedPoint() {
+  for (size_t i = 0; i < shown_.points.size(); ++i) {
+    if (shown_.points[i].no != draggedPoint_) continue;
+    hover_ = static_cast<int>(i);
+    hoverText_.assign(Wide(PointInfoText(shown_.points[i])));
+  }
 }
 
 void PreviewPane::SetBusy(bool busy) {
@@ -158,12 +172,25 @@ void PreviewPane::OnWheel(int delta, POINT screen) {
 void PreviewPane::OnButtonDown(POINT at) {
   SetFocus(hwnd_);
   if (at.y >= drawingHeight_) return;
+  // On a point: pick it and drag it; elsewhere: pan the view.
+  const int point = hasPreview_ ? PointAt(shown_, at.x, at.y, Scale(kHoverRadius, dpi_)) : -1;
+  draggedPoint_ = point >= 0 ? shown_.points[static_cast<size_t>(point)].no : 0;
+  if (navigation_) navigation_->PickPoint(draggedPoint_);
   dragging_ = true;
   dragFrom_ = at;
   SetCapture(hwnd_);
 }
 
 void PreviewPane::OnMouseMove(POINT at) {
+  if (dragging_ && draggedPoint_ > 0) {
+    if ((at.x != dragFrom_.x || at.y != dragFrom_.y) && navigation_) {
+      dragFrom_ = at;
+      navigation_->DragPoint(draggedPoint_, at.x, at.y);
+      // The box follows the point with the coordinates of the preview shown.
+      HoverDraggedPoint();
+    }
+    return;
+  }
   if (dragging_) {
     const int dx = at.x - dragFrom_.x, dy = at.y - dragFrom_.y;
     if ((dx != 0 || dy != 0) && navigation_) {
@@ -182,7 +209,53 @@ void PreviewPane::OnMouseMove(POINT at) {
   SetHover(hasPreview_ && inArea ? PointAt(shown_, at.x, at.y, Scale(kHoverRadius, dpi_)) : -1);
 }
 
-void PreviewPane::OnButtonUp() { dragging_ = false; }
+void PreviewPane::OnButtonUp() {
+  const bool pointDrag = dragging_ && draggedPoint_ > 0;
+  dragging_ = false;
+  draggedPoint_ = 0;
+  if (pointDrag && navigation_) navigation_->EndPointDrag();
+}
+
+// The menu of the right button: what it offers is greyed where it cannot act.
+void PreviewPane::OnContextMenu(POINT screen) {
+  if (!navigation_) return;
+  POINT at = screen;
+  if (screen.x == -1 && screen.y == -1) {  // from the keyboard: at the pane's centre
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    at = POINT{client.right / 2, drawingHeight_ / 2};
+    screen = at;
+    ClientToScreen(hwnd_, &screen);
+  } else {
+    ScreenToClient(hwnd_, &at);
+  }
+  if (at.y >= drawingHeight_) return;
+  const int point = hasPreview_ ? PointAt(shown_, at.x, at.y, Scale(kHoverRadius, dpi_)) : -1;
+  if (point >= 0) navigation_->PickPoint(shown_.points[static_cast<size_t>(point)].no);
+  const HMENU menu = CreatePopupMenu();
+  if (!menu) return;
+  const auto item = [menu](UINT id, const wchar_t* text, bool enabled) {
+    AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text);
+  };
+  item(IDM_ADD_POINT, L"点を追加", hasPreview_ && point < 0);
+  item(IDM_DELETE_POINT, L"点を削除\tDelete", hasPreview_ && (point >= 0 || shown_.picked > 0));
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  item(IDM_UNDO, L"元に戻す\tCtrl+Z", navigation_->CanUndoEdit());
+  item(IDM_REDO, L"やり直し\tCtrl+Y", navigation_->CanRedoEdit());
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  item(IDM_FIT, L"全体表示", hasPreview_);
+  const UINT chosen = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, 0, hwnd_, nullptr));
+  DestroyMenu(menu);
+  switch (chosen) {
+    case IDM_ADD_POINT: navigation_->AddPoint(at.x, at.y, Scale(kHoverRadius, dpi_)); break;
+    case IDM_DELETE_POINT: navigation_->DeletePickedPoint(); break;
+    case IDM_UNDO: navigation_->UndoEdit(); break;
+    case IDM_REDO: navigation_->RedoEdit(); break;
+    case IDM_FIT: OnFit(); break;
+    default: break;
+  }
+}
 
 void PreviewPane::OnFit() {
   if (navigation_ && hasPreview_) navigation_->FitPreview();

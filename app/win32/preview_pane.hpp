@@ -9,6 +9,10 @@
 // shows everything again. The pane passes these on to its PreviewNavigation, which computes
 // the new view and gives the pane a new preview. Hovering over a point shows its number and
 // coordinates in a box beside it.
+//
+// Shaping: pressing the left button on a point picks it and dragging moves it (the box shows
+// its coordinates as it goes); the right button opens a menu (点を追加 / 点を削除 / 元に戻す /
+// やり直し / 全体表示); Delete deletes the picked point while the pane has the focus.
 #pragma once
 
 #include <windows.h>
@@ -27,6 +31,19 @@ class PreviewNavigation {
   virtual void ZoomPreview(double px, double py, double notches) = 0;
   virtual void PanPreview(double dx, double dy) = 0;
   virtual void FitPreview() = 0;
+  // Point k (1-based) of the preview's points is picked (0: none).
+  virtual void PickPoint(int k) = 0;
+  // Point k is dragged to (px, py) / the drag ends.
+  virtual void DragPoint(int k, double px, double py) = 0;
+  virtual void EndPointDrag() = 0;
+  // A point is added at (px, py) when it lies within radius of the curve or of a line
+  // between two points.
+  virtual void AddPoint(double px, double py, double radius) = 0;
+  virtual void DeletePickedPoint() = 0;
+  virtual void UndoEdit() = 0;
+  virtual void RedoEdit() = 0;
+  virtual bool CanUndoEdit() const = 0;
+  virtual bool CanRedoEdit() const = 0;
 
  protected:
   ~PreviewNavigation() = default;
@@ -65,8 +82,11 @@ class PreviewPane {
   void OnButtonDown(POINT at);
   void OnMouseMove(POINT at);
   void OnButtonUp();
+  void OnContextMenu(POINT screen);
   void OnFit();
   void SetHover(int point);
+  // The hover box on the point being dragged, with its coordinates in the preview shown.
+  void HoverDraggedPoint();
   void PlaceFitButton();
   void OnBusyTimer();
 
@@ -106,6 +126,7 @@ class PreviewPane {
   POINT dragFrom_{};
   bool busy_ = false;    // a newer preview is being computed
   bool dimmed_ = false;  // ... for long enough to show it
+  int draggedPoint_ = 0;  // the number of the point being dragged, 0 while panning
 };
 
 }  // namespace kq73::win32

@@ -26,6 +26,7 @@ constexpr int kMarkHalf = 2;       // half the side of a point's square mark, 96
 constexpr int kFirstMarkHalf = 4;  // point 1: a larger filled square
 constexpr int kLabelGap = 2;       // a number stands this far beyond the larger mark's edge
 constexpr int kHoverRingHalf = 6;  // the ring around the point under the mouse
+constexpr int kPickedRingHalf = 5;  // the ring around the picked point
 constexpr int kHoverBoxPad = 3;    // room around the hover text
 constexpr int kStatusInset = 2;
 // Pixel coordinates beyond this are clipped before they reach GDI, whose coordinates are
@@ -134,6 +135,7 @@ void PreviewPane::Convert(const TPreview& preview) {
   shown_.frame = preview.frame;
   shown_.width = preview.width;
   shown_.height = preview.height;
+  shown_.picked = preview.picked;
   if (!hasPreview_) return;
   const TPreviewFrame& frame = preview.frame;
   polylines_.reserve(preview.polylines.size());
@@ -232,6 +234,13 @@ void PreviewPane::DrawMarks(HDC dc) const {
     } else {
       FrameWith(dc, box, kPointColour);
     }
+  }
+  // The picked point: a ring in the hover's colour, so it shows what Delete and X/Y act on.
+  for (std::size_t i = 0; i < marks_.size() && i < shown_.points.size(); ++i) {
+    if (shown_.picked <= 0 || shown_.points[i].no != shown_.picked) continue;
+    const int ring = Scale(kPickedRingHalf, dpi_);
+    const POINT& m = marks_[i];
+    FrameWith(dc, RECT{m.x - ring, m.y - ring, m.x + ring + 1, m.y + ring + 1}, kHoverColour);
   }
   const HGDIOBJ oldFont = numberFont_ ? SelectObject(dc, numberFont_) : nullptr;
   SetBkMode(dc, TRANSPARENT);

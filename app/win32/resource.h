@@ -15,6 +15,9 @@
 #define IDC_EDIT2 1102
 // The tolerance (mm), beside the divisions.
 #define IDC_EDIT_TOL 1103
+// The picked point's coordinates.
+#define IDC_EDIT_X 1104
+#define IDC_EDIT_Y 1105
 
 #define IDC_SG1 1201
 #define IDC_SG2 1202
@@ -24,12 +27,22 @@
 #define IDC_LABEL3 1303
 #define IDC_LABEL4 1304
 #define IDC_LABELM 1305
+#define IDC_LABEL_X 1306
+#define IDC_LABEL_Y 1307
 
 #define IDC_CHECK_PREVIEW 1401
 #define IDC_CHECK_CURVE 1402
 #define IDC_CHECK_TOL 1403
 #define IDC_CHECK_ARCS 1404
+#define IDC_CHECK_CLOSED 1405
 
 #define IDC_PREVIEW 1501
 // The pane's own button "全体" (fit everything), a child of the pane.
 #define IDC_PREVIEW_FIT 1502
+
+// The preview pane's context menu.
+#define IDM_ADD_POINT 1601
+#define IDM_DELETE_POINT 1602
+#define IDM_UNDO 1603
+#define IDM_REDO 1604
+#define IDM_FIT 1605

@@ -81,7 +81,7 @@ class FakeView : public TFormView {
   }
 
   bool checks[kCheckBoxCount] = {true};
-  bool enabled[kInputGroupCount] = {true, true, true, true, true, true};
+  bool enabled[kInputGroupCount] = {true, true, true, true, true, true, true};
   const TPreview* shownPreview = nullptr;
   int previewsShown = 0;
 };

@@ -42,15 +42,15 @@ TEST(AccuracyStatus, SaysWhatIsWrittenTheToleranceAndTheDeviation) {
     std::u16string text;
     std::u16string expected;
   } cases[] = {
-      {"fixed", 1, false, false, u"1", u"指示点 6 点・開図形：線分 35 本・最大誤差 約 145 mm　点1を最後にもう一度指示すると閉図形になります"},
+      {"fixed", 1, false, false, u"1", u"指示点 6 点・開図形：線分 35 本・最大誤差 約 145 mm　「閉じる」にチェックすると閉図形になります"},
       {"segments", 1, true, false, u"1",
-       u"指示点 6 点・開図形：線分 240 本（許容差 1 mm）・最大誤差 約 0.97 mm　点1を最後にもう一度指示すると閉図形になります"},
+       u"指示点 6 点・開図形：線分 240 本（許容差 1 mm）・最大誤差 約 0.97 mm　「閉じる」にチェックすると閉図形になります"},
       {"arcs", 1, true, true, u"1",
-       u"指示点 6 点・開図形：円弧 88 個（許容差 1 mm）・最大誤差 約 0.97 mm　点1を最後にもう一度指示すると閉図形になります"},
+       u"指示点 6 点・開図形：円弧 88 個（許容差 1 mm）・最大誤差 約 0.97 mm　「閉じる」にチェックすると閉図形になります"},
       {"arcsWithoutTolerance", 1, false, true, u"1",
-       u"指示点 6 点・開図形：線分 35 本・最大誤差 約 145 mm　点1を最後にもう一度指示すると閉図形になります"},
+       u"指示点 6 点・開図形：線分 35 本・最大誤差 約 145 mm　「閉じる」にチェックすると閉図形になります"},
       {"fullWidth", 1, true, false, u"１０",
-       u"指示点 6 点・開図形：線分 74 本（許容差 10 mm）・最大誤差 約 9.7 mm　点1を最後にもう一度指示すると閉図形になります"},
+       u"指示点 6 点・開図形：線分 74 本（許容差 10 mm）・最大誤差 約 9.7 mm　「閉じる」にチェックすると閉図形になります"},
       {"unreadable", 1, true, false, u"abc",
        u"指示点 6 点・開図形：線分 240 本（許容差 1 mm）・最大誤差 約 0.97 mm　許容差を数値として読めません：1 mm を使います"},
       {"notAboveZero", 1, true, false, u"-2",
@@ -62,7 +62,7 @@ TEST(AccuracyStatus, SaysWhatIsWrittenTheToleranceAndTheDeviation) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TRunInput in{&JG, c.kind, u"0.5", u"7", {}, {}, c.tolerance, c.text, c.arcs};
+    const TRunInput in{{IndicatedPoints(JG)}, c.kind, u"0.5", u"7", {}, {}, c.tolerance, c.text, c.arcs, {}, {}};
     TPreview p;
     BuildPreview(in, kPreviewPaneWidth, kPreviewPaneHeight, p);
     EXPECT_EQ(U16ToUtf8(p.status), U16ToUtf8(c.expected));
@@ -81,7 +81,7 @@ TEST(AccuracyStatus, DenseRunsDeviationIsScaledFromACoarserMeasure) {
   for (const int kind : {1, 7, 11, 13}) {
     for (const char16_t* n : {u"400", u"2000"}) {
       SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << U16ToUtf8(n) << " divisions");
-      TRunInput in{&JG, kind, u"0.5", n, {}, {}, false, u"1", false};
+      TRunInput in{{IndicatedPoints(JG)}, kind, u"0.5", n, {}, {}, false, u"1", false, {}, {}};
       in.knots = {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"};
       in.weights.assign(6, u"1.0");
       TPreview p;
@@ -90,7 +90,7 @@ TEST(AccuracyStatus, DenseRunsDeviationIsScaledFromACoarserMeasure) {
       TGridSnapshot grids(in);
       TShapeList none;
       const TCurveReport whole =
-          DrawCurve(CurveRoutine(kind), JG, TCurveParams{p.check.nUsed, 0.5, &grids}, TAccuracy{}, none, true);
+          DrawCurve(CurveRoutine(kind), IndicatedPoints(JG), TCurveParams{p.check.nUsed, 0.5, &grids}, TAccuracy{}, none, true);
       ASSERT_TRUE(p.report.measured && whole.measured);
       EXPECT_NEAR(p.report.deviation, whole.deviation, 0.25 * whole.deviation);
     }

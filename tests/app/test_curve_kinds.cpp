@@ -38,13 +38,13 @@ TShapes Draw(int kind, const std::vector<TPoint>& pts, const TRun& r = {}) {
   TJGdata JG;
   SetPoints(JG, pts);
   TRunInput in;
-  in.JG = &JG;
+  in.figures = {IndicatedPoints(JG)};
   const int N = static_cast<int>(pts.size());
   for (int c = 0; c < N + 4; ++c) in.knots.push_back(IntToTxt(c));
   in.weights = r.weights.empty() ? std::vector<std::u16string>(std::max(N, 1), u"1.0") : r.weights;
   TGridSnapshot grids(in);
   TShapeList sink;
-  DrawCurve(kCurveKinds[kind].routine, JG, TCurveParams{r.Crv_n, r.a, &grids}, sink);
+  DrawCurve(kCurveKinds[kind].routine, IndicatedPoints(JG), TCurveParams{r.Crv_n, r.a, &grids}, sink);
   const TShapeCounts counts = sink.Counts();
   return {ShapeEnds(sink.shapes), static_cast<int>(counts.segments), static_cast<int>(counts.arcs)};
 }

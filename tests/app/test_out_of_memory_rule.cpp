@@ -37,7 +37,7 @@ TEST(OutOfMemoryRule, TheRunCheckNotesWhatItCouldNotFinishAndTheStatusLineSaysSo
   TJGdata JG;
   SetPoints(JG, Wave(6));
   TRunInput in;
-  in.JG = &JG;
+  in.figures = {IndicatedPoints(JG)};
   in.kind = 13;
   in.aText = u"0.50000000000000000";
   in.nText = u"0000000000000007";

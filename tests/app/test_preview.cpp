@@ -67,7 +67,7 @@ class TLineRecorder final : public TCurveSink {
 // The input as the dialog's view holds it (what TForm1 hands to the preview).
 TRunInput InputOf(const FakeView& v, const TForm1& f) {
   TRunInput in;
-  in.JG = f.JG.get();
+  in.figures = {IndicatedPoints(*f.JG)};
   in.kind = v.radio;
   in.aText = v.edits[0];
   in.nText = v.edits[1];
@@ -257,7 +257,7 @@ TEST_P(PreviewMerging, FewPointsAllWithinOnePixel) {
   TJGdata JG;
   ReadRoad(JG);
   TRunInput in;
-  in.JG = &JG;
+  in.figures = {IndicatedPoints(JG)};
   in.kind = c.kind;
   in.aText = u"0.5";
   in.nText = Utf8ToU16(c.n);
@@ -308,7 +308,7 @@ TEST_P(PreviewFrame, FitsPointsAndCurveCentredWithYUp) {
   TJGdata JG;
   SetPointsOf(JG, c.pts);
   TRunInput in;
-  in.JG = &JG;
+  in.figures = {IndicatedPoints(JG)};
   in.kind = c.kind;
   in.aText = u"0.5";
   in.nText = u"20";
@@ -372,7 +372,7 @@ TEST(PreviewFrameDegenerate, APlaceWithoutExtentSitsInTheMiddle) {
     TJGdata JG;
     SetPointsOf(JG, pts);
     TRunInput in;
-    in.JG = &JG;
+    in.figures = {IndicatedPoints(JG)};
     in.kind = 1;
     TPreview p;
     BuildPreview(in, kPaneW, kPaneH, p);
@@ -402,7 +402,7 @@ TEST(PreviewPolygon, ControlPolygonForTheKindsWithControlPoints) {
     TJGdata JG;
     SetPointsOf(JG, pts);
     TRunInput in;
-    in.JG = &JG;
+    in.figures = {IndicatedPoints(JG)};
     in.kind = kind;
     TPreview p;
     BuildPreview(in, kPaneW, kPaneH, p);
@@ -427,7 +427,7 @@ TEST(PreviewPolygon, ClosedFigureClosesThePolygonAsIndicated) {
   TJGdata JG;
   SetPointsOf(JG, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
   TRunInput in;
-  in.JG = &JG;
+  in.figures = {IndicatedPoints(JG)};
   in.kind = 12;
   TPreview p;
   BuildPreview(in, kPaneW, kPaneH, p);
@@ -506,7 +506,7 @@ TEST_P(PreviewZoomed, ExactForTheViewAndFitsBackExactly) {
   TJGdata JG;
   ReadRoad(JG);
   TRunInput in;
-  in.JG = &JG;
+  in.figures = {IndicatedPoints(JG)};
   in.kind = 11;
   in.aText = u"0.5";
   in.nText = u"1000";
@@ -560,7 +560,7 @@ TEST(PreviewZoomedArc, TooLargeForGdiBecomesChordsOnItsCircle) {
   TJGdata JG;
   SetPointsOf(JG, {{0, 0}, {1000, 2}, {2000, 0}});
   TRunInput in;
-  in.JG = &JG;
+  in.figures = {IndicatedPoints(JG)};
   in.kind = 0;
   TPreview p;
   BuildPreview(in, kPaneW, kPaneH, p);
@@ -590,7 +590,7 @@ TEST(PreviewSvg, HoldsTheStatusLinePointsAndCurveWithFiniteNumbers) {
   SetPointsOf(JG, {{0, 0}, {100, 50}, {200, -30}, {300, 10}});
   for (int kind : {0, 7}) {
     TRunInput in;
-    in.JG = &JG;
+    in.figures = {IndicatedPoints(JG)};
     in.kind = kind;
     in.nText = u"30000";
     TPreview p;

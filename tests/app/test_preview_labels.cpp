@@ -23,7 +23,7 @@ class PreviewLabels : public ::testing::Test {
     const std::filesystem::path file = std::filesystem::path(KQ73_FIXTURES) / "golden/input-road99.txt";
     ASSERT_TRUE(JG.OpenTempFile(Utf8ToU16(file.string())));
     ASSERT_EQ(CountPoints(JG), 99);
-    in.JG = &JG;
+    in.figures = {IndicatedPoints(JG)};
     in.kind = 11;
     in.aText = u"0.5";
     in.nText = u"7";
@@ -103,7 +103,7 @@ TEST_F(PreviewLabels, MoreAppearAsTheViewZoomsIn) {
 
 // A closed figure's last point lies on point 1: both numbers show, apart.
 TEST_F(PreviewLabels, FirstAndLastOnOnePlaceBothShow) {
-  JG.IPoints[99] = JG.IPoints[1];
+  in.figures[0].back() = in.figures[0].front();
   TPreview p;
   BuildPreview(in, kPaneW, kPaneH, p);
   ASSERT_TRUE(p.closed);

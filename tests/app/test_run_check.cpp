@@ -46,7 +46,7 @@ TEST(RunCheck, PointsNeededMatchesWhatTheRoutinesDraw) {
         const std::vector<TPoint> pts = Wave(distinct, closed);
         SetPointsOf(JG, pts);
         TRunInput in;
-        in.JG = &JG;
+        in.figures = {IndicatedPoints(JG)};
         in.kind = kind;
         DefaultGrids(in, static_cast<int>(pts.size()));
         TPreview p;
@@ -88,7 +88,7 @@ TEST(RunCheck, BezierPiecesLeaveOutTrailingPoints) {
     TJGdata JG;
     SetPointsOf(JG, Wave(c.points, false));
     TRunInput in;
-    in.JG = &JG;
+    in.figures = {IndicatedPoints(JG)};
     in.kind = c.kind;
     EXPECT_EQ(CheckRun(in).pointsLeftOut, c.leftOut);
   }
@@ -178,7 +178,7 @@ TEST(RunCheck, NurbsGridWarnings) {
     const std::vector<TPoint> pts = Wave(c.distinct, c.closed);
     SetPointsOf(JG, pts);
     TRunInput in;
-    in.JG = &JG;
+    in.figures = {IndicatedPoints(JG)};
     in.kind = 13;
     DefaultGrids(in, static_cast<int>(pts.size()));
     for (const auto& [col, text] : c.knots) in.knots.at(col) = text;
@@ -218,7 +218,7 @@ TEST(StatusLine, TellsWhatOkWritesOrWhyNothing) {
        u"指示点 3 点がすべて同じ位置です：何も描かれません"},
       {"closed", square, 8, u"0.5", u"7", {}, {}, u"指示点 5 点・閉図形：線分 35 本・最大誤差 約 0.034 mm"},
       {"openWithHint", Wave(3, false), 1, u"0.5", u"7", {}, {},
-       u"指示点 3 点・開図形：線分 14 本・最大誤差 約 0.82 mm　点1を最後にもう一度指示すると閉図形になります"},
+       u"指示点 3 点・開図形：線分 14 本・最大誤差 約 0.82 mm　「閉じる」にチェックすると閉図形になります"},
       // The Bezier pieces and the arcs make no closed curve of their own: no hint.
       {"bezierLeftOut", Wave(4, false), 3, u"0.5", u"7", {}, {}, u"指示点 4 点・開図形：線分 7 本・最大誤差 約 1.2 mm　最後の 1 点は使われません"},
       {"arcs", {{0, 0}, {100, 100}, {200, 0}, {300, -50}}, 0, u"0.5", u"7", {}, {}, u"指示点 4 点・開図形：円弧 2 個・最大誤差 約 0 mm"},
@@ -237,8 +237,8 @@ TEST(StatusLine, TellsWhatOkWritesOrWhyNothing) {
       // Both notes while they fit the line.
       {"aAndNBoth", Wave(3, false), 1, u"2", u"0", {}, {}, u"指示点 3 点・開図形：線分 14 本・最大誤差 約 0.82 mm　a=2 は範囲外：0.5 を使います　分割数 0 は範囲外：7 を使います"},
       {"knotsDecreasing", Wave(5, false), 13, u"0.5", u"2", {{3, u"1"}}, {},
-       u"指示点 5 点・開図形：線分 8 本・最大誤差 約 23 mm　ノット t3 が t2 より小さくなっています　点1を最後にもう一度指示すると閉図形になります"},
-      {"weightZero", Wave(5, false), 13, u"0.5", u"2", {}, {{2, u"0"}}, u"指示点 5 点・開図形：線分 8 本・最大誤差 約 2.6 mm　重み w2 が 0 以下です　点1を最後にもう一度指示すると閉図形になります"},
+       u"指示点 5 点・開図形：線分 8 本・最大誤差 約 23 mm　ノット t3 が t2 より小さくなっています　「閉じる」にチェックすると閉図形になります"},
+      {"weightZero", Wave(5, false), 13, u"0.5", u"2", {}, {{2, u"0"}}, u"指示点 5 点・開図形：線分 8 本・最大誤差 約 2.6 mm　重み w2 が 0 以下です　「閉じる」にチェックすると閉図形になります"},
       {"closedNurbsW0", square, 13, u"0.5", u"2", {}, {{0, u"2"}},
        u"指示点 5 点・閉図形：線分 8 本・最大誤差 約 0.44 mm　閉図形のため OK で w4 を w0 と同じ値にします"},
       {"tooFewWithNote", Wave(2, false), 7, u"0.5", u"0", {}, {},
@@ -249,7 +249,7 @@ TEST(StatusLine, TellsWhatOkWritesOrWhyNothing) {
     TJGdata JG;
     SetPointsOf(JG, c.pts);
     TRunInput in;
-    in.JG = &JG;
+    in.figures = {IndicatedPoints(JG)};
     in.kind = c.kind;
     in.aText = c.a;
     in.nText = c.n;
@@ -268,7 +268,7 @@ TEST(StatusLine, FurtherNotesOnlyWhereTheyFit) {
   TJGdata JG;
   SetPointsOf(JG, Wave(5, false));
   TRunInput in;
-  in.JG = &JG;
+  in.figures = {IndicatedPoints(JG)};
   in.kind = 13;
   in.nText = u"99999";
   DefaultGrids(in, 5);

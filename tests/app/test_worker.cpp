@@ -270,5 +270,80 @@ TEST_F(FormWorker, CancelOrCloseDuringOksComputationWritesNothing) {
   }
 }
 
+// Point edits with the worker: every drag step is a new input for the worker (the older one
+// cancelled), drawn from the edited points in the frame the drag began in; a heavy curve is
+// drawn coarser while dragging and exactly on release; OK writes the points as they are.
+class FormWorkerDrag : public FormWorker {
+ protected:
+  // The parametric spline at 2000 divisions: 98 spans, far more segments than a drag step draws.
+  static void Settle(FakeView& v) {
+    v.radio = 11;
+    v.edits[kEditN] = u"2000";
+  }
+  // What OK writes without a worker after point k is moved to p by number.
+  static std::string Written(int k, TPoint p) {
+    Reference ref;
+    WriteBytes(ref.dir.File("JWC_TEMP.TXT"), Road99());
+    ref.view.form = &ref.form;
+    ref.form.FormShow();
+    Settle(ref.view);
+    EXPECT_EQ(ref.form.MovePointNo(k, p), TPointEditResult::Done);
+    ref.form.Button1Click();
+    EXPECT_TRUE(ref.form.TempFileSaved);
+    return ReadBytes(ref.dir.File("JWC_TEMP.TXT"));
+  }
+};
+
+TEST_F(FormWorkerDrag, StepsAreComputedBesideFromTheEditedPointsCoarseUntilReleased) {
+  form.FormShow();
+  view.Pump();
+  Settle(view);
+  form.InputChanged();
+  view.Pump();
+  ASSERT_NE(view.shownPreview, nullptr);
+  const std::u16string status = view.shownPreview->status;
+  const TPreviewFrame frame = form.Preview.frame;
+  const TPoint start = frame.ToPixel(form.Figures[0][49]);
+  for (int step = 1; step <= 4; ++step) form.DragPointTo(50, start.x + 10 * step, start.y - 5 * step);
+  EXPECT_TRUE(view.busy);
+  view.Pump();
+  const TPoint moved = frame.ToDrawing({start.x + 40, start.y - 20});
+  ASSERT_NE(view.shownPreview, nullptr);
+  ASSERT_GE(view.shownPreview->points.size(), 50u);
+  EXPECT_EQ(view.shownPreview->points[49].x, moved.x) << "the preview is of the edited points";
+  EXPECT_EQ(view.shownPreview->points[49].y, moved.y);
+  EXPECT_LE(view.shownPreview->segmentCount, kDragMaxSegments) << "coarser while dragging";
+  EXPECT_EQ(view.shownPreview->status, status) << "the line still says what OK writes";
+  EXPECT_EQ(form.Preview.frame.scale, frame.scale) << "the drawing stays under the mouse";
+  form.EndDrag();
+  view.Pump();
+  EXPECT_EQ(view.shownPreview->segmentCount, 98 * 2000) << "the exact curve once released";
+  form.Button1Click();
+  view.Pump();
+  ASSERT_TRUE(form.TempFileSaved);
+  EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), Written(50, moved));
+}
+
+TEST_F(FormWorkerDrag, OkInTheMiddleOfADragWritesThePointsAsTheyAreAndTakesNoFurtherEdit) {
+  form.FormShow();
+  view.Pump();
+  Settle(view);
+  form.InputChanged();  // its preview not yet come, nor the drag step's
+  const TPoint start = form.Preview.frame.ToPixel(form.Figures[0][2]);
+  form.DragPointTo(3, start.x + 30, start.y + 30);
+  const TPoint moved = form.Figures[0][2];
+  form.Button1Click();
+  ASSERT_TRUE(form.Computing());
+  EXPECT_FALSE(form.Dragging()) << "OK ends the drag";
+  EXPECT_NE(form.MovePointNo(4, {0, 0}), TPointEditResult::Done) << "OK has taken the points";
+  form.Undo();
+  form.DragPointTo(3, start.x, start.y);
+  EXPECT_EQ(form.Figures[0][2].x, moved.x);
+  EXPECT_EQ(form.Figures[0][2].y, moved.y);
+  view.Pump();
+  ASSERT_TRUE(form.TempFileSaved);
+  EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), Written(3, moved));
+}
+
 }  // namespace
 }  // namespace kq73::test

@@ -51,7 +51,7 @@ inline double ArcDistance(TPoint p, const TShape& a) {
 inline std::vector<TPoint> DenseCurvePoints(int kind, const TJGdata& JG, TCurveParams p) {
   p.Crv_n = kind == kBezierTotal ? kIndependentDivisionsTotal : kIndependentDivisions;
   TShapeList all;
-  DrawCurveAnyDivisions(kRoutines[kind], JG, p, all);
+  DrawCurveAnyDivisions(kRoutines[kind], IndicatedPoints(JG), p, all);
   std::vector<TPoint> out;
   for (const TShape& s : all.shapes) {
     if (!s.arc) {

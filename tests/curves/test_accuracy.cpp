@@ -98,11 +98,11 @@ TEST_P(EveryKind, StaysWithinTheTolerance) {
   const double tol = 2e-3 * c.scale;
   const std::vector<TPoint> dense = DenseCurvePoints(c.kind, JG, TCurveParams{});
   TShapeList fixed;
-  DrawCurve(kRoutines[c.kind], JG, TCurveParams{}, fixed);
+  DrawCurve(kRoutines[c.kind], IndicatedPoints(JG), TCurveParams{}, fixed);
   for (bool arcs : {false, true}) {
     SCOPED_TRACE(arcs ? "arcs" : "segments");
     TShapeList out;
-    const TCurveReport rep = DrawCurve(kRoutines[c.kind], JG, TCurveParams{}, TAccuracy{true, tol, arcs}, out, true);
+    const TCurveReport rep = DrawCurve(kRoutines[c.kind], IndicatedPoints(JG), TCurveParams{}, TAccuracy{true, tol, arcs}, out, true);
     ASSERT_TRUE(AllFiniteShapes(out.shapes));
     EXPECT_EQ(out.shapes.empty(), fixed.shapes.empty());
     EXPECT_FALSE(rep.raised);
@@ -118,7 +118,7 @@ TEST_P(EveryKind, StaysWithinTheTolerance) {
     for (const TShape& s : fixed.shapes) {
       if (s.arc) continue;
       for (int k = 1; k <= 7; ++k) {
-        const TPoint p = IPoint(JG, k);
+        const TPoint p = IndicatedPoints(JG)[static_cast<std::size_t>(k - 1)];
         if (p.x != s.x2 || p.y != s.y2) continue;
         bool kept = false;
         for (const TShape& w : out.shapes)
@@ -169,9 +169,9 @@ TEST(Accuracy, FixedDivisionsPassUnchangedAndAreMeasured) {
         TCurveParams p;
         p.Crv_n = n;
         TShapeList direct, plain, measured;
-        DrawCurve(kRoutines[kind], JG, p, direct);
-        DrawCurve(kRoutines[kind], JG, p, TAccuracy{}, plain, false);
-        const TCurveReport rep = DrawCurve(kRoutines[kind], JG, p, TAccuracy{false, 1, true}, measured, true);
+        DrawCurve(kRoutines[kind], IndicatedPoints(JG), p, direct);
+        DrawCurve(kRoutines[kind], IndicatedPoints(JG), p, TAccuracy{}, plain, false);
+        const TCurveReport rep = DrawCurve(kRoutines[kind], IndicatedPoints(JG), p, TAccuracy{false, 1, true}, measured, true);
         ASSERT_EQ(plain.shapes.size(), direct.shapes.size());
         ASSERT_EQ(measured.shapes.size(), direct.shapes.size());
         for (std::size_t k = 0; k < direct.shapes.size(); ++k) {
@@ -198,7 +198,7 @@ TEST(Accuracy, WaveExampleNeedsFarFewerShapes) {
 
   TCurveParams p;
   TShapeList seven;
-  const TCurveReport def = DrawCurve(kRoutines[kind], JG, p, TAccuracy{}, seven, true);
+  const TCurveReport def = DrawCurve(kRoutines[kind], IndicatedPoints(JG), p, TAccuracy{}, seven, true);
   EXPECT_NEAR(def.deviation, 145, 1);
   EXPECT_NEAR(IndependentDeviation(dense, seven.shapes), def.deviation, 0.01 * def.deviation);
 
@@ -206,7 +206,7 @@ TEST(Accuracy, WaveExampleNeedsFarFewerShapes) {
   for (int n = 7; n <= 200 && fixedCount == 0; ++n) {
     p.Crv_n = n;
     TShapeList l;
-    const TCurveReport r = DrawCurve(kRoutines[kind], JG, p, TAccuracy{}, l, true);
+    const TCurveReport r = DrawCurve(kRoutines[kind], IndicatedPoints(JG), p, TAccuracy{}, l, true);
     if (r.deviation <= 1) fixedCount = r.counts.segments;
   }
   EXPECT_EQ(fixedCount, 480);
@@ -214,7 +214,7 @@ TEST(Accuracy, WaveExampleNeedsFarFewerShapes) {
   for (bool arcs : {false, true}) {
     SCOPED_TRACE(arcs ? "arcs" : "segments");
     TShapeList l;
-    const TCurveReport r = DrawCurve(kRoutines[kind], JG, TCurveParams{}, TAccuracy{true, 1, arcs}, l, true);
+    const TCurveReport r = DrawCurve(kRoutines[kind], IndicatedPoints(JG), TCurveParams{}, TAccuracy{true, 1, arcs}, l, true);
     EXPECT_LE(IndependentDeviation(dense, l.shapes), 1);
     const double shapes = static_cast<double>(r.counts.segments + r.counts.arcs);
     EXPECT_LE(shapes, (arcs ? 0.25 : 0.6) * static_cast<double>(fixedCount));
@@ -253,7 +253,7 @@ TEST(Accuracy, DegenerateInputStaysFinite) {
       for (bool arcs : {false, true}) {
         SCOPED_TRACE(kind);
         TShapeList l;
-        const TCurveReport r = DrawCurve(kRoutines[kind], JG, TCurveParams{}, TAccuracy{true, d.tol, arcs}, l, true);
+        const TCurveReport r = DrawCurve(kRoutines[kind], IndicatedPoints(JG), TCurveParams{}, TAccuracy{true, d.tol, arcs}, l, true);
         EXPECT_TRUE(AllFiniteShapes(l.shapes));
         EXPECT_TRUE(std::isfinite(r.deviation));
         EXPECT_EQ(r.raised, d.raised);

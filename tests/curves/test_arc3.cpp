@@ -28,7 +28,7 @@ ArcOutput RunArcs(const std::vector<TPoint>& pts, std::vector<int> absent = {}) 
   for (int k : absent) JG.IPoints[k] = TJwwIndPoint{};
   JG.S_Init();
   TWriterSink sink(JG);
-  DrawCurve(CrvArc3, JG, TCurveParams{}, sink);
+  DrawCurve(CrvArc3, IndicatedPoints(JG), TCurveParams{}, sink);
   ArcOutput out;
   out.segs = WrittenSegments(JG);
   for (int i = 0; i < JG.t_Mem.Count(); ++i) {

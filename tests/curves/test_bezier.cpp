@@ -71,7 +71,7 @@ TEST(CrvBezier2, AbsentFirstPointDrawsNothing) {
     JG.IPoints[1] = TJwwIndPoint{};
     JG.S_Init();
     TWriterSink sink(JG);
-    DrawCurve(routine, JG, {}, sink);
+    DrawCurve(routine, IndicatedPoints(JG), {}, sink);
     EXPECT_TRUE(WrittenSegments(JG).empty());
   }
 }

@@ -63,7 +63,7 @@ TEST(Cardinal, PointsAfterAGapPlayNoPart) {
   JG.IPoints[3] = TJwwIndPoint{};  // point 3 missing: N = 2
   JG.S_Init();
   TWriterSink sink(JG);
-  DrawCurve(CrvCardinal, JG, TCurveParams{5, 0.5, nullptr}, sink);
+  DrawCurve(CrvCardinal, IndicatedPoints(JG), TCurveParams{5, 0.5, nullptr}, sink);
   ExpectSegmentsNear(WrittenSegments(JG), CardinalReference({{0, 0}, {10, 0}}, 0.5, 5), kCurveCheckTol);
 }
 

@@ -25,10 +25,10 @@ TEST(ClosedFigure, LastPointWithinTheToleranceOfTheFirstClosesTheFigure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TJGdata JG;
-    SetPoints(JG, {{0, 0}, {10, 0}, {10, 10}, c.last});
-    EXPECT_EQ(IsClosedFigure(JG, 4), c.closed);
-    EXPECT_TRUE(IsClosedFigure(JG, 1));  // point 1 compared with itself
+    const TPointList pts{{0, 0}, {10, 0}, {10, 10}, c.last};
+    EXPECT_EQ(IsClosedRun(pts), c.closed);
+    EXPECT_EQ(MakeFigure(pts).closed, c.closed);
+    EXPECT_TRUE(SameAsFirst(pts, 1));  // point 1 compared with itself
   }
 }
 

@@ -38,7 +38,7 @@ TShapes DrawNumbered(int kind, const std::vector<TNumbered>& pts, TCurveParams p
   JG.IPoints.assign(100, TJwwIndPoint{});
   for (const TNumbered& q : pts) JG.IPoints[q.no] = {true, q.p.x, q.p.y, 0};
   TShapeList sink;
-  EXPECT_TRUE(DrawCurve(kCurveKinds[kind].routine, JG, p, sink));
+  EXPECT_TRUE(DrawCurve(kCurveKinds[kind].routine, IndicatedPoints(JG), p, sink));
   return Drawn(sink);
 }
 
@@ -104,7 +104,7 @@ TEST(ConventionsByKind, TooFewOrCoincidingPointsDrawNothing) {
     TJGdata JG;
     SetPoints(JG, c.pts);
     TShapeList sink;
-    DrawCurve(c.routine, JG, c.params, sink);
+    DrawCurve(c.routine, IndicatedPoints(JG), c.params, sink);
     EXPECT_EQ(sink.shapes.size(), 0u);
   }
 }
@@ -229,7 +229,7 @@ TEST_P(Conventions, ShapesBeyondTheLimitAreCounted) {
   const std::vector<TPoint> pts = {{-top, 0}, {top * 0.99, top * 0.99}, {top, -top}, {-top * 0.9, top}, {0, -top}};
   TJGdata JG;
   SetPoints(JG, pts);
-  TRunInput in{&JG, kind, u"0.5", u"7", {}, {}, false, {}, false};
+  TRunInput in{{IndicatedPoints(JG)}, kind, u"0.5", u"7", {}, {}, false, {}, false, {}, {}};
   for (int c = 0; c < 9; ++c) in.knots.push_back(IntToTxt(c));
   in.weights.assign(5, u"1.0");
   TPreview p;

@@ -99,7 +99,7 @@ TEST(CrvCubic, APointAfterAGapIsNotUsed) {
   JG.IPoints[4] = TJwwIndPoint{};
   JG.S_Init();
   TWriterSink sink(JG);
-  DrawCurve(CrvCubic, JG, {4}, sink);
+  DrawCurve(CrvCubic, IndicatedPoints(JG), {4}, sink);
   ExpectSegmentsNear(WrittenSegments(JG), RunCurve(CrvCubic, {{0, 0}, {1, 2}, {2, 1}}, {4}), 0);
 }
 

@@ -41,9 +41,10 @@ std::string DrawWithFault(int kind, const std::vector<TPoint>& pts, std::size_t 
   JG.S_Init();
   TGridSnapshot grids(Grids(static_cast<int>(pts.size())));
   TWriterSink sink(JG);
+  const TPointList figure = IndicatedPoints(JG);
   {
     AllocationFault fault(at);
-    finished = DrawCurve(kCurveKinds[kind].routine, JG, TCurveParams{5, 0.5, &grids}, sink);
+    finished = DrawCurve(kCurveKinds[kind].routine, figure, TCurveParams{5, 0.5, &grids}, sink);
     hit = AllocationFaultHit();
   }
   return JG.OutputBytes();

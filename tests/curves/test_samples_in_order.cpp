@@ -92,10 +92,10 @@ TEST(SampleInOrder, CurvesAreTheSameAsComputedInTurn) {
       test::SetPoints(JG, test::Wave(closed ? 4 : 5, closed));
       const TCurveParams params{kSamplesForTwoThreads + 300, 0.5, nullptr};
       TShapeList parallel, inTurn;
-      ASSERT_TRUE(DrawCurveAnyDivisions(FindCurveKind(kind)->routine, JG, params, parallel));
+      ASSERT_TRUE(DrawCurveAnyDivisions(FindCurveKind(kind)->routine, IndicatedPoints(JG), params, parallel));
       {
         TSamplesInTurn one;
-        ASSERT_TRUE(DrawCurveAnyDivisions(FindCurveKind(kind)->routine, JG, params, inTurn));
+        ASSERT_TRUE(DrawCurveAnyDivisions(FindCurveKind(kind)->routine, IndicatedPoints(JG), params, inTurn));
       }
       EXPECT_GT(parallel.shapes.size(), static_cast<std::size_t>(kSamplesForTwoThreads));
       const std::vector<double> a = test::ShapeNumbers(parallel.shapes), b = test::ShapeNumbers(inTurn.shapes);

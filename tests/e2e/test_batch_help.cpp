@@ -41,7 +41,10 @@ TEST(BatchHelp, EveryOptionRowIsListedAndParsed) {
     for (char c : std::string(row.name)) manName += c == '-' ? std::string("\\-") : std::string(1, c);
     EXPECT_NE(man.find(manName), std::string::npos);
     // A value that each option takes, and the run it goes with.
-    const std::string value = row.value == "K" ? "3" : row.value == "J=TEXT" ? "1=2" : "x.svg";
+    const std::string value = row.value == "K"       ? "3"
+                              : row.value == "J=TEXT" ? "1=2"
+                              : row.value == "K=X,Y"  ? "3=1.5,-2"
+                                                      : "x.svg";
     std::vector<std::string> tail = {"DIR"};
     if (row.name == "--input") tail = {"--output", "out.txt"};
     if (row.name == "--output" || row.name == "--settings") tail = {"--input", "in.txt", "--output", "o.txt"};
@@ -93,7 +96,7 @@ bool Draws(int kind, int m, bool closed) {
   TJGdata JG;
   Figure(m, closed, JG);
   TRunInput in;
-  in.JG = &JG;
+  in.figures = {IndicatedPoints(JG)};
   in.kind = kind;
   in.aText = u"0.5";
   in.nText = u"7";

@@ -70,11 +70,11 @@ Written Write(const Case& c, const fs::path& dir) {
     const TCurveParams params{c.divisions, 0.5, nullptr};
     if (c.block) {
       TBlockWriterSink sink(JG);
-      DrawCurveAnyDivisions(c.routine, JG, params, sink);
+      DrawCurveAnyDivisions(c.routine, IndicatedPoints(JG), params, sink);
       sink.Finish();
     } else {
       TWriterSink sink(JG);
-      DrawCurveAnyDivisions(c.routine, JG, params, sink);
+      DrawCurveAnyDivisions(c.routine, IndicatedPoints(JG), params, sink);
     }
     JG.SendMem(u"h#終");
     if (stream) {

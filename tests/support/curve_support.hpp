@@ -96,7 +96,7 @@ std::vector<Seg> RunCurve(Routine routine, const std::vector<TPoint>& pts, TCurv
   SetPoints(JG, pts);
   JG.S_Init();
   TWriterSink sink(JG);
-  DrawCurve(routine, JG, params, sink);
+  DrawCurve(routine, IndicatedPoints(JG), params, sink);
   return WrittenSegments(JG);
 }
 

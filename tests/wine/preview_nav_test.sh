@@ -85,10 +85,12 @@ unmoved=$(follows fitted zoomed "$cx" "$cy" 1 0 0 "$near")
 under=$(follows fitted zoomed "$cx" "$cy" 1 0 0 1)
 ((under == 100)) || fail "the curve under the cursor moved"
 
-# 2. A drag.
-"$xdotool" mousemove --window "$window" $((pane_x + cx)) $((pane_y + cy)) mousedown 1 \
-  mousemove --window "$window" $((pane_x + cx + drag_x / 2)) $((pane_y + cy + drag_y / 2)) \
-  mousemove --window "$window" $((pane_x + cx + drag_x)) $((pane_y + cy + drag_y)) mouseup 1
+# 2. A drag, begun below the curve: a drag that begins on an indicated point moves that point
+# instead of the picture.
+readonly pan_y=280
+"$xdotool" mousemove --window "$window" $((pane_x + cx)) $((pane_y + pan_y)) mousedown 1 \
+  mousemove --window "$window" $((pane_x + cx + drag_x / 2)) $((pane_y + pan_y + drag_y / 2)) \
+  mousemove --window "$window" $((pane_x + cx + drag_x)) $((pane_y + pan_y + drag_y)) mouseup 1
 shot dragged
 moved=$(follows zoomed dragged "$cx" "$cy" 1 "$drag_x" "$drag_y" "$near")
 ((moved >= 80)) || fail "after the drag only $moved % of the curve moved with the mouse"
