@@ -8,7 +8,7 @@
 #   offscreen           the settings place the dialog off every monitor: it opens on the screen
 #                       and the settings record where it really stood.
 #   grid-edit           typed into the window (the NURBS selected, Edit1 greyed): Tab to
-#                       Edit2 and "12", Tab past 許容差 into the knot grid,
+#                       Edit2 and "12", Tab past 許容差 and 閉じる into the knot grid,
 #                       End and Tab on to the weight grid, Right and "2" into cell w1, Enter to
 #                       end the cell, Enter for OK: the file equals kq73-batch's with the same
 #                       division count and weight.
@@ -103,9 +103,10 @@ fi
 case $mode in
   ok-*) keys=(Return) batch_args=() ;;
   tolerance) keys=(Return) batch_args=(--tolerance 1 --arcs) ;;
-  grid-edit) keys=(Tab 1 2 Tab Tab End Tab Right 2 Return Return) batch_args=(--n 12 --weight 1=2) ;;
-  # From the selected kind (4: Edit1 and the grids greyed) Tab goes to Edit2, 許容差, OK, Cancel.
-  cancel-enter) keys=(Tab Tab Tab Tab Return) batch_args=() ;;
+  grid-edit) keys=(Tab 1 2 Tab Tab Tab End Tab Right 2 Return Return) batch_args=(--n 12 --weight 1=2) ;;
+  # From the selected kind (4: Edit1, the point boxes and the grids greyed) Tab goes to Edit2,
+  # 許容差, 閉じる, OK, Cancel.
+  cancel-enter) keys=(Tab Tab Tab Tab Tab Return) batch_args=() ;;
   cancel-enter-mouse) keys=(Return) batch_args=() ;;
   *) keys=(Escape) batch_args=() ;;
 esac
