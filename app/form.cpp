@@ -335,19 +335,13 @@ TRunInput TForm1::CurrentInput() const {
   return in;
 }
 
-namespace {
-
-// Out of memory in the dialog's own work (util/out_of_memory.hpp): the pane is emptied and the
-// status line says that memory ran out and that OK still works.
-void ShowCannotCompute(TPreview& preview, TFormView& view) {
+void TForm1::ShowCannotCompute() {
   RunsWithinMemory([&] {
-    preview = TPreview{};
-    preview.status = StatusCannotCompute();
-    view.ShowPreview(&preview);
+    Preview = TPreview{};
+    Preview.status = StatusCannotCompute();
+    view_.ShowPreview(&Preview);
   });
 }
-
-}  // namespace
 
 void TForm1::GreyInputs(const TRunInput& in) {
   const TCurveKind& row = kCurveKinds[IsCurveKind(in.kind) ? in.kind : 0];
@@ -403,7 +397,7 @@ void TForm1::Refresh() {
     previewCurrent_ = true;
     view_.ShowPreview(&Preview);
   } catch (...) {
-    ShowCannotCompute(Preview, view_);
+    ShowCannotCompute();
   }
 }
 
@@ -464,7 +458,7 @@ void TForm1::ShowPreviewView(const TPreviewView& view) {
     Preview.picked = picked_;
     view_.ShowPreview(&Preview);
   } catch (...) {
-    ShowCannotCompute(Preview, view_);
+    ShowCannotCompute();
   }
 }
 

@@ -197,6 +197,9 @@ class TForm1 {
   // Greys what the input does not read and shows the preview of the input.
   void Refresh();
   void ShowDragPreview();
+  // Out of memory in the dialog's own work (util/out_of_memory.hpp): the pane is emptied and the
+  // status line says that memory ran out and that OK still works.
+  void ShowCannotCompute();
 
   TEditHistory history_;
   TPointEditTally tally_;

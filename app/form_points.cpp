@@ -258,19 +258,20 @@ bool TForm1::AddPointAtPixel(double px, double py, double radiusPx) {
 void TForm1::DragPointTo(int k, double px, double py) {
   TPointList* fig = EditedFigure();
   if (!fig || k < 1 || k > static_cast<int>(fig->size()) || Preview.width <= 0) return;
-  if (!dragging_) {
-    dragging_ = true;
-    dragFrame_ = Preview;
-    dragFrame_.polylines.clear();
-    dragFrame_.arcs.clear();
-  }
-  const TPoint p = dragFrame_.frame.ToDrawing({px, py});
-  if (MovePoint(*fig, k, p) != TPointEditResult::Done) return;
-  ShowPicked(k);
   try {
+    if (!dragging_) {
+      // The frame the drag began in, without the curve's shapes; the drag begins once it is whole.
+      dragFrame_ = Preview;
+      dragFrame_.polylines.clear();
+      dragFrame_.arcs.clear();
+      dragging_ = true;
+    }
+    const TPoint p = dragFrame_.frame.ToDrawing({px, py});
+    if (MovePoint(*fig, k, p) != TPointEditResult::Done) return;
+    ShowPicked(k);
     ShowDragPreview();
   } catch (...) {
-    // Out of memory: the pane keeps what it showed.
+    ShowCannotCompute();
   }
 }
 

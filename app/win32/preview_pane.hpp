@@ -119,7 +119,7 @@ class PreviewPane {
   std::vector<POINT> controlPolygon_;
   std::vector<POINT> marks_;
   std::vector<Label> labels_;
-  std::wstring status_;
+  std::u16string status_;
   int hover_ = -1;  // the point under the mouse, -1 for none
   std::wstring hoverText_;
   bool dragging_ = false;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/status_lines.hpp"
 #include "app/win32/dpi.hpp"
 #include "app/win32/layout.hpp"
 #include "app/win32/offscreen_paint.hpp"
@@ -168,7 +169,7 @@ void PreviewPane::Convert(const TPreview& preview) {
                    ToPixelCoordinate(l.bottom)};
     labels_.push_back(Label{box, std::to_wstring(preview.points[static_cast<size_t>(l.point)].no)});
   }
-  status_.assign(Wide(preview.status));
+  status_ = preview.status;
 }
 
 void PreviewPane::OnPaint() {
@@ -197,14 +198,20 @@ void PreviewPane::Draw(HDC dc, const RECT& client) const {
     DrawFocusRect(dc, &focus);
   }
 
-  const std::wstring computing = Wide(std::u16string(kComputingText));
-  const std::wstring& status = dimmed_ ? computing : status_;
-  if (!status.empty()) {
+  const std::u16string_view shown = dimmed_ ? kComputingText : std::u16string_view(status_);
+  if (!shown.empty()) {
     RECT text{kStatusInset, area.bottom + gap_, client.right - kStatusInset, client.bottom};
     const HGDIOBJ oldFont = statusFont_ ? SelectObject(dc, statusFont_) : nullptr;
+    const auto width = [dc](std::u16string_view piece) {
+      const std::u16string w(piece);
+      SIZE size{0, 0};
+      GetTextExtentPoint32W(dc, Wide(w), static_cast<int>(w.size()), &size);
+      return static_cast<int>(size.cx);
+    };
+    const std::u16string status = StatusLines(shown, width, text.right - text.left);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    DrawTextW(dc, status.c_str(), static_cast<int>(status.size()), &text,
+    DrawTextW(dc, Wide(status), static_cast<int>(status.size()), &text,
               DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
     if (oldFont) SelectObject(dc, oldFont);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_fixture.hpp"
 #include "app/run_check.hpp"
 #include "app/run_findings.hpp"
 #include "app/status_text.hpp"
@@ -67,6 +68,33 @@ TEST(OutOfMemoryRule, TheRunCheckNotesWhatItCouldNotFinishAndTheStatusLineSaysSo
     ASSERT_FALSE(findings.empty());
     EXPECT_EQ(findings.front().id, TFindingId::OutOfMemory);
   });
+}
+
+// A drag step that runs out of memory must not leave the curve of the point's old place under
+// the point's new place: the pane shows the new curve or says that memory ran out.
+TEST(OutOfMemoryRule, ADragStepShowsTheCurveOfThePointsOrSaysMemoryRanOut) {
+  DialogRun run;
+  run.WriteExchange(ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}, {4, 30, 5}, {5, 40, 0}}));
+  run.form.FormShow();
+  const TPoint start = run.form.Preview.frame.ToPixel({20, 0});
+  run.form.PickPoint(3);
+  int step = 0;
+  ForEachAllocation([&] { ++step, run.form.DragPointTo(3, start.x + step, start.y + 2 * step); }, [&](bool) {
+    ASSERT_NE(run.view.shownPreview, nullptr);
+    if (run.view.shownPreview->status == StatusCannotCompute()) return;
+    const auto shown = run.view.shownPreview->polylines;
+    run.form.DragPointTo(3, start.x + step, start.y + 2 * step);  // the same place, memory enough
+    ASSERT_NE(run.view.shownPreview, nullptr);
+    const auto& fresh = run.view.shownPreview->polylines;
+    bool same = shown.size() == fresh.size();
+    for (std::size_t i = 0; same && i < shown.size(); ++i) {
+      same = shown[i].size() == fresh[i].size();
+      for (std::size_t j = 0; same && j < shown[i].size(); ++j)
+        same = shown[i][j].x == fresh[i][j].x && shown[i][j].y == fresh[i][j].y;
+    }
+    EXPECT_TRUE(same) << "the curve shown is not the curve of the points";
+  });
+  run.form.EndDrag();
 }
 
 // An entity that could not be appended would be missing from what re-emission writes: the
