@@ -2,15 +2,16 @@
 # The keyboard in the real dialog (kq73.exe under Wine, see wine_common.sh): keys go to the
 # window, then the files the dialog leaves behind are compared with what kq73-batch writes for
 # the same input. The focus starts on the selected curve kind; Tab then reaches Edit1, Edit2,
-# the check box 許容差 (its box and 円弧で近似 while it is checked), the knot grid, the weight
-# grid, OK, Cancel and the check boxes プレビュー and 曲線属性 in that order, leaving out the
-# greyed controls: Edit1 is greyed for every kind but 1, the grids for every kind but 13, and
-# 許容差 is off, so for kind 13 (the grid cases) Tab goes Edit2, 許容差, knot grid, weight grid.
+# the check box 許容差 (its box and 円弧で近似 while it is checked), 閉じる, the point's X and Y
+# (while a point is picked), the knot grid, the weight grid, OK, Cancel and the check boxes
+# プレビュー and 曲線属性 in that order, leaving out the greyed controls: Edit1 is greyed for
+# every kind but 1, the grids for every kind but 13, and 許容差 is off and no point picked, so
+# for kind 13 (the grid cases) Tab goes Edit2, 許容差, 閉じる, knot grid, weight grid.
 #   tab-next      Tab from the knot grid reaches the weight grid in one press: "2" there
 #                 opens the editor of w0, Enter commits it, the dialog stays open, Enter = OK.
 #   tab-ok        Tab from the knot grid reaches OK in two presses: Space presses it.
 #   shift-tab     Shift+Tab leaves the weight grid (from its last column) for the knot grid
-#                 and the knot grid for 許容差 in one press each, and one more reaches Edit2:
+#                 and the knot grid for 閉じる in one press each, two more reach Edit2:
 #                 "12" there, Enter = OK.
 #   enter-commit  End, Home, Right move to w1; F2 opens its editor; "2" and Enter commit it;
 #                 the dialog stays open; Enter = OK writes w1 = 2.
@@ -32,14 +33,15 @@ wine_dialog_args "$@"
 
 # Per mode: the keys up to the point where the dialog must still be open (empty: none), the
 # keys or text after it, what kq73-batch is given for the same input, the scale and screen.
-# From the NURBS option (kind 13, Edit1 greyed): Edit2, 許容差, the knot grid, the weight grid.
-to_knot=(Tab Tab Tab)
-to_weight=(Tab Tab Tab Tab)
+# From the NURBS option (kind 13, Edit1 greyed): Edit2, 許容差, 閉じる, the knot grid, the
+# weight grid.
+to_knot=(Tab Tab Tab Tab)
+to_weight=(Tab Tab Tab Tab Tab)
 first=() open_keys=() typed="" last=() batch_args=() dpi=96 screen=1024x768
 case $mode in
   tab-next) open_keys=("${to_knot[@]}" Tab 2 Return) last=(Return) batch_args=(--weight "0=2") ;;
   tab-ok) last=("${to_knot[@]}" Tab Tab space) ;;
-  shift-tab) last=("${to_weight[@]}" End shift+Tab End shift+Tab shift+Tab 1 2 Return) batch_args=(--n 12) ;;
+  shift-tab) last=("${to_weight[@]}" End shift+Tab End shift+Tab shift+Tab shift+Tab 1 2 Return) batch_args=(--n 12) ;;
   enter-commit) open_keys=("${to_weight[@]}" End Home Right F2 2 Return) last=(Return) batch_args=(--weight "1=2") ;;
   escape-edit) open_keys=("${to_weight[@]}" Right 9 Escape) last=(Return) ;;
   fullwidth-a) first=(Tab) typed="０．２５" last=(Return) batch_args=(--a 0.25) ;;
