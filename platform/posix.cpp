@@ -250,11 +250,11 @@ bool HasTempMark(int fd) {
 }
 
 // True when the open file is, by everything that can be seen of it, a save's temporary file:
-// a regular file with a single name, owned by this user, with the bits a save gives it while it
-// lasts (so never a read-only file) and the save's mark. A file the user made under such a
-// name lacks the mark; one where extended attributes cannot be written is never removed.
+// a regular file with a single name, owned by this user, that the user may write (never a
+// read-only file) and that carries the save's mark. A file the user made under such a name
+// lacks the mark; one where extended attributes cannot be written is never removed.
 bool LooksLikeOwnTemp(int fd, const struct stat& st) {
-  return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() && (st.st_mode & 07777) == kTempMode &&
+  return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) != 0 &&
          HasTempMark(fd);
 }
 
@@ -417,6 +417,52 @@ void DropTemp(AtomicFile::Impl& f) noexcept {
   f.fd.reset(-1);
 }
 
+// Where the system allows it, the temporary file is made without a name (O_TMPFILE), made
+// private, marked and locked, and only then given its name: a save killed at any moment leaves
+// either nothing or a file every later clean-up can prove a save's own. Returns false when
+// nameless files are not available here (the file system, or no /proc to link them through),
+// and the caller makes a named file instead; otherwise status says how it went.
+bool OpenNamelessTemp(AtomicFile::Impl& f, FileStatus& status) {
+#if defined(__linux__) && defined(O_TMPFILE)
+  if (SaveFault(SaveStep::CreateTemp)) {
+    status = FileStatus::OpenFailed;
+    return true;
+  }
+  // Made with the bits of a new file, to learn what the user's umask gives it: those are a
+  // new target's.
+  f.fd.reset(::openat(f.dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  const int fd = f.fd.get();
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || ::fchmod(fd, kTempMode) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      ::fsetxattr(fd, kTempMarkName, kTempMarkValue, sizeof kTempMarkValue - 1, 0) != 0) {
+    f.fd.reset(-1);
+    return false;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (unsigned attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    const std::string candidate = NewTempName();
+    if (::linkat(fd, "", f.dir.get(), candidate.c_str(), AT_EMPTY_PATH) == 0 ||
+        ::linkat(AT_FDCWD, self.c_str(), f.dir.get(), candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      f.temp = candidate;
+      f.mode = st.st_mode & 0777;
+      status = FileStatus::Ok;
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    // No right to link, no /proc, or a full disk: the named file's way says which.
+    f.fd.reset(-1);
+    return false;
+  }
+  f.fd.reset(-1);
+  status = FileStatus::OpenFailed;
+  return true;
+#else
+  (void)f;
+  (void)status;
+  return false;
+#endif
+}
+
 FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initializer_list<std::u16string> keepPaths) {
   if (path.empty()) return FileStatus::Missing;
   for (const std::u16string& k : keepPaths) f.keep.push_back(NativePath(k));
@@ -449,6 +495,16 @@ FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initia
     RemoveEarlierLeftOver(f.dir.get(), f.name);
   }
 
+  if (FileStatus s = FileStatus::Ok; OpenNamelessTemp(f, s)) {
+    if (s != FileStatus::Ok) return s;
+    if (exists) {
+      f.existed = true;
+      f.mode = st.st_mode & 07777;
+      f.uid = st.st_uid;
+      f.gid = st.st_gid;
+    }
+    return FileStatus::Ok;
+  }
   for (unsigned attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     const std::string candidate = NewTempName();
     if (SaveFault(SaveStep::CreateTemp)) return FileStatus::OpenFailed;
@@ -508,11 +564,11 @@ FileStatus WriteTemp(AtomicFile::Impl& f, std::string_view bytes) {
 FileStatus CommitTemp(AtomicFile::Impl& f) {
   if (const FileStatus s = Flush(f.fd.get()); s != FileStatus::Ok) return s;
   if (f.TargetIsKept()) return FileStatus::ProtectedFile;
-  // Right before the rename (a kill in between leaves a file no clean-up can prove its own),
-  // the file becomes the target: it loses the save's mark and takes the target's owner and
-  // group where allowed (only an administrator may give a file away; the group alone is often
-  // allowed), then its permission bits. The rename's own flush of the folder carries them.
-  ::fremovexattr(f.fd.get(), kTempMarkName);
+  // Right before the rename the file takes the target's owner and group where allowed (only an
+  // administrator may give a file away; the group alone is often allowed), then its
+  // permission bits; it keeps the save's mark until it has the target's name, so that a save
+  // killed before the rename leaves a file the next clean-up can prove its own. The rename's
+  // own flush of the folder carries them.
   if (f.existed && ::fchown(f.fd.get(), f.uid, f.gid) != 0 && ::fchown(f.fd.get(), static_cast<uid_t>(-1), f.gid) != 0) {
     // The file stays the user's own, in the user's group.
   }
@@ -521,6 +577,9 @@ FileStatus CommitTemp(AtomicFile::Impl& f) {
   // Renamed while the file is still open and locked: no check of left-overs can take it.
   if (::renameat(f.dir.get(), f.temp.c_str(), f.dir.get(), f.name.c_str()) != 0) return FileStatus::RenameFailed;
   f.temp.clear();
+  // The mark goes with the name it was for (killed just here, the target keeps an attribute
+  // only kq73 reads, and only on temporary names).
+  ::fremovexattr(f.fd.get(), kTempMarkName);
   ::fsync(f.dir.get());  // makes the rename last; a folder that cannot be flushed changes nothing
   f.fd.reset(-1);        // the data was flushed above: the close has nothing left to report
   f.dir.reset(-1);
