@@ -36,11 +36,12 @@ if [[ -n $bad ]]; then echo "kq73.exe needs other DLLs: $bad" >&2; exit 1; fi
 
 echo "== the zip"
 # Exactly one folder kq73/ (unpacked into C:\jww it gives C:\jww\kq73, as the guides say) with
-# the exe, the bat, the read-me and the licence; the texts in code page 932 with CR LF.
+# the exe, the two bats (points, a range selection), the read-me and the licence; the texts in
+# code page 932 with CR LF.
 listing=$(unzip -Z1 build-win/kq73.zip | LC_ALL=C sort | tr '\n' ' ')
-want="kq73/LICENSE.txt kq73/kq73.bat kq73/kq73.exe kq73/readme.txt "
+want="kq73/LICENSE.txt kq73/kq73.bat kq73/kq73.exe kq73/kq73sel.bat kq73/readme.txt "
 [[ $listing == "$want" ]] || { echo "kq73.zip holds '$listing', not '$want'" >&2; exit 1; }
-for f in kq73.bat readme.txt LICENSE.txt; do
+for f in kq73.bat kq73sel.bat readme.txt LICENSE.txt; do
   text=$(unzip -p build-win/kq73.zip "kq73/$f" | iconv -f CP932 -t UTF-8) ||
     { echo "$f is not code page 932" >&2; exit 1; }
   if grep -qv $'\r$' <<<"$text"; then echo "$f has lines without CR LF" >&2; exit 1; fi

@@ -5,6 +5,7 @@
 #include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
 #include "app/status_text.hpp"
+#include "app/write_back_text.hpp"
 #include "curves/conventions.hpp"
 #include "curves/draw_figures.hpp"
 #include "util/numfmt.hpp"
@@ -152,6 +153,7 @@ void TForm1::FormShow() {
     JG->S_Init();
     Figures.assign(1, IndicatedPoints(*JG));
     Indicated = IndicatedNotes(*JG);
+    OpenSelection();
 
     view_.SelectRadio(IsCurveKind(CrvMode) ? CrvMode : -1);
     view_.SetEditText(kEditA, FltToTxt(Crv1_a));
@@ -170,6 +172,7 @@ void TForm1::FormShow() {
     view_.SetEditText(kEditTolerance, ToleranceText);
     view_.SetCheckBox(TCheckBox::Tolerance, ToleranceOn);
     view_.SetCheckBox(TCheckBox::Arcs, ArcsOn);
+    ShowSelection();
     // Point editing starts afresh: nothing picked, nothing edited, nothing to undo.
     tally_ = TPointEditTally{};
     refused_ = TPointEditResult::Done;
@@ -188,6 +191,10 @@ void TForm1::FormShow() {
 void TForm1::Button1Click() {
   if (okJob_) return;  // OK's curve is already being computed
   EndDrag();  // a drag the keyboard's OK interrupts counts as done
+  // The answer "hd" makes Jw_cad delete every entity the file holds, so OK goes ahead only when
+  // each one that does not become part of a curve can be written back as it was.
+  KeepOriginals = view_.CheckBoxChecked(TCheckBox::KeepOriginals);
+  if (!CheckSelectionWriteBack(CheckedKind())) return;
   okSavedMode_ = CrvMode, okSavedA_ = Crv1_a, okSavedN_ = Crv_n;
   okSavedAttr_ = CurveAttribute, okSavedTol_ = ToleranceOn, okSavedArcs_ = ArcsOn;
   okSavedTolText_ = ToleranceText;
@@ -280,8 +287,21 @@ void TForm1::WriteCurve(TCurveGrids& grids) {
     DrawKind(CrvMode, grids);
     // Cancelled while the curve was drawn: the unfinished save is dropped with JG.
     ThrowIfCancelled();
+    // "hd" deletes every entity of the file: what did not become part of a curve comes back
+    // after the curves. A chain that drew nothing comes back too, so its entities are checked
+    // as OK checked the others; one that cannot come back leaves the file as it was.
+    const TSelectionUse use = SelectionUseDrawn();
+    if (use.inCurve != okUse_.inCurve) {
+      WriteBackRefusal = CheckWriteBack(*JG, use);
+      if (!WriteBackRefusal.Ok()) {
+        TempFileSaved = false;
+        return;  // the unfinished save is dropped with JG
+      }
+    }
+    WriteBackUnused(*JG, use);
     TempFileSaved = JG->SaveTempFile(ExeDir + kTempFileName);
     TempFileSaveStatus = JG->SaveStatus;
+    if (TempFileSaved) RecordCurves(grids);
   } catch (const TCancelled&) {
     TempFileSaved = false;
   } catch (...) {
@@ -307,19 +327,25 @@ void TForm1::DrawKind(int mode, TCurveGrids& grids) {
   const TAccuracy acc =
       AccuracyOf(CheckTolerance(ToleranceOn, ToleranceText, ArcsOn, kind->readsDivisions, Figures));
   // Arcs cannot be part of a polyline block: arcs are always written as they are.
+  // What is written passes a fingerprint on its way, for the curve history.
   if (CurveAttribute && !kind->drawsArcs && !acc.arcs) {
     TBlockWriterSink sink(*JG);
-    LastReport = DrawFigures(routine, Figures, params, acc, sink, MeasureOnOk);
+    TFingerprintSink print(sink);
+    LastReport = DrawFigures(routine, Figures, params, acc, print, MeasureOnOk);
     sink.Finish();
+    prints_ = print.Figures();
   } else {
     TWriterSink sink(*JG);
-    LastReport = DrawFigures(routine, Figures, params, acc, sink, MeasureOnOk);
+    TFingerprintSink print(sink);
+    LastReport = DrawFigures(routine, Figures, params, acc, print, MeasureOnOk);
+    prints_ = print.Figures();
   }
 }
 
 TRunInput TForm1::CurrentInput() const {
   TRunInput in;
   if (JG) in.figures = Figures, in.indicated = Indicated;
+  in.selection = SelectionSummary;
   for (int k = 0; k < kCurveKindCount && in.kind < 0; ++k)
     if (view_.RadioChecked(k)) in.kind = k;
   in.aText = view_.EditText(kEditA);

@@ -15,10 +15,12 @@
 #include "app/form_view.hpp"
 #include "app/point_edits.hpp"
 #include "app/preview.hpp"
+#include "app/selection_source.hpp"
 #include "app/worker.hpp"
 #include "curves/figure_points.hpp"
 #include "curves/ranges.hpp"
 #include "exchange/jgdata.hpp"
+#include "exchange/selection.hpp"
 
 namespace kq73 {
 
@@ -139,6 +141,21 @@ class TForm1 {
   bool TempFileSaved = false;  // OK was pressed and the exchange file was written whole
   // Why OK's save failed (Ok when it did not fail); the file then stays as it was.
   platform::FileStatus TempFileSaveStatus = platform::FileStatus::Ok;
+  // A selection file: its chains (the figures), a recorded kq73 curve found among them (its
+  // settings open the dialog), and whether OK keeps the original chains beside the new curves
+  // instead of replacing them (app/form_selection.cpp).
+  TSelectionSource Selection;
+  TSelectionSummary SelectionSummary;  // what the findings say of it
+  bool KeepOriginals = false;
+  // The curve history beside the settings file: every curve OK writes is recorded there.
+  // HistoryFileAt, when set before FormShow, puts it elsewhere (kq73-batch: beside --settings).
+  std::u16string HistoryFile;
+  std::u16string HistoryFileAt;
+  platform::FileStatus HistorySaveStatus = platform::FileStatus::Ok;
+  // Why the last OK was refused: an entity of the file (Jw_cad deletes them all when OK answers
+  // "hd") that cannot be written back as it was; Ok when OK was not refused. The status line
+  // says which and why, and the dialog stays open.
+  TWriteBackCheck WriteBackRefusal;
   // How the last SaveDatFile ended; after a failure the previous settings file stays.
   platform::FileStatus DatFileSaveStatus = platform::FileStatus::Ok;
 
@@ -162,6 +179,26 @@ class TForm1 {
   void CancelPreview();
   // Shows the preview in another view, computing only its curve again.
   void ShowPreviewView(const TPreviewView& view);
+  // FormShow, once the file is read: a selection's chains replace the figures, and a recorded
+  // curve found among them brings its settings; once the view is filled, its grid cells.
+  void OpenSelection();
+  void ShowSelection();
+  // The kind whose radio button is checked (0 for none, as OK reads it).
+  int CheckedKind() const;
+  // The entities of the file OK replaces by the new curves of kind mode: a selection's chains
+  // whose figures have points enough for the kind (none of them with KeepOriginals; none at
+  // all in a file that is no selection).
+  TSelectionUse SelectionUse(int mode) const;
+  // The same after the curves were drawn: the chains whose figures drew something.
+  TSelectionUse SelectionUseDrawn() const;
+  // Before OK: every entity that is not replaced can be written back as it was; otherwise
+  // the status line says which and why, and OK goes no further. Keeps the use checked.
+  bool CheckSelectionWriteBack(int mode);
+  TSelectionUse okUse_;  // the entities OK's check counted as replaced
+  // After OK saved the exchange file: one record per figure drawn into the history, with the
+  // grid cells the curve was drawn with.
+  void RecordCurves(const TCurveGrids& grids);
+  std::vector<TFingerprint> prints_;  // the fingerprint of each figure OK drew
 
   TFormView& view_;
   std::u16string programPath_;

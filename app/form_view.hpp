@@ -11,9 +11,10 @@ namespace kq73 {
 struct TPreview;
 
 // The dialog's check boxes: the preview and 曲線属性 in the bottom panel, 許容差 and 円弧で近似
-// beside the divisions; 閉じる closes or opens the figure.
-enum class TCheckBox { Preview = 0, CurveAttribute = 1, Tolerance = 2, Arcs = 3, Closed = 4 };
-inline constexpr int kCheckBoxCount = 5;
+// beside the divisions; 閉じる closes or opens the figure; 元の線を残す keeps a selection's
+// lines and arcs beside the new curves.
+enum class TCheckBox { Preview = 0, CurveAttribute = 1, Tolerance = 2, Arcs = 3, Closed = 4, KeepOriginals = 5 };
+inline constexpr int kCheckBoxCount = 6;
 
 // Groups of controls that a curve kind may not read; the view greys a whole group.
 enum class TInputGroup {
@@ -24,8 +25,9 @@ enum class TInputGroup {
   Tolerance = 4,       // the check box 許容差 (kinds that divide the curve)
   WithTolerance = 5,   // the tolerance's box (mm) and the check box 円弧で近似 (許容差 checked)
   PickedPoint = 6,     // the X and Y boxes of the picked point (greyed while none is picked)
+  KeepOriginals = 7,   // the check box 元の線を残す (only a selection has lines to keep)
 };
-inline constexpr int kInputGroupCount = 7;
+inline constexpr int kInputGroupCount = 8;
 
 // The edit boxes: Edit1 (constant a), Edit2 (divisions per span), the tolerance (mm), and the
 // picked point's X and Y.

@@ -58,6 +58,9 @@ struct TPreview {
   std::vector<TPoint> controlPolygon;         // the kind's control polygon, empty if it has none
   std::vector<std::vector<TPoint>> polylines; // the curve's segments, merged (drawing coordinates)
   std::vector<TPreviewArc> arcs;              // kind 0's arcs as arcs
+  // Drawn faint under everything else: the selected lines and arcs the curves were made of,
+  // in a picture of a selection (drawing coordinates).
+  std::vector<std::vector<TPoint>> underlay;
   std::int64_t segmentCount = 0;              // straight lines OK writes
   std::int64_t arcCount = 0;                  // arcs OK writes
   TCurveReport report;                        // the tolerance kept and how far the curve strays

@@ -12,6 +12,7 @@
 #include "curves/accuracy.hpp"
 #include "curves/figure_points.hpp"
 #include "curves/ranges.hpp"
+#include "exchange/jgdata.hpp"
 
 namespace kq73 {
 
@@ -32,6 +33,17 @@ struct TIndicatedNotes {
 
 TIndicatedNotes IndicatedNotes(const TJGdata& JG);
 
+// What a selection file gave the points model (its chains as the figures), for the findings.
+struct TSelectionSummary {
+  bool active = false;     // the figures are the chains of selected lines and arcs
+  int chains = 0;          // figures made from chains
+  int points = 0;          // their points, all figures together
+  int reopened = 0;        // chains that are kq73 curves found again (their own points)
+  int reduced = 0;         // chains of more vertices than a curve takes, reduced
+  int reducedPoints = 0;   // the points the first reduced chain kept
+  double tolerance = 0;    // the tolerance the chains were built and reduced with (mm)
+};
+
 // The input of a run as the dialog holds it.
 struct TRunInput {
   // The points the curve is drawn from (the form's points model); several figures are each
@@ -46,6 +58,7 @@ struct TRunInput {
   TIndicatedNotes indicated;    // the exchange file's points besides the figures
   TPointEditTally pointEdits;  // what the point edits since the dialog opened did
   TPointEditResult refusedEdit = TPointEditResult::Done;  // the last point edit, when refused
+  TSelectionSummary selection{};  // the figures' source when they are a selection's chains
 };
 
 // The tolerance box's text until the user types one.

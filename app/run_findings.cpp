@@ -22,6 +22,8 @@ constexpr TFindingRow kFindingRows[] = {
      u"out of memory while checking the input: the findings below may be incomplete"},
     {NoPoints, S::Both, true, B::None, u"指示点がありません：Jw_cad で点を指示してください",
      u"no indicated points (\"hp\" lines) in the exchange file"},
+    {NoChains, S::Both, true, B::None, u"選択した線・円弧に端でつながるものがありません：曲線にできません",
+     u"no selected lines or arcs meet end to end: there is no chain to make a curve of"},
     {NoPointOne, S::Both, true, B::None, u"点1が指示されていません：点は 1 から順に指示してください",
      u"the indicated points do not begin with point 1"},
     {TooFewPoints, S::Both, true, B::None, u"指示点 {2} 点：この曲線には {1} 点以上必要です",
@@ -39,6 +41,12 @@ constexpr TFindingRow kFindingRows[] = {
     {EditNotOnCurve, S::Dialog, false, B::None, u"点は曲線の上か、点と点を結ぶ線の上で追加してください", u""},
     {PointsEdited, S::Both, false, B::None, u"点の編集：移動 {0} 点・追加 {1} 点・削除 {2} 点",
      u"points edited: {0} moved, {1} added, {2} deleted"},
+    {Reopened, S::Both, false, B::None, u"kq73 の曲線を編集しています（{0} 本：描いたときの点と設定）",
+     u"{0} chain{0:s} {0:is} a curve kq73 wrote: drawn again from its own points and settings, moved as it was"},
+    {SelectionChains, S::Dialog, false, B::None, u"選択した連続線 {0} 本（点 計 {1} 個）を曲線にします", u""},
+    {ChainsReduced, S::Both, false, B::None, u"頂点の多い連続線 {0} 本を {2} mm 以内で点 {1} 個に減らしました",
+     u"{0} chain{0:s} of more vertices than a curve takes {0:is} reduced to the fewest points through which the "
+     u"curve stays within {2} of the chain ({1} points for the first)"},
     {LargeRun, S::Both, false, B::None, u"分割数を減らしてください",
      u"the curve has {0} lines and arcs, more than Jw_cad works with comfortably: fewer divisions write fewer"},
     {LargeRunTolerance, S::Both, false, B::None, u"許容差を大きくしてください",
@@ -106,7 +114,9 @@ void Add(std::vector<TFinding>& out, TFindingId id, std::vector<std::u16string> 
 
 // Why the input draws nothing, if it does not.
 void NothingDrawnFindings(const TRunInput& in, const TRunCheck& c, std::vector<TFinding>& out) {
-  if (c.pointCount == 0)
+  if (c.pointCount == 0 && in.selection.active)
+    Add(out, NoChains);
+  else if (c.pointCount == 0)
     Add(out, in.indicated.any ? NoPointOne : NoPoints);
   else if (c.tooFewPoints)
     Add(out, c.closed ? TooFewPointsClosed : TooFewPoints, {Int(c.kind), Int(c.pointsNeeded), Int(c.pointCount)});
@@ -175,6 +185,15 @@ void PointFindings(const TIndicatedNotes& notes, std::vector<TFinding>& out) {
   for (const TUnreadPoint& p : notes.unread) Add(out, CoordinateUnread, {Int(p.no), FltToTxt(p.x), FltToTxt(p.y)});
 }
 
+// Where a selection's figures come from: kq73 curves found again, the chains, and the chains
+// reduced to a curve's worth of points.
+void SelectionFindings(const TSelectionSummary& s, std::vector<TFinding>& out) {
+  if (!s.active || s.chains == 0) return;
+  if (s.reopened > 0) Add(out, Reopened, {Int(s.reopened)});
+  Add(out, SelectionChains, {Int(s.chains), Int(s.points)});
+  if (s.reduced > 0) Add(out, ChainsReduced, {Int(s.reduced), Int(s.reducedPoints), FltToTxt(s.tolerance)});
+}
+
 }  // namespace
 
 const TFindingRow& FindingRow(TFindingId id) {
@@ -191,7 +210,8 @@ std::vector<TFinding> CheckFindings(const TRunInput& in, const TRunCheck& c) {
     ValueFindings(in, c, out);
     GridFindings(in, c, out);
     if (c.shapesBeyondLimit > 0) Add(out, BeyondLimit, {Int(c.shapesBeyondLimit)});
-    PointFindings(in.indicated, out);
+    if (!in.selection.active) PointFindings(in.indicated, out);
+    SelectionFindings(in.selection, out);
     if (c.pointsLeftOut > 0) {
       const int group = kCurveKinds[c.kind].pieceGroup;
       Add(out, PointsLeftOut, {Int(c.kind), Int(group + 1), Int(group), Int(c.pointsLeftOut), Int(c.pointCount)});

@@ -36,6 +36,7 @@ enum class TFindingId : std::uint8_t {
   OutOfMemory,
   // Why nothing is drawn (the status line's first sentence).
   NoPoints,
+  NoChains,
   NoPointOne,
   TooFewPoints,
   TooFewPointsClosed,
@@ -48,6 +49,10 @@ enum class TFindingId : std::uint8_t {
   EditNotAPoint,
   EditNotOnCurve,
   PointsEdited,
+  // Where a selection's figures come from.
+  Reopened,
+  SelectionChains,
+  ChainsReduced,
   // What OK wrote.
   LargeRun,
   LargeRunTolerance,

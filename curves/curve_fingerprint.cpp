@@ -88,6 +88,22 @@ TFingerprint TFingerprintSink::Result() const {
   return f;
 }
 
+void TFingerprintSink::OnEndFigure() {
+  done_.push_back(Result());
+  lines_ = arcs_ = 0;
+  stride_ = 1;
+  kept_.clear();
+  last_ = {};
+  ResetJoints();
+  next_.EndFigure();
+}
+
+std::vector<TFingerprint> TFingerprintSink::Figures() const {
+  std::vector<TFingerprint> all = done_;
+  if (Joints() > 0) all.push_back(Result());
+  return all;
+}
+
 void TJointListSink::OnLine(double x1, double y1, double x2, double y2) {
   ++lines;
   TJointCollector::AddLine({x1, y1}, {x2, y2});

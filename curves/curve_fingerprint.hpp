@@ -35,6 +35,13 @@ class TJointCollector {
   virtual void OnJoint(std::int64_t index, TPoint p) = 0;
   bool Connected() const { return connected_; }
   std::int64_t Joints() const { return next_; }
+  // Starts a new run of shapes.
+  void ResetJoints() {
+    next_ = 0;
+    last_ = firstOther_ = TPoint{};
+    connected_ = true;
+    firstUndecided_ = false;
+  }
 
  protected:
   ~TJointCollector() = default;
@@ -55,13 +62,17 @@ class TJointCollector {
 class TFingerprintSink final : public TCurveSink, private TJointCollector {
  public:
   explicit TFingerprintSink(TCurveSink& next) : next_(next) {}
-  // The fingerprint of everything passed on so far.
+  // The fingerprint of the figure being passed on (everything since the last figure ended).
   TFingerprint Result() const;
+  // The fingerprint of every figure passed on, in order (an empty figure has no lines, arcs
+  // or samples).
+  std::vector<TFingerprint> Figures() const;
 
  protected:
   void OnLine(double x1, double y1, double x2, double y2) override;
   void OnArc(double cx, double cy, double r, double sa, double ea) override;
   void OnFail() override { next_.Fail(); }
+  void OnEndFigure() override;
 
  private:
   void OnJoint(std::int64_t index, TPoint p) override;
@@ -69,6 +80,7 @@ class TFingerprintSink final : public TCurveSink, private TJointCollector {
   std::int64_t lines_ = 0, arcs_ = 0, stride_ = 1;
   std::vector<TJointSample> kept_;
   TJointSample last_;
+  std::vector<TFingerprint> done_;
 };
 
 // The joints of a curve a fingerprint describes, in full, from the shapes a sink sees (the

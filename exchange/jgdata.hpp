@@ -41,6 +41,9 @@ struct TJwwEntLine {
   TJwwEntAttr att;
   int CrvNo = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  // All four tokens read as numbers. A line of four words that are not all numbers is read as
+  // a line (its words as 0) but is no line Jw_cad wrote: a selection's answer leaves it out.
+  bool xyRead = true;
 };
 
 struct TJwwEntCircle {

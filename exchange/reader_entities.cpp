@@ -223,10 +223,14 @@ void ReadPlainLine(TJGdata& g, const TTokens& tk, std::u16string_view) {
     g.SetEntAttr(g.EntSunLine.att);
     g.EntSunLine.CrvNo = 0;
   }
-  l->x1 = tk.Num(0);
-  l->y1 = tk.Num(1);
-  l->x2 = tk.Num(2);
-  l->y2 = tk.Num(3);
+  double v[4];
+  bool read = true;
+  for (int k = 0; k < 4; ++k) read = ReadFlt(tk[k], v[k]) && read;
+  l->x1 = v[0];
+  l->y1 = v[1];
+  l->x2 = v[2];
+  l->y2 = v[3];
+  l->xyRead = read;
   g.w_Attr = 0;
   g.w_IPNo = 0;
 }

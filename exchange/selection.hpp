@@ -38,8 +38,14 @@ struct TSelectionUse {
   }
 };
 
-// The file is a selection: it holds selected entities and no indicated points.
+// The file is a selection: it holds selected entities (at least one Jw_cad drew) and no
+// indicated points.
 bool IsSelectionFile(const TJGdata& JG);
+
+// Entry `entity` of JG.EntNo is something Jw_cad drew: false for a line read from four words
+// that are not all numbers (the reader takes them as 0), which is neither written back nor
+// checked, and should join no chain.
+bool IsDrawnEntity(const TJGdata& JG, int entity);
 
 // Why a selected entity cannot be written back as Jw_cad drew it. The check writes each entity
 // alone as the write-back writes it, reads it back as Jw_cad reads it and compares.

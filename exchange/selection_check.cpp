@@ -38,11 +38,33 @@ bool SameNums(std::initializer_list<double> a, std::initializer_list<double> b) 
   return true;
 }
 
-// The attributes Jw_cad draws with; the indicated-point number is information for the
+// Which attributes an entity is drawn with: the emitter of its kind writes only these, so only
+// these can be compared (a text's line type, for one, is whatever the file said last).
+enum TAttrMask : unsigned {
+  kLayer = 1, kColour = 2, kLineType = 4, kWidth = 8, kFlags = 16,
+  kLineAttrs = kLayer | kColour | kLineType | kWidth | kFlags,
+};
+
+unsigned AttrMaskOf(int yn) {
+  switch (yn) {
+    case kEntLine:
+    case kEntCirc:
+    case kEntArc: return kLineAttrs;
+    case kEntText: return kLayer | kColour | kFlags;
+    case kEntPnt:
+    case kEntMark:
+    case kEntSld2:
+    case kEntSldE: return kLayer | kColour | kWidth | kFlags;
+    default: return kLayer | kColour | kFlags;  // the other solids
+  }
+}
+
+// The attributes of mask are the same; the indicated-point number is information for the
 // transformation only and is never written.
-bool SameAttr(const TJwwEntAttr& a, const TJwwEntAttr& b) {
-  return a.LGrp == b.LGrp && a.Lay == b.Lay && a.Col == b.Col && a.Ltp == b.Ltp && a.Wid == b.Wid &&
-         a.Attr == b.Attr;
+bool SameAttr(const TJwwEntAttr& a, const TJwwEntAttr& b, unsigned mask) {
+  return (!(mask & kLayer) || (a.LGrp == b.LGrp && a.Lay == b.Lay)) && (!(mask & kColour) || a.Col == b.Col) &&
+         (!(mask & kLineType) || a.Ltp == b.Ltp) && (!(mask & kWidth) || a.Wid == b.Wid) &&
+         (!(mask & kFlags) || a.Attr == b.Attr);
 }
 
 // The font a text is drawn with: an empty name or "<>" stands for the drawing's current font.
@@ -70,8 +92,9 @@ const T& Rec(const std::vector<T>& a, int no) {
 // The first problem between an entity (kind yn, record a of model ga) and the one read back
 // (record b of gb); Attributes before Text before Shape. True when there is none.
 bool Compare(int yn, const TJGdata& ga, int na, const TJGdata& gb, int nb, P& problem) {
-  auto attr = [&](const TJwwEntAttr& a, const TJwwEntAttr& b) {
-    if (SameAttr(a, b)) return true;
+  const unsigned mask = AttrMaskOf(yn);
+  auto attr = [&](const TJwwEntAttr& a, const TJwwEntAttr& b, unsigned m = 0) {
+    if (SameAttr(a, b, m ? m : mask)) return true;
     problem = P::Attributes;
     return false;
   };
@@ -114,7 +137,10 @@ bool Compare(int yn, const TJGdata& ga, int na, const TJGdata& gb, int nb, P& pr
     }
     case kEntDim: {
       const auto &a = Rec(ga.EntDim, na), &b = Rec(gb.EntDim, nb);
-      if (!attr(a.att, b.att) || !attr(a.lin.att, b.lin.att) || !attr(a.txt.att, b.txt.att)) return false;
+      // The dimension's own layer and flags, its line's colour, type and width, its text's colour.
+      if (!attr(a.att, b.att, kLayer | kFlags) || !attr(a.lin.att, b.lin.att, kColour | kLineType | kWidth) ||
+          !attr(a.txt.att, b.txt.att, kColour))
+        return false;
       if (!SameText(ga, a.txt, gb, b.txt)) {
         problem = P::Text;
         return false;
@@ -312,7 +338,7 @@ TWriteBackCheck CheckWriteBack(const TJGdata& JG, const TSelectionUse& use) {
       const TJwwEntNo en = JG.EntNo[static_cast<std::size_t>(i)];
       const bool known = en.yn >= 0 && en.yn <= kEntSldG;
       if (known) ++ordinal[static_cast<std::size_t>(en.yn)];
-      if (use.InCurve(i)) continue;
+      if (use.InCurve(i) || !IsDrawnEntity(JG, i)) continue;
       P problem = P::None;
       if (InArray(JG, en.yn, en.no) && HasNonFinite(JG, en.yn, en.no))
         problem = P::NotFinite;

@@ -123,7 +123,10 @@ std::vector<TSection> Sections() {
        "  - --arcs without the tolerance, --tolerance with kind 0: no effect\n"
        "  - --curve-attribute with kind 0 or with --arcs, which write arcs: no effect\n"
        "  - the settings file could not be written\n"
-       "  - the point options moved, added or deleted points (how many of each)\n"},
+       "  - the point options moved, added or deleted points (how many of each)\n"
+       "  - OK is refused: an entity of the exchange file (a range selection) cannot be\n"
+       "    written back as Jw_cad drew it; the message says which and why, and the file\n"
+       "    stays as it was\n"},
       {"Exit status",
        "  0  the run ended: OK, Cancel or --preview, with warnings or without\n"
        "  1  nothing was written: DIR, the exchange file or the --input file is missing or\n"

@@ -156,6 +156,14 @@ constexpr TBatchOptionRow kOptions[] = {
        cmd.options.curveAttribute = false;
        return std::string();
      }},
+    {"--keep-originals", "", "",
+     "on a selection file (selected lines and arcs, no indicated points): keep the chains "
+     "the curves are made of beside the new curves; without it OK replaces them (and a "
+     "kq73 curve found again is replaced by the edited one)",
+     [](const std::string&, TBatchCommand& cmd) {
+       cmd.options.keepOriginals = true;
+       return std::string();
+     }},
     {"--tolerance", "", "MM",
      "check 許容差 and type MM into its box: OK writes the fewest segments (or, with --arcs, "
      "arcs) that stray at most MM drawing units (mm) from the true curve, in place of the "
@@ -191,7 +199,9 @@ constexpr TBatchOptionRow kOptions[] = {
      "print what OK writes (with --preview: would write) on standard output, one line each: "
      "\"segments S\", \"arcs A\", \"deviation D\" (how far the written curve strays from the "
      "true curve, in drawing units; \"unknown\" when it could not be measured) and "
-     "\"tolerance T\" or \"tolerance off\"; printed once everything was written, "
+     "\"tolerance T\" or \"tolerance off\"; on a selection file first \"chains C\", \"points P\" "
+     "(of all the curves), \"reduced R\" (chains of too many vertices reduced) and "
+     "\"reopened K\" (kq73 curves found again); printed once everything was written, "
      "nothing after a failure. Not with --cancel, nor with a file written to standard "
      "output; with --dry-run it reports without writing any file",
      [](const std::string&, TBatchCommand& cmd) {

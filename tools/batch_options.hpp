@@ -38,6 +38,7 @@ struct TBatchOptions {
   std::vector<TBatchCell> cells;
   std::vector<TBatchPointEdit> pointEdits;
   std::optional<bool> curveAttribute;  // --curve-attribute / --no-curve-attribute, the last wins
+  bool keepOriginals = false;          // --keep-originals: a selection's chains stay beside the new curves
   std::optional<bool> tolerance;       // --tolerance MM / --no-tolerance, the last wins
   std::optional<std::string> toleranceText;  // --tolerance MM: the text typed into its box
   std::optional<bool> arcs;            // --arcs / --no-arcs, the last wins

@@ -21,6 +21,7 @@
 #include "app/form.hpp"
 #include "app/preview.hpp"
 #include "app/run_check.hpp"
+#include "app/write_back_text.hpp"
 #include "platform/platform.hpp"
 #include "tools/batch_help.hpp"
 #include "tools/batch_options.hpp"
@@ -252,8 +253,18 @@ std::string WritePicture(const std::string& name, TPictureTarget& target, const 
                                        : "could not write the picture " + name + ": " + platform::FileStatusText(s);
 }
 
-// --stats: what a run writes, one line each, in a wording scripts can rely on.
-void PrintStats(const TCurveReport& r) {
+// --stats: what a run writes, one line each, in a wording scripts can rely on. A selection
+// adds its chains, their points (after any reduction), the chains that were reduced and the
+// kq73 curves found again.
+void PrintStats(const TCurveReport& r, const TSelectionSource& sel) {
+  if (sel.active) {
+    long long points = 0;
+    int reduced = 0;
+    for (const TPointList& f : sel.figures) points += static_cast<long long>(f.size());
+    for (const TChain& c : sel.chains.chains) reduced += c.reducedWithin > 0 || c.vertices > static_cast<int>(c.points.size());
+    std::printf("chains %zu\npoints %lld\nreduced %d\nreopened %d\n", sel.chains.chains.size(), points, reduced,
+                sel.reopenedChains);
+  }
   std::printf("segments %lld\narcs %lld\n", static_cast<long long>(r.counts.segments),
               static_cast<long long>(r.counts.arcs));
   std::printf("deviation %s\n", r.measured ? U16ToUtf8(FltToTxt(r.deviation)).c_str() : "unknown");
@@ -327,6 +338,9 @@ TStepResult ReservePictureStep(TBatchRun& r) {
 TStepResult ShowDialogStep(TBatchRun& r) {
   r.form = std::make_unique<TForm1>(r.view, platform::PathFromNative(InFolder(r.files.folder, "kq73")));
   TForm1& form = *r.form;
+  // The curve history lives beside the settings file: with --input, beside --settings (the
+  // staged copy's folder goes away); without --settings none is kept, as no settings are.
+  if (r.opt.StreamMode() && r.opt.settings) form.HistoryFileAt = HistoryFileFor(platform::PathFromNative(*r.opt.settings));
   form.FormShow();
   if (form.TempFileReadFailed) {
     const platform::FileStatus why = form.JG ? form.JG->ReadStatus : platform::FileStatus::OutOfMemory;
@@ -352,6 +366,9 @@ TStepResult EditPointsStep(TBatchRun& r) {
   for (const TPointList& figure : form.Figures)
     for (std::size_t i = 0; i < figure.size(); ++i)
       r.svg.points.push_back({static_cast<int>(i) + 1, figure[i].x, figure[i].y});
+  // A selection's picture shows the chains as they were selected under the curves.
+  if (r.opt.svg)
+    for (const TChain& c : form.Selection.chains.chains) AddSelectedShapes(*form.JG, c.entities, r.svg);
   return kGoOn;
 }
 
@@ -367,6 +384,7 @@ TStepResult TypeOptionsStep(TBatchRun& r) {
   if (ctx.nGiven) r.view.TypeEditText(kEditN, Utf8ToU16(*ctx.nGiven));
   for (const TBatchCell& c : opt.cells) r.view.SetGridCell(c.grid, c.col, 1, Utf8ToU16(TrimSpaces(c.text)));
   if (opt.curveAttribute) r.view.SetCheckBox(TCheckBox::CurveAttribute, *opt.curveAttribute);
+  if (opt.keepOriginals) r.view.SetCheckBox(TCheckBox::KeepOriginals, true);
   if (opt.tolerance) r.view.SetCheckBox(TCheckBox::Tolerance, *opt.tolerance);
   if (ctx.tolGiven) r.view.TypeEditText(kEditTolerance, Utf8ToU16(*ctx.tolGiven));
   if (opt.arcs) r.view.SetCheckBox(TCheckBox::Arcs, *opt.arcs);
@@ -402,7 +420,7 @@ TStepResult PreviewStep(TBatchRun& r) {
     const std::string doc = PreviewSvgDocument(form.Preview, form.Preview.status);
     if (const std::string why = WritePicture(*r.opt.preview, r.picture, doc); !why.empty()) return Fail(why);
   }
-  if (r.opt.stats) PrintStats(form.Preview.report);  // only once the picture was written
+  if (r.opt.stats) PrintStats(form.Preview.report, form.Selection);  // only once the picture was written
   return kBatchExitOk;
 }
 
@@ -413,6 +431,8 @@ TStepResult PressStep(TBatchRun& r) {
     form.Button2Click();
   else
     form.Button1Click();
+  // OK refused: an entity of the file could not be written back; the file stays as it was.
+  if (!form.WriteBackRefusal.Ok() && form.JG) Warn(WriteBackWarning(*form.JG, form.WriteBackRefusal));
   if (!r.view.Closed()) r.view.Close();
   r.saved = form.OKflag && form.TempFileSaved;
   if (r.saved)
@@ -484,7 +504,11 @@ void ComposeSvg(TBatchRun& r) {
   }
   const TRunCheck& check = r.check;
   AddExchangeShapes(r.savedBytes, svg);
-  svg.caption = CurveCaptionLine(check, svg.segments.size(), svg.arcs.size(), &r.form->LastReport);
+  // A selection's answer also holds what was written back: the caption counts the curves.
+  const TCurveReport& report = r.form->LastReport;
+  const bool selection = r.form->Selection.active;
+  svg.caption = CurveCaptionLine(check, selection ? static_cast<std::size_t>(report.counts.segments) : svg.segments.size(),
+                                 selection ? static_cast<std::size_t>(report.counts.arcs) : svg.arcs.size(), &report);
   if (svg.segments.empty() && svg.arcs.empty()) svg.note = "Nothing was drawn: " + r.nothingDrawn;
   if (HasControlPolygon(check.kind) && check.pointCount >= 2)
     svg.controlPolygon.assign(svg.points.begin(), svg.points.begin() + (check.pointCount - check.pointsLeftOut));
@@ -506,7 +530,7 @@ TStepResult DrawStep(TBatchRun& r) {
 
 // --stats: what OK wrote, said only once everything was written (after a failure, nothing).
 TStepResult StatsStep(TBatchRun& r) {
-  if (r.opt.stats && r.saved && r.status == kBatchExitOk) PrintStats(r.form->LastReport);
+  if (r.opt.stats && r.saved && r.status == kBatchExitOk) PrintStats(r.form->LastReport, r.form->Selection);
   return r.status;
 }
 

@@ -104,6 +104,11 @@ void AppendArc(std::string& d, const TPreviewFrame& f, const TPreviewArc& a) {
 
 void AppendCurve(std::string& out, const TPreview& p) {
   const TPreviewFrame& f = p.frame;
+  for (const auto& line : p.underlay) {
+    std::string d;
+    AppendRun(d, f, line);
+    if (!d.empty()) out += "<path fill=\"none\" stroke=\"#9a9a9a\" stroke-width=\"3\" stroke-opacity=\"0.45\" d=\"" + d + "\"/>\n";
+  }
   if (!p.controlPolygon.empty()) {
     std::string d;
     AppendRun(d, f, p.controlPolygon);

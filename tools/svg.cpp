@@ -63,6 +63,8 @@ void AddShapes(const TSvgPicture& pic, TPreview& p) {
     else
       p.polylines.push_back(EllipsePoints(a));
   }
+  for (const TSvgSegment& s : pic.selectedSegments) p.underlay.push_back({{s.x1, s.y1}, {s.x2, s.y2}});
+  for (const TSvgArc& a : pic.selectedArcs) p.underlay.push_back(EllipsePoints(a));
 }
 
 // The frame of the picture: 800 pixels wide, the height following the drawing's proportions
@@ -73,6 +75,8 @@ void FitPicture(TPreview& p) {
   for (const auto& line : p.polylines)
     for (const TPoint& q : line) box.Add(q);
   for (const TPreviewArc& a : p.arcs) box.AddArc({a.cx, a.cy}, a.r, a.sa, a.ea);
+  for (const auto& line : p.underlay)
+    for (const TPoint& q : line) box.Add(q);
   double height = kMinHeight, scale = 1;
   TPoint centre;
   if (!box.Empty()) {
@@ -107,6 +111,22 @@ void AddExchangeShapes(std::string_view bytes, TSvgPicture& pic) {
     } else if (e.yn == kEntCirc) {
       const TJwwEntCircle& c = saved.EntCirc[no];
       if (Finite({c.cx, c.cy, c.cr}) && c.cr > 0) pic.arcs.push_back({c.cx, c.cy, c.cr, 0, kFullCircleDeg, 1, 0});
+    }
+  }
+}
+
+void AddSelectedShapes(const TJGdata& JG, const std::vector<int>& entities, TSvgPicture& pic) {
+  for (const int i : entities) {
+    if (i < 0 || i >= JG.EntN) continue;
+    const TJwwEntNo& e = JG.EntNo[static_cast<std::size_t>(i)];
+    const auto no = static_cast<std::size_t>(e.no);
+    if (e.yn == kEntLine) {
+      const TJwwEntLine& l = JG.EntLine[no];
+      if (Finite({l.x1, l.y1, l.x2, l.y2})) pic.selectedSegments.push_back({l.x1, l.y1, l.x2, l.y2});
+    } else if (e.yn == kEntArc) {
+      const TJwwEntArc& a = JG.EntArc[no];
+      if (Finite({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka}) && a.cr > 0)
+        pic.selectedArcs.push_back({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka});
     }
   }
 }

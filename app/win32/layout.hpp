@@ -82,6 +82,9 @@ inline constexpr ControlSpec kControls[] = {
     {IDC_EDIT_X, Kind::Edit, L"", 274, 271, 84, 22, WS_GROUP, FontKind::Form},
     {IDC_LABEL_Y, Kind::Label, L"Y", 362, 275, 14, 16, SS_RIGHT, FontKind::Form},
     {IDC_EDIT_Y, Kind::Edit, L"", 378, 271, 79, 22, WS_GROUP, FontKind::Form},
+    // 元の線を残す under 円弧で近似, right of the captions of the options on its rows; only a
+    // selection enables it.
+    {IDC_CHECK_KEEP, Kind::Check, L"元の線を残す", 318, 216, 120, 17, WS_GROUP, FontKind::Form},
     {IDC_LABEL3, Kind::Label, L"閉図形でw0≠wn時、w0優先", 313, 303, 144, 14, SS_RIGHT, FontKind::Gothic12},
     // One pixel lower than RadioButton14's bottom, which it would otherwise overlap.
     {IDC_LABEL4, Kind::Label, L"（制御点）", 56, 336, 61, 16, SS_LEFT, FontKind::Form},

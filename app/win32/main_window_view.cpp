@@ -24,6 +24,7 @@ int CheckId(TCheckBox box) {
     case TCheckBox::Tolerance: return IDC_CHECK_TOL;
     case TCheckBox::Arcs: return IDC_CHECK_ARCS;
     case TCheckBox::Closed: return IDC_CHECK_CLOSED;
+    case TCheckBox::KeepOriginals: return IDC_CHECK_KEEP;
   }
   return IDC_CHECK_PREVIEW;
 }
@@ -114,6 +115,7 @@ void MainWindow::EnableInput(TInputGroup group, bool enabled) {
   static constexpr int kTolerance[] = {IDC_CHECK_TOL};
   static constexpr int kWithTolerance[] = {IDC_EDIT_TOL, IDC_CHECK_ARCS};
   static constexpr int kPickedPoint[] = {IDC_LABEL_X, IDC_EDIT_X, IDC_LABEL_Y, IDC_EDIT_Y};
+  static constexpr int kKeepOriginals[] = {IDC_CHECK_KEEP};
   auto set = [&](const auto& ids) {
     for (const int id : ids) {
       const HWND control = Control(id);
@@ -128,6 +130,7 @@ void MainWindow::EnableInput(TInputGroup group, bool enabled) {
     case TInputGroup::Tolerance: set(kTolerance); break;
     case TInputGroup::WithTolerance: set(kWithTolerance); break;
     case TInputGroup::PickedPoint: set(kPickedPoint); break;
+    case TInputGroup::KeepOriginals: set(kKeepOriginals); break;
   }
 }
 

@@ -35,6 +35,8 @@
 #define IDC_CHECK_TOL 1403
 #define IDC_CHECK_ARCS 1404
 #define IDC_CHECK_CLOSED 1405
+// Keeps a selection's lines and arcs beside the new curves.
+#define IDC_CHECK_KEEP 1406
 
 #define IDC_PREVIEW 1501
 // The pane's own button "全体" (fit everything), a child of the pane.

@@ -209,8 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WarningCase{"NothingToSay", kFivePoints, {"--kind", "1"}, {}},
         WarningCase{"NoPoints", "hq\r\nlg0\r\nly0\r\n", {"--kind", "1"}, {kNoPoints}},
+        // Its own lines, read as a selection: they join into one chain, which is drawn.
         WarningCase{"ItsOwnOutputForced", "hd\r\nlg1\r\nly2\r\nlc3\r\nlt4\r\nlw5\r\n0 0 10 10\r\n10 10 20 0\r\n",
-                    {"--kind", "1", "--force"}, {kNoPoints}},
+                    {"--kind", "1", "--force"}, {}},
         WarningCase{"JunkForced", std::string("\x01\x7f\xff junk\r\nnot an exchange file\n"), {"--force"}, {kNoPoints}},
         WarningCase{"NoPointOne", ExchangeFile({{2, 0, 0}, {3, 10, 10}, {4, 20, 0}}), {"--kind", "1"},
                     {"the indicated points do not begin with point 1: nothing is drawn"}},

@@ -179,6 +179,32 @@ TEST(Selection, NumbersAreComparedAsTheFileWritesThem) {
   EXPECT_EQ(c.problem, TWriteBackProblem::NotFinite);
 }
 
+// A line of four words that are not all numbers is read as a line, but Jw_cad never drew it:
+// it is neither written back (that would add a line to the drawing) nor a reason to refuse OK.
+TEST(Selection, FourWordsThatAreNotNumbersAreNoLineToWriteBack) {
+  TJGdata g;
+  Load(g, FileOf({"pt 1 2 3", "not an exchange file", " 5 5 6 6"}));
+  ASSERT_EQ(g.EntLineN, 3);
+  EXPECT_FALSE(IsDrawnEntity(g, 0));
+  EXPECT_FALSE(IsDrawnEntity(g, 1));
+  EXPECT_TRUE(IsDrawnEntity(g, 2));
+  EXPECT_TRUE(CheckWriteBack(g, TSelectionUse::None(g)).Ok());
+  TJGdata back;
+  ReadBack(g, Answer(g, TSelectionUse::None(g)), back);
+  ASSERT_EQ(back.EntLineN, 1);
+  EXPECT_EQ(back.EntLine[0].x1, 5);
+}
+
+// A text is drawn without a line type or width, a point without a line type: whatever the file
+// said last for those does not come back and need not.
+TEST(Selection, AttributesAKindIsNotDrawnWithAreNotCompared) {
+  TJGdata g;
+  Load(g, FileOf({"lt3", "lw5", "cn2", "ch 0 0 1 0 \"abc", "pt 10 10", "lc10 255", "sl 0 0 10 0 5 5",
+                  "msg", " 0 0 100 0", "cs 50 5 1 0 \"100"}));
+  ASSERT_EQ(g.EntN, 4);
+  EXPECT_TRUE(CheckWriteBack(g, TSelectionUse::None(g)).Ok());
+}
+
 // What is left of a curve group after some of its lines became a new curve stays one group.
 TEST(Selection, TheRestOfACurveGroupStaysOneGroup) {
   TJGdata g;

@@ -12,38 +12,11 @@
 set -euo pipefail
 (($# == 1)) || { echo "usage: $0 KQ73_BAT" >&2; exit 2; }
 bat=$1
-fail() { echo "FAIL (kq73.bat): $*" >&2; exit 1; }
-[[ -f $bat ]] || fail "no file at $bat"
+source "$(dirname "$0")/bat_lines.sh"
+bat_read "$bat" kq73.bat
 
-[[ $(head -c 3 "$bat" | od -An -tx1 | tr -d ' ') != efbbbf ]] || fail "starts with a UTF-8 byte-order mark"
-text=$(iconv -f CP932 -t UTF-8 "$bat") || fail "is not code page 932"
-[[ $(tail -c 2 "$bat" | od -An -tx1 | tr -d ' ') == 0d0a ]] || fail "the last line does not end in CR LF"
-bare=$(tr -d '\n' <"$bat" | wc -c) crlf=$(grep -c $'\r$' "$bat" || true)
-(($(wc -l <"$bat") == crlf)) || fail "$(($(wc -l <"$bat") - crlf)) lines end in LF without CR"
-((bare - crlf == $(tr -d '\r\n' <"$bat" | wc -c))) || fail "holds a CR that ends no line"
-mapfile -t lines < <(tr -d '\r' <<<"$text")
-
-first=${lines[0]}
-[[ $first =~ ^@?REM\ [^#] && $first == *kq73* ]] || fail "the first line is not the memo naming kq73: '$first'"
-
-# The directives up to #e, and what follows each.
 expected=("#jww" "#cd" "#h0" "#zw" "#1-" "#2-" "#99#" "#e")
-directives=() prompts=() after_e=()
-seen_e=0
-for ((i = 1; i < ${#lines[@]}; ++i)); do
-  line=${lines[i]}
-  if ((seen_e)); then
-    [[ -n ${line// /} ]] && after_e+=("$line")
-    continue
-  fi
-  [[ $line =~ ^@?REM\ (#[0-9a-z]*[-#]?)(.*)$ ]] || fail "line $((i + 1)) before #e is no directive: '$line'"
-  directive=${BASH_REMATCH[1]} prompt=${BASH_REMATCH[2]# }
-  bytes=$(printf '%s' "${line%%#*}" | wc -c)
-  ((bytes < 10)) || fail "line $((i + 1)): '$directive' starts after byte 10, where Jw_cad no longer looks"
-  directives+=("$directive")
-  prompts+=("$prompt")
-  [[ $directive == "#e" ]] && seen_e=1
-done
+bat_directives
 [[ ${directives[*]} == "${expected[*]}" ]] ||
   fail "the directives are '${directives[*]}', not '${expected[*]}'"
 

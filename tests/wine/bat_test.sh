@@ -8,7 +8,8 @@
 #            what kq73-batch --kind 1 writes for the same folder, and the curve passes through
 #            all twelve points.
 #   cancel   Escape: JWC_TEMP.TXT is unchanged byte for byte.
-# The zip must hold exactly kq73/ with kq73.exe, kq73.bat, readme.txt and LICENSE.txt. A
+# The zip must hold exactly kq73/ with kq73.exe, kq73.bat, kq73sel.bat, readme.txt and
+# LICENSE.txt. A
 # screenshot of the dialog goes to BUILD/wine-shots/bat-MODE.png. Skips like the other Wine
 # tests (wine_common.sh).
 set -euo pipefail
@@ -33,8 +34,8 @@ mkdir -p "$work/unpacked" "$work/batch" "$shots"
 
 (cd "$work/unpacked" && "$cmake" -E tar xf "$zip") || fail "could not unpack $zip"
 listing=$(cd "$work/unpacked" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
-[[ $listing == "kq73 kq73/LICENSE.txt kq73/kq73.bat kq73/kq73.exe kq73/readme.txt " ]] ||
-  fail "the zip holds '$listing', not the folder kq73 with kq73.exe, kq73.bat, readme.txt and LICENSE.txt"
+[[ $listing == "kq73 kq73/LICENSE.txt kq73/kq73.bat kq73/kq73.exe kq73/kq73sel.bat kq73/readme.txt " ]] ||
+  fail "the zip holds '$listing', not the folder kq73 with kq73.exe, kq73.bat, kq73sel.bat, readme.txt and LICENSE.txt"
 folder=$work/unpacked/kq73
 cmp -s "$folder/kq73.exe" "$exe" || fail "the zip's kq73.exe is not $exe"
 

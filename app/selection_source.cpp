@@ -1,0 +1,85 @@
+#include "app/selection_source.hpp"
+
+#include "app/curve_kinds.hpp"
+#include "app/dialog_numbers.hpp"
+#include "curves/accuracy.hpp"
+
+namespace kq73 {
+
+namespace {
+
+// The NURBS cells of a record, read as the dialog reads its grids.
+class TRecordGrids final : public TCurveGrids {
+ public:
+  explicit TRecordGrids(const TCurveRecord& r) : knots_(r.knots), weights_(r.weights) {}
+  int KnotCount() const override { return static_cast<int>(knots_.size()); }
+  int WeightCount() const override { return static_cast<int>(weights_.size()); }
+  std::u16string KnotCell(int col) const override { return NarrowNumberText(Cell(knots_, col)); }
+  std::u16string WeightCell(int col) const override { return NarrowNumberText(Cell(weights_, col)); }
+  void SetWeightCell(int col, const std::u16string& text) override {
+    if (col >= 0 && col < WeightCount()) weights_[static_cast<std::size_t>(col)] = text;
+  }
+
+ private:
+  static std::u16string Cell(const std::vector<std::u16string>& v, int col) {
+    return col >= 0 && col < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(col)] : std::u16string{};
+  }
+  std::vector<std::u16string> knots_, weights_;
+};
+
+}  // namespace
+
+std::vector<TPoint> RedrawRecordJoints(const TCurveRecord& r) {
+  TJointListSink sink;
+  try {
+    const TCurveKind* kind = FindCurveKind(r.kind);
+    if (!kind) return {};
+    TRecordGrids grids(r);
+    const TCurveParams params{r.n, r.a, &grids};
+    const TAccuracy acc{r.tolerance, r.tol, r.arcs};
+    DrawCurve(kind->routine, r.points, params, acc, sink, false);
+    if (sink.Failed()) return {};
+  } catch (...) {
+    return {};
+  }
+  return sink.joints;
+}
+
+TSelectionUse TSelectionSource::Use(const TJGdata& JG, bool keepOriginals, const std::vector<bool>& drawn) const {
+  TSelectionUse use = TSelectionUse::None(JG);
+  if (keepOriginals) return use;
+  for (std::size_t f = 0; f < chains.chains.size(); ++f) {
+    if (!drawn.empty() && (f >= drawn.size() || !drawn[f])) continue;
+    for (const int e : chains.chains[f].entities) use.MarkInCurve(e);
+  }
+  return use;
+}
+
+TSelectionSource ReadSelection(const TJGdata& JG, double tol, const std::vector<TCurveRecord>& history) {
+  TSelectionSource s;
+  try {
+    if (!IsSelectionFile(JG)) return s;
+    s.active = true;
+    s.chains = BuildChains(JG, tol);
+    for (const TChain& c : s.chains.chains) {
+      const TReopen found = history.empty() ? TReopen{} : FindRecordedCurve(c, history, RedrawRecordJoints);
+      if (!found.Found()) {
+        s.figures.push_back(c.points);
+        continue;
+      }
+      const TCurveRecord& r = history[static_cast<std::size_t>(found.record)];
+      s.figures.push_back(MovedPoints(r, found.move));
+      if (!s.reopened) s.record = r;
+      s.reopened = true;
+      ++s.reopenedChains;
+    }
+  } catch (...) {
+    // Out of memory: the selection opens without chains, so OK changes nothing selected.
+    s.figures.clear();
+    s.chains = TChainSet{};
+    s.reopened = false;
+  }
+  return s;
+}
+
+}  // namespace kq73
