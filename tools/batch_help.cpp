@@ -126,7 +126,10 @@ std::vector<TSection> Sections() {
        "  - the point options moved, added or deleted points (how many of each)\n"
        "  - OK is refused: an entity of the exchange file (a range selection) cannot be\n"
        "    written back as Jw_cad drew it; the message says which and why, and the file\n"
-       "    stays as it was\n"},
+       "    stays as it was\n"
+       "  - a range selection: a chain is a curve kq73 wrote (drawn from its own points and\n"
+       "    settings), a chain of more than 99 vertices was reduced, or no lines or arcs\n"
+       "    meet end to end (nothing is drawn)\n"},
       {"Exit status",
        "  0  the run ended: OK, Cancel or --preview, with warnings or without\n"
        "  1  nothing was written: DIR, the exchange file or the --input file is missing or\n"
