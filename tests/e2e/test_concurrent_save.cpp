@@ -154,7 +154,7 @@ TEST(ConcurrentSaves, KqBatchRunsOnOneFolder) {
     EXPECT_EQ(codes[0], 0);
     EXPECT_EQ(codes[1], 0);
     std::set<std::string> names = NamesIn(dir.Path());
-    EXPECT_EQ(names, (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+    EXPECT_EQ(names, (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat", "kq73.history"}));
   }
 }
 

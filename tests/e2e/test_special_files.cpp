@@ -72,7 +72,8 @@ TEST(SpecialFiles, AtTheSettingsFileTheFormUsesTheDefaultsAndStillDraws) {
     EXPECT_TRUE(f.TempFileSaved);
     EXPECT_EQ(CrLfLines(ReadBytes(d.File("JWC_TEMP.TXT")))[0], "hd");
     EXPECT_TRUE(c.still(d.File("kq73.dat")));
-    EXPECT_EQ(NamesIn(d.Path()), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+    // The curve history beside the settings file records the curve.
+    EXPECT_EQ(NamesIn(d.Path()), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat", "kq73.history"}));
   }
 }
 
@@ -96,9 +97,11 @@ TEST(SpecialFiles, KqBatchEndsAtOnceAndLeavesThemAsTheyWere) {
         args.push_back(d.Path().string());
         EXPECT_EQ(RunBatch(args), w.code);
         EXPECT_TRUE(c.still(d.File(w.special)));
-        // Without an exchange file to read the run ends before it creates anything.
-        const std::set<std::string> expected =
-            w.code == 1 ? std::set<std::string>{"JWC_TEMP.TXT"} : std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"};
+        // Without an exchange file to read the run ends before it creates anything; OK records
+        // its curve in the curve history.
+        const std::set<std::string> expected = w.code == 1
+                                                   ? std::set<std::string>{"JWC_TEMP.TXT"}
+                                                   : std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat", "kq73.history"};
         EXPECT_EQ(NamesIn(d.Path()), expected);
       }
     }
@@ -114,7 +117,7 @@ TEST(SpecialFiles, KqBatchWorksInAFolderWhoseNameIsNotUtf8) {
   WriteBytes(folder / "JWC_TEMP.TXT", Points());
   EXPECT_EQ(RunBatch({"--kind", "1", folder.string()}), 0);
   EXPECT_EQ(NamesIn(parent.Path()), (std::set<std::string>{std::string("\xe9\x82-\xff")}));
-  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat"}));
+  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat", "kq73.history"}));
   EXPECT_EQ(ReadBytes(folder / "JWC_TEMP.TXT").rfind("hd\r\n", 0), 0u) << "the curve was written there";
 }
 
