@@ -346,6 +346,7 @@ TRunInput TForm1::CurrentInput() const {
   TRunInput in;
   if (JG) in.figures = Figures, in.indicated = Indicated;
   in.selection = SelectionSummary;
+  in.underlay = selectionOutlines_;
   for (int k = 0; k < kCurveKindCount && in.kind < 0; ++k)
     if (view_.RadioChecked(k)) in.kind = k;
   in.aText = view_.EditText(kEditA);

@@ -199,6 +199,8 @@ class TForm1 {
   // grid cells the curve was drawn with.
   void RecordCurves(const TCurveGrids& grids);
   std::vector<TFingerprint> prints_;  // the fingerprint of each figure OK drew
+  // The selected lines and arcs the chains were made of, for the preview's backdrop.
+  std::shared_ptr<const std::vector<std::vector<TPoint>>> selectionOutlines_;
 
   TFormView& view_;
   std::u16string programPath_;

@@ -2,6 +2,7 @@
 // found among them opens with its own points and settings, OK replaces the chains (or keeps
 // them) and every curve OK writes is recorded in the curve history.
 #include <algorithm>
+#include <memory>
 
 #include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
@@ -39,12 +40,18 @@ void TForm1::OpenSelection() {
   Selection = TSelectionSource{};
   SelectionSummary = TSelectionSummary{};
   prints_.clear();
+  selectionOutlines_.reset();
   HistoryFile = HistoryFileAt.empty() ? HistoryFileFor(DatFile) : HistoryFileAt;
   if (!JG || TempFileReadFailed || !IsSelectionFile(*JG)) return;
   const double tol = ChainTolerance(ToleranceText);
   Selection = ReadSelection(*JG, tol, ReadHistory(HistoryFile));
   if (!Selection.active) return;
   Figures = Selection.figures;
+  try {
+    selectionOutlines_ = std::make_shared<const std::vector<std::vector<TPoint>>>(SelectionOutlines(*JG, Selection.chains));
+  } catch (...) {
+    // Out of memory: the preview goes without the backdrop of the selected lines.
+  }
   if (Figures.empty()) Figures.assign(1, TPointList{});  // no chain: one figure of no points
   TSelectionSummary& s = SelectionSummary;
   s.active = true;

@@ -340,6 +340,11 @@ void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCu
     TBox box = pointBox;
     for (const auto& line : out.polylines)
       for (const TPoint& p : line) box.Add(p);
+    if (in.underlay) {
+      out.underlay = *in.underlay;
+      for (const auto& line : out.underlay)
+        for (const TPoint& p : line) box.Add(p);
+    }
     for (const TPreviewArc& a : out.arcs) box.Add(a);
     out.fitted = out.frame = box.Fit(width, height);
     out.view = TPreviewView{1, out.fitted.x0, out.fitted.y1};

@@ -4,6 +4,7 @@
 // warnings. The dialog's preview status line and kq73-batch's warnings both speak from it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,9 @@ struct TRunInput {
   TPointEditTally pointEdits;  // what the point edits since the dialog opened did
   TPointEditResult refusedEdit = TPointEditResult::Done;  // the last point edit, when refused
   TSelectionSummary selection{};  // the figures' source when they are a selection's chains
+  // A selection's lines and arcs as they were selected, drawn faint under the curves (shared:
+  // every preview job copies the input).
+  std::shared_ptr<const std::vector<std::vector<TPoint>>> underlay{};
 };
 
 // The tolerance box's text until the user types one.

@@ -1,8 +1,13 @@
 #include "app/selection_source.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
 #include "curves/accuracy.hpp"
+#include "util/plane.hpp"
+#include "util/tolerances.hpp"
 
 namespace kq73 {
 
@@ -28,6 +33,37 @@ class TRecordGrids final : public TCurveGrids {
 };
 
 }  // namespace
+
+std::vector<std::vector<TPoint>> SelectionOutlines(const TJGdata& JG, const TChainSet& chains) {
+  std::vector<std::vector<TPoint>> out;
+  try {
+    const int n = std::clamp(JG.EntN, 0, static_cast<int>(JG.EntNo.size()));
+    for (const TChain& c : chains.chains)
+      for (const int i : c.entities) {
+        if (i < 0 || i >= n) continue;
+        const TJwwEntNo& e = JG.EntNo[static_cast<std::size_t>(i)];
+        if (e.no < 0) continue;
+        const auto no = static_cast<std::size_t>(e.no);
+        if (e.yn == kEntLine && no < JG.EntLine.size()) {
+          const TJwwEntLine& l = JG.EntLine[no];
+          const TPoint a{l.x1, l.y1}, b{l.x2, l.y2};
+          if (IsFinitePoint(a) && IsFinitePoint(b)) out.push_back({a, b});
+        } else if (e.yn == kEntArc && no < JG.EntArc.size()) {
+          // The chains take round arcs only; the tilt turns the circle.
+          const TJwwEntArc& a = JG.EntArc[no];
+          const double start = a.sa + a.ka, sweep = ArcSweepDeg(a.sa, a.ea);
+          if (!std::isfinite(start) || !std::isfinite(sweep) || !std::isfinite(a.cr) || !(a.cr > 0)) continue;
+          const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kOutlineArcStepDeg)));
+          std::vector<TPoint>& run = out.emplace_back();
+          run.reserve(static_cast<std::size_t>(steps) + 1);
+          for (int k = 0; k <= steps; ++k) run.push_back(ArcPointDeg({a.cx, a.cy}, a.cr, start + sweep * k / steps));
+        }
+      }
+  } catch (...) {
+    out.clear();
+  }
+  return out;
+}
 
 std::vector<TPoint> RedrawRecordJoints(const TCurveRecord& r) {
   TJointListSink sink;

@@ -35,6 +35,11 @@ struct TSelectionSource {
 // nothing). Never throws.
 std::vector<TPoint> RedrawRecordJoints(const TCurveRecord& r);
 
+// The lines and arcs of the chains as they were selected, as runs of points (drawing
+// coordinates): what the preview and the pictures draw faint under the curves that replace
+// them. Empty when memory runs out (they are only a backdrop). Never throws.
+std::vector<std::vector<TPoint>> SelectionOutlines(const TJGdata& JG, const TChainSet& chains);
+
 // The chains of JG's selection, tol being how closely arcs are followed and how far a reduced
 // chain may stray (drawing units). Nothing when JG is no selection. Never throws.
 TSelectionSource ReadSelection(const TJGdata& JG, double tol, const std::vector<TCurveRecord>& history);

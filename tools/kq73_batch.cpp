@@ -367,8 +367,7 @@ TStepResult EditPointsStep(TBatchRun& r) {
     for (std::size_t i = 0; i < figure.size(); ++i)
       r.svg.points.push_back({static_cast<int>(i) + 1, figure[i].x, figure[i].y});
   // A selection's picture shows the chains as they were selected under the curves.
-  if (r.opt.svg)
-    for (const TChain& c : form.Selection.chains.chains) AddSelectedShapes(*form.JG, c.entities, r.svg);
+  if (r.opt.svg && form.Selection.active) r.svg.selected = SelectionOutlines(*form.JG, form.Selection.chains);
   return kGoOn;
 }
 

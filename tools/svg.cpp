@@ -63,8 +63,7 @@ void AddShapes(const TSvgPicture& pic, TPreview& p) {
     else
       p.polylines.push_back(EllipsePoints(a));
   }
-  for (const TSvgSegment& s : pic.selectedSegments) p.underlay.push_back({{s.x1, s.y1}, {s.x2, s.y2}});
-  for (const TSvgArc& a : pic.selectedArcs) p.underlay.push_back(EllipsePoints(a));
+  p.underlay = pic.selected;
 }
 
 // The frame of the picture: 800 pixels wide, the height following the drawing's proportions
@@ -111,22 +110,6 @@ void AddExchangeShapes(std::string_view bytes, TSvgPicture& pic) {
     } else if (e.yn == kEntCirc) {
       const TJwwEntCircle& c = saved.EntCirc[no];
       if (Finite({c.cx, c.cy, c.cr}) && c.cr > 0) pic.arcs.push_back({c.cx, c.cy, c.cr, 0, kFullCircleDeg, 1, 0});
-    }
-  }
-}
-
-void AddSelectedShapes(const TJGdata& JG, const std::vector<int>& entities, TSvgPicture& pic) {
-  for (const int i : entities) {
-    if (i < 0 || i >= JG.EntN) continue;
-    const TJwwEntNo& e = JG.EntNo[static_cast<std::size_t>(i)];
-    const auto no = static_cast<std::size_t>(e.no);
-    if (e.yn == kEntLine) {
-      const TJwwEntLine& l = JG.EntLine[no];
-      if (Finite({l.x1, l.y1, l.x2, l.y2})) pic.selectedSegments.push_back({l.x1, l.y1, l.x2, l.y2});
-    } else if (e.yn == kEntArc) {
-      const TJwwEntArc& a = JG.EntArc[no];
-      if (Finite({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka}) && a.cr > 0)
-        pic.selectedArcs.push_back({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka});
     }
   }
 }

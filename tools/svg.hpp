@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/run_check.hpp"
-#include "exchange/jgdata.hpp"
 
 namespace kq73 {
 
@@ -39,20 +38,15 @@ struct TSvgPicture {
   std::vector<TSvgPoint> controlPolygon;
   std::vector<TSvgSegment> segments;
   std::vector<TSvgArc> arcs;
-  // A selection's lines and arcs the curves were made of, as they were selected: drawn wide
-  // and faint under the curves.
-  std::vector<TSvgSegment> selectedSegments;
-  std::vector<TSvgArc> selectedArcs;
+  // A selection's lines and arcs the curves were made of, as they were selected (runs of
+  // points): drawn wide and faint under the curves.
+  std::vector<std::vector<TPoint>> selected;
 };
 
 // Adds the segments, arcs and circles of an exchange file, read by the exchange reader, in the
 // file's order; any other entity, and any shape with a number that is not finite or no
 // radius, is left out. Throws std::bad_alloc when the reader runs out of memory.
 void AddExchangeShapes(std::string_view fileBytes, TSvgPicture& pic);
-
-// Adds the selected lines and arcs of JG named by their positions in JG.EntNo (a selection's
-// chains) to the picture's selected shapes; any other entity is left out.
-void AddSelectedShapes(const TJGdata& JG, const std::vector<int>& entities, TSvgPicture& pic);
 
 // The caption of a run that pressed OK: the kind's number and caption, the point count, open
 // or closed, what was written (segments, arcs), a for the cardinal spline and the divisions

@@ -156,6 +156,9 @@ inline constexpr double kChainArcStepDeg = 15;
 // ... but into at most this many steps, however fine the tolerance (a chain that then needs
 // more points than a curve takes is reduced anyway).
 inline constexpr int kChainArcMostSteps = 720;
+// A selected arc drawn faint under the curves (the preview, the pictures) is a polyline of a
+// point every this many degrees.
+inline constexpr double kOutlineArcStepDeg = 3;
 
 // A chain of more vertices than a curve takes is reduced to the fewest vertices, spread evenly
 // along it between its corners (turns beyond kSharpTurnDeg), through which the cubic parametric

@@ -117,6 +117,7 @@ class PreviewPane {
   TPreview shown_;
   std::vector<std::vector<POINT>> polylines_;  // the curve: its segments and its arcs, in pixels
   std::vector<POINT> controlPolygon_;
+  std::vector<std::vector<POINT>> underlay_;  // a selection's lines and arcs, drawn faint beneath
   std::vector<POINT> marks_;
   std::vector<Label> labels_;
   std::u16string status_;

@@ -18,6 +18,8 @@ constexpr COLORREF kPaperColour = RGB(255, 255, 255);
 constexpr COLORREF kBorderColour = RGB(128, 128, 128);
 constexpr COLORREF kCurveColour = RGB(0, 0, 192);
 constexpr COLORREF kPolygonColour = RGB(176, 196, 222);  // faint: the control polygon
+constexpr COLORREF kUnderlayColour = RGB(214, 214, 214);  // fainter: the selected lines beneath
+constexpr int kUnderlayWidth = 3;                         // pixels at 100 %
 constexpr COLORREF kPointColour = RGB(0, 0, 0);
 constexpr COLORREF kFirstPointColour = RGB(208, 0, 0);
 constexpr COLORREF kNumberColour = RGB(64, 64, 64);
@@ -128,6 +130,7 @@ TLabelMetrics PreviewPane::LabelMetrics() const {
 void PreviewPane::Convert(const TPreview& preview) {
   polylines_.clear();
   controlPolygon_.clear();
+  underlay_.clear();
   marks_.clear();
   labels_.clear();
   status_.clear();
@@ -146,6 +149,12 @@ void PreviewPane::Convert(const TPreview& preview) {
     for (const TPoint& p : line) px.push_back(ToPoint(frame, p));
   }
   for (const TPoint& p : preview.controlPolygon) controlPolygon_.push_back(ToPoint(frame, p));
+  underlay_.reserve(preview.underlay.size());
+  for (const std::vector<TPoint>& line : preview.underlay) {
+    std::vector<POINT>& px = underlay_.emplace_back();
+    px.reserve(line.size());
+    for (const TPoint& p : line) px.push_back(ToPoint(frame, p));
+  }
   for (const TPreviewArc& a : preview.arcs) {
     // Counter-clockwise from the start angle to the end angle (the same angle: a full turn).
     const double sweep = ArcSweepDeg(a.sa, a.ea);
@@ -219,6 +228,11 @@ void PreviewPane::Draw(HDC dc, const RECT& client) const {
 
 void PreviewPane::DrawShapes(HDC dc) const {
   const int line = std::max(1, Scale(1, dpi_));
+  if (!underlay_.empty()) {
+    ScopedPen pen(dc, PS_SOLID, std::max(1, Scale(kUnderlayWidth, dpi_)), kUnderlayColour);
+    for (const std::vector<POINT>& px : underlay_)
+      if (px.size() >= 2) Polyline(dc, px.data(), static_cast<int>(px.size()));
+  }
   if (controlPolygon_.size() >= 2) {
     ScopedPen pen(dc, PS_SOLID, line, kPolygonColour);
     Polyline(dc, controlPolygon_.data(), static_cast<int>(controlPolygon_.size()));

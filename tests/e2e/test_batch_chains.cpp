@@ -150,6 +150,24 @@ TEST_F(BatchChains, CancelAndKeepingTheOriginals) {
   }
 }
 
+// Both pictures draw the selected lines and arcs faint under the curve: the one of what OK
+// wrote (--svg) and the dialog's preview (--preview), each line and arc a path of its own.
+TEST_F(BatchChains, ThePicturesDrawTheSelectionUnderTheCurve) {
+  std::vector<Pt> v;
+  for (int k = 0; k <= 6; ++k) v.push_back({k * 100.0, 80.0 * (k % 2)});
+  // The chain goes on from its last vertex (600, 0) along a half circle to (800, 0).
+  for (const char* option : {"--svg", "--preview"}) {
+    SCOPED_TRACE(option);
+    WriteExchange(SelectionFile(v, 4) + "lc1\r\nci 700 0 100 180 0 1 0\r\n");
+    ASSERT_EQ(Run({"--kind", "11", option, Aux("p.svg"), Dir()}).code, 0);
+    const std::string svg = ReadBytes(aux.File("p.svg"));
+    std::size_t faint = 0;
+    for (std::size_t at = svg.find("stroke=\"#9a9a9a\""); at != std::string::npos; at = svg.find("stroke=\"#9a9a9a\"", at + 1))
+      ++faint;
+    EXPECT_EQ(faint, 7u) << "six lines and the arc";
+  }
+}
+
 // A chain is replaced only by a curve through all of its points: a chain too short for the
 // kind, or one whose last points complete no piece of a kind drawn in pieces, comes back.
 TEST_F(BatchChains, AChainTheCurveDoesNotCoverWhollyComesBack) {
