@@ -20,9 +20,11 @@ struct TFormState {
   std::vector<std::u16string> edits;  // the texts of the boxes that undo restores, by box
   std::vector<bool> checks;           // the check boxes that undo restores, by box
   std::vector<std::u16string> knots, weights;
+  double chainTol = 0;  // the tolerance a selection's chains were built with (0: no selection)
   bool operator==(const TFormState& o) const {
     return SameFigures(figures, o.figures) && picked == o.picked && tally == o.tally && kind == o.kind &&
-           edits == o.edits && checks == o.checks && knots == o.knots && weights == o.weights;
+           edits == o.edits && checks == o.checks && knots == o.knots && weights == o.weights &&
+           chainTol == o.chainTol;
   }
 };
 

@@ -191,6 +191,7 @@ void TForm1::FormShow() {
 void TForm1::Button1Click() {
   if (okJob_) return;  // OK's curve is already being computed
   EndDrag();  // a drag the keyboard's OK interrupts counts as done
+  FollowToleranceBox();  // a tolerance typed without a change seen (kq73-batch's typing)
   // The answer "hd" makes Jw_cad delete every entity the file holds, so OK goes ahead only when
   // each one that does not become part of a curve can be written back as it was.
   KeepOriginals = view_.CheckBoxChecked(TCheckBox::KeepOriginals);
@@ -387,6 +388,7 @@ void TForm1::InputChanged() {
   try {
     refused_ = TPointEditResult::Done;
     int box = SyncPointInputs();
+    FollowToleranceBox();
     TFormState now = CaptureState();
     if (box < 0) box = TypedBox(history_.Current(), now);
     history_.Record(std::move(now), box);

@@ -159,6 +159,11 @@ class TForm1 {
   // How the last SaveDatFile ended; after a failure the previous settings file stays.
   platform::FileStatus DatFileSaveStatus = platform::FileStatus::Ok;
 
+  // A selection's chains follow the tolerance box: while the figures are still the chains as
+  // read, a tolerance other than the one they were built with builds them again, and the
+  // figures become their points. Returns whether they were built again.
+  bool FollowToleranceBox();
+
  private:
   friend class TOkJob;
   // Runs the routine of kind mode (0..13) on JG into JG's writer; nothing for any other kind
@@ -183,6 +188,12 @@ class TForm1 {
   // curve found among them brings its settings; once the view is filled, its grid cells.
   void OpenSelection();
   void ShowSelection();
+  // The summary the findings give of the selection's chains, built with tolerance tol.
+  void SummariseSelection(double tol);
+  // Builds a selection's chains again with the tolerance tol when they were built with another
+  // (not those of a kq73 curve reopened). Returns whether they were built again; the figures
+  // are the caller's to set.
+  bool RechainAtTolerance(double tol);
   // The kind whose radio button is checked (0 for none, as OK reads it).
   int CheckedKind() const;
   // The entities of the file OK replaces by the new curves of kind mode: a selection's chains

@@ -54,7 +54,9 @@ double NearestOnArc(const TPreviewArc& a, TPoint q, TPoint& at) {
 }  // namespace
 
 int TForm1::TypedBox(const TFormState& before, const TFormState& after) {
-  if (!SameFigures(before.figures, after.figures) || before.kind != after.kind || before.checks != after.checks ||
+  // The chains of a selection built again for a typed tolerance change the figures with it.
+  const bool rechained = before.chainTol != after.chainTol;
+  if ((!rechained && !SameFigures(before.figures, after.figures)) || before.kind != after.kind || before.checks != after.checks ||
       before.knots != after.knots || before.weights != after.weights || before.edits.size() != after.edits.size())
     return -1;
   int box = -1;
@@ -96,6 +98,7 @@ const TPointList* TForm1::EditedFigure() const { return Figures.empty() ? nullpt
 TFormState TForm1::CaptureState() const {
   TFormState s;
   s.figures = Figures;
+  s.chainTol = SelectionSummary.active ? SelectionSummary.tolerance : 0;
   s.picked = picked_;
   s.tally = tally_;
   for (int k = 0; k < kCurveKindCount && s.kind < 0; ++k)
@@ -118,6 +121,9 @@ void TForm1::RestoreState(const TFormState& s) {
   SetGridRow(kKnotGrid, u't', s.knots);
   SetGridRow(kWeightGrid, u'w', s.weights);
   ShowPicked(s.picked);
+  // The chains as they were built for the restored state; its figures stay as they were.
+  if (s.chainTol > 0) RechainAtTolerance(s.chainTol);
+  Figures = s.figures;
   quiet_ = was;
 }
 

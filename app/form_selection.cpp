@@ -47,22 +47,12 @@ void TForm1::OpenSelection() {
   Selection = ReadSelection(*JG, tol, ReadHistory(HistoryFile));
   if (!Selection.active) return;
   Figures = Selection.figures;
+  if (Figures.empty()) Figures.assign(1, TPointList{});  // no chain: one figure of no points
+  SummariseSelection(tol);
   try {
     selectionOutlines_ = std::make_shared<const std::vector<std::vector<TPoint>>>(SelectionOutlines(*JG, Selection.chains));
   } catch (...) {
     // Out of memory: the preview goes without the backdrop of the selected lines.
-  }
-  if (Figures.empty()) Figures.assign(1, TPointList{});  // no chain: one figure of no points
-  TSelectionSummary& s = SelectionSummary;
-  s.active = true;
-  s.chains = static_cast<int>(Selection.chains.chains.size());
-  s.reopened = Selection.reopenedChains;
-  s.tolerance = tol;
-  for (const TPointList& f : Figures) s.points += static_cast<int>(f.size());
-  for (std::size_t c = 0; c < Selection.chains.chains.size(); ++c) {
-    const TChain& chain = Selection.chains.chains[c];
-    if (chain.vertices <= static_cast<int>(chain.points.size())) continue;
-    if (s.reduced++ == 0) s.reducedPoints = static_cast<int>(chain.points.size());
   }
   if (!Selection.reopened) return;
   // A kq73 curve opens with the settings it was written with.
@@ -74,6 +64,39 @@ void TForm1::OpenSelection() {
   if (r.tolerance) ToleranceText = FltToTxt(r.tol);
   ArcsOn = r.arcs;
   CurveAttribute = r.curveAttribute;
+}
+
+void TForm1::SummariseSelection(double tol) {
+  TSelectionSummary s;
+  s.active = true;
+  s.chains = static_cast<int>(Selection.chains.chains.size());
+  s.reopened = Selection.reopenedChains;
+  s.tolerance = tol;
+  for (const TPointList& f : Selection.figures) s.points += static_cast<int>(f.size());
+  for (const TChain& chain : Selection.chains.chains) {
+    if (chain.vertices <= static_cast<int>(chain.points.size())) continue;
+    if (s.reduced++ == 0) s.reducedPoints = static_cast<int>(chain.points.size());
+  }
+  SelectionSummary = s;
+}
+
+bool TForm1::RechainAtTolerance(double tol) {
+  if (!Selection.active || Selection.reopened || !JG || tol == SelectionSummary.tolerance) return false;
+  // The chains' arcs and reductions follow the tolerance; the entities they join do not, so
+  // what OK replaces stays the same. No history: a chain that is a kq73 curve opened as one.
+  TSelectionSource again = ReadSelection(*JG, tol, {});
+  if (!again.active) return false;
+  Selection = std::move(again);
+  SummariseSelection(tol);
+  return true;
+}
+
+bool TForm1::FollowToleranceBox() {
+  double tol = 0;
+  if (!DialogReadFlt(view_.EditText(kEditTolerance), tol) || !ToleranceInRange(tol)) return false;
+  if (!SameFigures(Figures, Selection.figures) || !RechainAtTolerance(tol)) return false;
+  Figures = Selection.figures;
+  return true;
 }
 
 void TForm1::ShowSelection() {

@@ -484,22 +484,22 @@ void ReduceChain(const std::vector<TPoint>& p, int most, double tol, TChain& c) 
     c.reducedWithin = t;
   } else {
     // The fewest vertices spread evenly between the corners through which the spline stays
-    // within tol, by bisection on their number; `most` when none stays within it.
+    // within tol. The spline's deviation does not fall steadily with their number: the kept
+    // vertices are vertices of the chain, and when their number comes close to the chain's
+    // own they lie one and two steps apart by turns, which makes the spline, stepping its
+    // parameter evenly from point to point, swing. So every number is tried from the fewest
+    // up; when none stays within tol, the number whose spline strays least.
     std::vector<double> along(p.size(), 0);
     for (std::size_t i = 1; i < p.size(); ++i) along[i] = along[i - 1] + std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
-    int lo = static_cast<int>(fixed.size()) - 1, hi = most;  // lo: too few (or untried); hi: the answer so far
-    kept = EvenVertices(along, fixed, hi);
-    if (SplineDeviation(p, kept) <= tol) {
-      while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        std::vector<int> k = EvenVertices(along, fixed, mid);
-        if (SplineDeviation(p, k) <= tol) {
-          hi = mid;
-          kept = std::move(k);
-        } else {
-          lo = mid;
-        }
+    double least = HUGE_VAL;
+    for (int count = std::max(2, static_cast<int>(fixed.size())); count <= most; ++count) {
+      std::vector<int> k = EvenVertices(along, fixed, count);
+      const double d = SplineDeviation(p, k);
+      if (d <= tol) {
+        kept = std::move(k);
+        break;
       }
+      if (d < least) least = d, kept = std::move(k);
     }
     c.reducedWithin = 0;
   }

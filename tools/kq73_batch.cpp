@@ -354,6 +354,11 @@ TStepResult ShowDialogStep(TBatchRun& r) {
 // dialog's point editing makes them; the picture shows the edited points.
 TStepResult EditPointsStep(TBatchRun& r) {
   TForm1& form = *r.form;
+  // A selection's chains are built within the tolerance given, before any point is edited.
+  if (r.opt.toleranceText) {
+    r.view.TypeEditText(kEditTolerance, Utf8ToU16(TrimSpaces(*r.opt.toleranceText)));
+    form.FollowToleranceBox();
+  }
   if (const std::string why = ApplyBatchPointEdits(form, r.opt.pointEdits); !why.empty())
     return Fail(why + "; " + kNothingWritten);
   // Cells outside the grids are known only now that the point count sized them.

@@ -2,6 +2,7 @@
 // preview and what OK writes alike; undo and redo walk every change since the dialog opened.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -216,6 +217,42 @@ TEST(FormPoints, DraggingMovesThePointUnderTheMouseAsOneStep) {
   EXPECT_EQ(run.form.Figures[0][2].x, 20);
   EXPECT_EQ(run.form.Figures[0][2].y, 0);
   EXPECT_FALSE(run.form.CanUndo());
+}
+
+// A selection's chain is reduced within the tolerance in the box: typing another builds it
+// again while no point was edited, and undo takes both back; after a point edit the typed
+// tolerance leaves the edited points alone.
+TEST(FormPoints, ATypedToleranceBuildsASelectionsChainAgainUntilAPointIsEdited) {
+  std::string file = "hq\r\nhk 0\r\nlg0\r\nly0\r\nlc1\r\nlt1\r\nlw0\r\n#\r\n";
+  for (int k = 0; k < 150; ++k) {
+    for (const double v : {k * 20.0, 300 * std::sin(k / 25.0), (k + 1) * 20.0, 300 * std::sin((k + 1) / 25.0)}) {
+      file += ' ';
+      file += std::to_string(v);
+    }
+    file += "\r\n";
+  }
+  DialogRun run;
+  run.WriteExchange(file);
+  run.form.FormShow();
+  ASSERT_TRUE(run.form.SelectionSummary.active);
+  const TPointList within1 = run.form.Figures[0];
+  EXPECT_EQ(run.form.SelectionSummary.tolerance, 1);
+  Type(run.form, run.view, kEditTolerance, u"0.05");
+  EXPECT_EQ(run.form.SelectionSummary.tolerance, 0.05);
+  EXPECT_GT(run.form.Figures[0].size(), within1.size());
+  EXPECT_EQ(run.form.Figures[0].size(), static_cast<std::size_t>(run.form.SelectionSummary.points));
+  run.form.Undo();  // the typing is one step
+  EXPECT_EQ(run.view.edits[kEditTolerance], u"1");
+  EXPECT_TRUE(SameFigures(run.form.Figures, {within1}));
+  EXPECT_EQ(run.form.SelectionSummary.tolerance, 1);
+  run.form.Redo();
+  EXPECT_EQ(run.form.SelectionSummary.tolerance, 0.05);
+  EXPECT_EQ(run.form.Figures[0].size(), static_cast<std::size_t>(run.form.SelectionSummary.points));
+  run.form.Undo();
+  run.form.MovePointNo(2, {15, 7});
+  const TFigureList moved = run.form.Figures;
+  Type(run.form, run.view, kEditTolerance, u"3");
+  EXPECT_TRUE(SameFigures(run.form.Figures, moved));
 }
 
 TEST(FormPoints, TypedCoordinatesMoveThePickedPoint) {

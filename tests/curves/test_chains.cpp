@@ -256,6 +256,22 @@ TEST(Chains, AChainOfTooManyPointsIsReducedToACurvesWorth) {
   EXPECT_LE(c.deviation, 1);
   EXPECT_EQ(c.points.front().x, 0);
   EXPECT_EQ(c.points.back().x, 900);
+  // 150 lines, a little longer than a curve takes: evenly spread, close to 99 kept vertices lie
+  // one and two lines apart by turns and the spline swings beyond the tolerance, while far
+  // fewer stay within it. The reduction keeps those few, not all 99.
+  TJGdata w;
+  std::vector<std::string> wave;
+  std::vector<TPoint> v;
+  for (int k = 0; k <= 150; ++k) v.push_back({k * 20.0, 300 * std::sin(k / 25.0)});
+  for (int k = 0; k < 150; ++k) wave.push_back(LineText(v[k].x, v[k].y, v[k + 1].x, v[k + 1].y));
+  Read(w, wave);
+  for (const double tol : {0.5, 1.0, 3.0}) {
+    SCOPED_TRACE(tol);
+    const TChainSet ws = BuildChains(w, tol);
+    ASSERT_EQ(ws.chains.size(), 1u);
+    EXPECT_LT(ws.chains[0].points.size(), 30u);
+    EXPECT_LE(ws.chains[0].deviation, tol);
+  }
   // A closed rectangle of 200 short lines keeps its corners.
   TJGdata r;
   std::vector<std::string> sides;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -166,6 +167,38 @@ TEST_F(BatchChains, ThePicturesDrawTheSelectionUnderTheCurve) {
       ++faint;
     EXPECT_EQ(faint, 7u) << "six lines and the arc";
   }
+}
+
+// A chain of 150 lines is reduced within the tolerance in the box: a tolerance typed after the
+// dialog opened builds the chain again, exactly as a dialog opened with that tolerance does.
+TEST_F(BatchChains, ATypedToleranceBuildsTheChainsAgain) {
+  std::vector<Pt> v;
+  for (int k = 0; k <= 150; ++k) v.push_back({k * 20.0, 300 * std::sin(k / 25.0)});
+  const std::string file = SelectionFile(v, 7);
+  // A settings file that opens the dialog with the tolerance 0.05: OK of a run on points.
+  TempDir other;
+  WriteBytes(other.File("JWC_TEMP.TXT"), "hq\r\nhp1 0 0\r\nhp2 100 50\r\nhp3 200 0\r\n");
+  ASSERT_EQ(Run({"--tolerance", "0.05", other.Path().string()}).code, 0);
+  std::string opened, typed, stats;
+  for (const bool openedWithIt : {true, false}) {
+    SCOPED_TRACE(openedWithIt);
+    WriteExchange(file);
+    std::filesystem::remove(dir.File("kq73.dat"));
+    if (openedWithIt) std::filesystem::copy_file(other.File("kq73.dat"), dir.File("kq73.dat"));
+    const Result r = Run({"--kind", "11", "--tolerance", "0.05", "--stats", Dir()});
+    ASSERT_EQ(r.code, 0);
+    (openedWithIt ? opened : typed) = ReadBytes(dir.File("JWC_TEMP.TXT"));
+    if (!openedWithIt) stats = r.out;
+  }
+  EXPECT_EQ(typed, opened);
+  // Within the default tolerance 1 the chain keeps fewer points than within 0.05.
+  WriteExchange(file);
+  std::filesystem::remove(dir.File("kq73.dat"));
+  const Result coarse = Run({"--kind", "11", "--stats", Dir()});
+  ASSERT_EQ(coarse.code, 0);
+  const auto points = [](const std::string& out) { return std::stoi(out.substr(out.find("points ") + 7)); };
+  EXPECT_LT(points(coarse.out), points(stats));
+  EXPECT_LE(points(stats), 99);
 }
 
 // A chain is replaced only by a curve through all of its points: a chain too short for the
