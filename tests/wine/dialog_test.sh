@@ -227,18 +227,13 @@ wine_wait_exit "$shots/dialog-$mode-stuck.png" "${keys[*]}"
 [[ $win/kq73.dat -nt $work/settings.dat ]] || fail "the settings file was not rewritten"
 if [[ $mode == ok-long-folder ]]; then
   left=$(cd "$win" && ls -A | LC_ALL=C sort | tr '\n' ' ')
-  [[ $left == ".kq73.dat.kq73-save JWC_TEMP.TXT kq73.dat kq73.exe " ]] ||
+  # OK also records the curve in kq73.history beside the settings.
+  [[ $left == ".kq73.dat.kq73-save JWC_TEMP.TXT kq73.dat kq73.exe kq73.history " ]] ||
     fail "the folder holds '$left' after OK: a temporary file stayed, or the wrong one went"
 fi
 case $mode in
   tolerance)
-    awk 'function near(a, b) { d = a - b; if (d < 0) d = -d; m = (a < 0 ? -a : a); if (m < 1) m = 1; return d <= 1e-12 * m }
-      FNR == NR { want[FNR] = $0; n = FNR; next }
-      { if (FNR > n) { bad = 1; exit }
-        split(want[FNR], w, " "); if (NF != length(w)) { bad = 1; exit }
-        for (i = 1; i <= NF; ++i) if ($i != w[i] && !($i + 0 == $i && near($i, w[i]))) { bad = 1; exit }
-        seen = FNR }
-      END { exit bad || seen != n }' "$work/batch/JWC_TEMP.TXT" "$win/JWC_TEMP.TXT" ||
+    same_numbers "$work/batch/JWC_TEMP.TXT" "$win/JWC_TEMP.TXT" ||
       fail "the dialog wrote other lines than kq73-batch (see $work)"
     grep -q '^ci ' "$win/JWC_TEMP.TXT" || fail "no arcs written"
     ;;

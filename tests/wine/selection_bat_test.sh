@@ -5,7 +5,7 @@
 # continues it, a circle and a text) into the unpacked kq73 folder and starts
 # `cmd /c kq73sel.bat` there under Wine.
 #   ok       Down (the cardinal spline) and Enter (OK): the file begins with "hd", equals what
-#            kq73-batch --kind 1 writes for the same folder, holds a curve (segments that are
+#            kq73-batch --kind 1 writes for the same folder (numbers to their last digits), holds a curve (segments that are
 #            none of the selected lines) through every vertex of the chain, and the circle and
 #            the text come back with their attribute lines.
 #   cancel   Escape: JWC_TEMP.TXT is unchanged byte for byte (Jw_cad changes nothing).
@@ -56,10 +56,11 @@ case $mode in
     out=$work/output.txt
     iconv -f CP932 -t UTF-8 "$folder/JWC_TEMP.TXT" | tr -d '\r' >"$out" || fail "the answer is not code page 932"
     [[ $(head -n 1 "$out") == hd ]] || fail "the answer does not begin with hd: $(head -n 1 "$out")"
-    cmp "$folder/JWC_TEMP.TXT" "$work/batch/JWC_TEMP.TXT" ||
+    # The arc's points come through the C library's trigonometry (see same_numbers).
+    same_numbers "$work/batch/JWC_TEMP.TXT" "$folder/JWC_TEMP.TXT" ||
       fail "the dialog started by kq73sel.bat wrote another file than kq73-batch (see $work)"
     # The circle after its colour line, the text after its text type, each once.
-    awk '/^lc/ { col = $1 } /^cn/ { type = $1 }
+    awk '/^lc/ { col = $1 } /^cn[0-9]/ { type = $1 }
          $0 == "ci 0 -3000 500" { circles++; if (col != "lc3") bad = bad " circle-colour:" col }
          $0 == "ch -1000 -2000 1 0 \"曲線の例" { texts++; if (type != "cn2") bad = bad " text-type:" type }
          END { if (circles != 1 || texts != 1 || bad != "") { print circles + 0, texts + 0, bad; exit 1 } }' "$out" ||

@@ -191,3 +191,16 @@ wine_wait_exit() {
   fi
   wait "$wine_pid" || fail "kq73.exe exited with status $?"
 }
+
+# True when two exchange files hold the same lines, word by word, where numbers may differ in
+# their last digits: 1e-12 of the number, or 1e-12 absolute for one below 1. Curves through arcs
+# come through the C library's trigonometry, whose last digit differs between Windows and Linux.
+same_numbers() {
+  awk 'function near(a, b) { d = a - b; if (d < 0) d = -d; m = (a < 0 ? -a : a); if (m < 1) m = 1; return d <= 1e-12 * m }
+    FNR == NR { want[FNR] = $0; n = FNR; next }
+    { if (FNR > n) { bad = 1; exit }
+      split(want[FNR], w, " "); if (NF != length(w)) { bad = 1; exit }
+      for (i = 1; i <= NF; ++i) if ($i != w[i] && !($i + 0 == $i && near($i, w[i]))) { bad = 1; exit }
+      seen = FNR }
+    END { exit bad || seen != n }' "$1" "$2"
+}
