@@ -380,7 +380,7 @@ double Nearest(TPoint q, const std::vector<TPoint>& a, const std::vector<TPoint>
 
 }  // namespace
 
-double SplineDeviation(const std::vector<TPoint>& p, const std::vector<int>& kept) {
+double SplineDeviation(const std::vector<TPoint>& p, const std::vector<int>& kept, double stopAbove) {
   // The spline is drawn straight from the kept vertices (at most kLastPointNo of them).
   if (kept.size() < 2 || kept.size() > static_cast<std::size_t>(kLastPointNo)) return HUGE_VAL;
   TFigure fig;
@@ -416,6 +416,7 @@ double SplineDeviation(const std::vector<TPoint>& p, const std::vector<int>& kep
     const std::size_t s0 = aligned ? k * per : 0, s1 = aligned ? (k + 1) * per : curve.from.size();
     for (std::size_t s = s0; s < s1 && s < curve.to.size(); ++s)
       worst = std::max(worst, Nearest(curve.to[s], ca, cb, aligned ? p0 : 0, aligned ? p1 : ca.size()));
+    if (worst > stopAbove) break;
   }
   return worst;
 }
@@ -485,21 +486,25 @@ void ReduceChain(const std::vector<TPoint>& p, int most, double tol, TChain& c) 
   } else {
     // The fewest vertices spread evenly between the corners through which the spline stays
     // within tol. The spline's deviation does not fall steadily with their number: the kept
-    // vertices are vertices of the chain, and when their number comes close to the chain's
-    // own they lie one and two steps apart by turns, which makes the spline, stepping its
-    // parameter evenly from point to point, swing. So every number is tried from the fewest
-    // up; when none stays within tol, the number whose spline strays least.
+    // vertices are vertices of the chain, so their steps along it differ by up to one of the
+    // chain's own, and the spline, stepping its parameter evenly from point to point, swings
+    // more at some numbers than at fewer. So every number is tried from the fewest up (each
+    // measure stops at the first stretch beyond tol); when none stays within it, the number
+    // whose spline strays least.
     std::vector<double> along(p.size(), 0);
     for (std::size_t i = 1; i < p.size(); ++i) along[i] = along[i - 1] + std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
-    double least = HUGE_VAL;
-    for (int count = std::max(2, static_cast<int>(fixed.size())); count <= most; ++count) {
+    const int fewest = std::max(2, static_cast<int>(fixed.size()));
+    for (int count = fewest; count <= most && kept.empty(); ++count) {
       std::vector<int> k = EvenVertices(along, fixed, count);
-      const double d = SplineDeviation(p, k);
-      if (d <= tol) {
-        kept = std::move(k);
-        break;
+      if (SplineDeviation(p, k, tol) <= tol) kept = std::move(k);
+    }
+    if (kept.empty()) {
+      double least = HUGE_VAL;
+      for (int count = fewest; count <= most; ++count) {
+        std::vector<int> k = EvenVertices(along, fixed, count);
+        const double d = SplineDeviation(p, k);
+        if (d < least) least = d, kept = std::move(k);
       }
-      if (d < least) least = d, kept = std::move(k);
     }
     c.reducedWithin = 0;
   }

@@ -21,6 +21,7 @@
 // Entities left out of every chain are written back unchanged by OK.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "curves/conventions.hpp"
@@ -63,8 +64,9 @@ TChainSet BuildChains(const TJGdata& JG, double tol);
 std::vector<int> ReducePolyline(const std::vector<TPoint>& p, double tol);
 
 // The largest distance between the polyline p and the cubic parametric spline through the
-// vertices kept (positions into p, ascending, first and last included), both ways.
-double SplineDeviation(const std::vector<TPoint>& p, const std::vector<int>& kept);
+// vertices kept (positions into p, ascending, first and last included), both ways. The measure
+// stops as soon as it exceeds stopAbove (and then returns a distance above it).
+double SplineDeviation(const std::vector<TPoint>& p, const std::vector<int>& kept, double stopAbove = HUGE_VAL);
 
 // The chain p reduced for a curve: at most `most` vertices, the fewest found through which the
 // spline stays within tol of p (see the rules above). Sets c's points, reducedWithin and
