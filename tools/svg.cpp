@@ -144,7 +144,7 @@ std::string CurveCaptionLine(const TRunCheck& c, std::size_t segments, std::size
     out += kSep + ("tolerance = " + U16ToUtf8(FltToTxt(report->tolUsed)));
   else if (c.kindReadsN)
     out += kSep + ("divisions = " + std::to_string(c.nUsed));
-  if (report && report->measured) out += kSep + ("max deviation \u2248 " + U16ToUtf8(ApproxLength(report->deviation)));
+  if (report && report->measured) out += kSep + ("max deviation \u2248 " + U16ToUtf8(ApproxLength(report->deviation)) + " mm");
   return out;
 }
 

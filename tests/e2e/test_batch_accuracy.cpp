@@ -127,7 +127,7 @@ TEST_F(BatchAccuracy, PicturesAndPreviewNameTheDeviation) {
   EXPECT_NE(ReadBytes(aux.File("p.svg")).find("約 0.97 mm"), std::string::npos);
   r = Run({"--kind", "1", "--svg", Aux("ok.svg"), Dir()});
   ASSERT_EQ(r.code, 0);
-  EXPECT_NE(ReadBytes(aux.File("ok.svg")).find("divisions = 7 \u00B7 max deviation \u2248 145"), std::string::npos);
+  EXPECT_NE(ReadBytes(aux.File("ok.svg")).find("divisions = 7 \u00B7 max deviation \u2248 145 mm"), std::string::npos);
 }
 
 TEST_F(BatchAccuracy, UsageErrorsTouchNothing) {
