@@ -38,9 +38,16 @@ echo "== the zip"
 # Exactly one folder kq73/ (unpacked into C:\jww it gives C:\jww\kq73, as the guides say) with
 # the exe, the two bats (points, a range selection), the read-me and the licence; the texts in
 # code page 932 with CR LF.
-listing=$(unzip -Z1 build-win/kq73.zip | LC_ALL=C sort | tr '\n' ' ')
+listing=$(unzip -Z1 build-win/kq73.zip | grep -v '^kq73/guide/' | LC_ALL=C sort | tr '\n' ' ')
 want="kq73/LICENSE.txt kq73/kq73.bat kq73/kq73.exe kq73/kq73sel.bat kq73/readme.txt "
 [[ $listing == "$want" ]] || { echo "kq73.zip holds '$listing', not '$want'" >&2; exit 1; }
+# The guide's pictures: every one readme.txt names is in kq73/guide/, and nothing else is.
+pictures=$(unzip -Z1 build-win/kq73.zip | sed -n 's|^kq73/guide/||p' | grep -v '^$' | LC_ALL=C sort)
+[[ -n $pictures ]] || { echo "kq73.zip holds no guide pictures" >&2; exit 1; }
+if grep -Ev '\.(svg|png)$' <<<"$pictures"; then echo "kq73/guide/ holds more than pictures" >&2; exit 1; fi
+named=$(unzip -p build-win/kq73.zip kq73/readme.txt | iconv -f CP932 -t UTF-8 | grep -oE '[a-z0-9.-]+\.(svg|png)' | LC_ALL=C sort -u)
+missing=$(LC_ALL=C comm -23 <(echo "$named") <(echo "$pictures"))
+[[ -z $missing ]] || { echo "readme.txt names pictures the zip lacks: $missing" >&2; exit 1; }
 for f in kq73.bat kq73sel.bat readme.txt LICENSE.txt; do
   text=$(unzip -p build-win/kq73.zip "kq73/$f" | iconv -f CP932 -t UTF-8) ||
     { echo "$f is not code page 932" >&2; exit 1; }

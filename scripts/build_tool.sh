@@ -11,6 +11,6 @@ build_tool() {
     echo "configuring $build/ (the programs only; scripts/test.sh adds the tests later) ..."
     cmake -S . -B "$build" -DKQ73_TESTS=OFF -DKQ73_BENCH=OFF >/dev/null
   fi
-  echo "building $target in $build/ (the first time takes a minute) ..."
+  echo "building $target in $build/ (the first time takes a few minutes) ..."
   cmake --build "$build" --target "$target" -j"$(nproc)" >/dev/null
 }

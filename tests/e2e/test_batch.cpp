@@ -27,6 +27,29 @@ TEST_F(Batch, CardinalKindDrawsTheOpenFigureAfterTheAttributes) {
   EXPECT_EQ(lines.size(), head.size() + 4 * 5);
 }
 
+// A run of points in the shape a public capture shows Jw_cad writing for a BAT that asks for
+// a run ("REM #99#"): "hpN-", two spaces, numbers of 15 significant digits, the points before
+// the current attributes. The curve passes through all eleven.
+TEST_F(Batch, ARunInTheShapeJwcadWritesGivesTheCurveThroughEveryPoint) {
+  WriteExchange(FixtureBytes("run-cp932.txt"));
+  const Result r = Run({"--kind", "1", Dir()});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.errLines.empty());
+  const auto lines = Lines("JWC_TEMP.TXT");
+  const std::vector<std::string> head = {"hd", "lg0", "ly0", "lc1", "lt1", "lw1"};
+  ASSERT_GE(lines.size(), head.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + head.size()), head);
+  std::vector<TPoint> pts;
+  for (const std::string& l : CrLfLines(FixtureBytes("run-cp932.txt")))
+    if (l.rfind("hp", 0) == 0) {
+      const std::size_t at = l.find("  ");
+      pts.push_back({std::stod(l.substr(at)), std::stod(l.substr(l.rfind(' ')))});
+    }
+  ASSERT_EQ(pts.size(), 11u);
+  ExpectSegmentsNear(SegmentLines(lines, head.size()), CardinalReference(pts, 0.5, 7), kCurveCheckTol);
+  EXPECT_EQ(lines.size(), head.size() + 10 * 7);
+}
+
 TEST_F(Batch, CardinalKindClosesAClosedFigureInUtf8WithBz) {
   const std::vector<TPoint> pts = {{0, 0}, {400, 0}, {400, 300}, {0, 300}, {0, 0}};
   std::vector<HP> hp;

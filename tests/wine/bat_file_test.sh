@@ -24,7 +24,7 @@ for k in 4 5; do
   [[ -n ${prompts[k]// /} ]] || fail "${directives[k]} shows no prompt"
 done
 [[ ${prompts[4]} == *１点目* ]] || fail "the prompt of point 1 does not name it: '${prompts[4]}'"
-[[ ${prompts[5]} == *閉じ*１点目* ]] || fail "the prompt of the next points does not say how to close a figure: '${prompts[5]}'"
+[[ ${prompts[5]} == *閉じた図形*「閉じる」* ]] || fail "the prompt of the next points does not say how to close a figure: '${prompts[5]}'"
 [[ -z ${prompts[6]// /} ]] || fail "#99# carries text of its own: the run shows the prompt of point 2"
 
 if ((${#after_e[@]} != 1)) || [[ ${after_e[0]} != kq73.exe ]]; then
