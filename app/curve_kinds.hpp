@@ -89,6 +89,13 @@ inline constexpr int PointsNeeded(int mode, bool closed) {
 // The routine of kind mode, or nullptr when mode is outside 0..13.
 inline constexpr TCurveRoutine CurveRoutine(int mode) { return IsCurveKind(mode) ? kCurveKinds[mode].routine : nullptr; }
 
+// The kind whose row draws with routine, or -1 for a routine no row names.
+inline constexpr int KindOfRoutine(TCurveRoutine routine) {
+  for (int k = 0; k < kCurveKindCount; ++k)
+    if (kCurveKinds[k].routine == routine) return k;
+  return -1;
+}
+
 // The caption of kind mode's radio button, or an empty text when mode is outside 0..13.
 inline constexpr std::u16string_view CurveCaption(int mode) {
   return IsCurveKind(mode) ? kCurveKinds[mode].caption : std::u16string_view{};

@@ -16,8 +16,6 @@ namespace kq73 {
 
 namespace {
 
-constexpr int kKnotGrid = 0;    // SG1
-constexpr int kWeightGrid = 1;  // SG2
 constexpr int kGridRowHeight = 24;
 
 bool IsPathDelimiter(char16_t c) {
@@ -162,7 +160,7 @@ void TForm1::FormShow() {
     // Knots t0..t(N+3) numbered 0, 1, ...; weights w0..w(N-1) of 1 (at least the column w0).
     const int N = std::min(MostPoints(Figures), kLastPointNo);
     std::vector<std::u16string> knots, weights(static_cast<std::size_t>(std::max(N, 1)), std::u16string(kNewWeightText));
-    for (int c = 0; c < N + 4; ++c) knots.push_back(IntToTxt(c));
+    for (int c = 0; c < NurbsKnotCells(N); ++c) knots.push_back(IntToTxt(c));
     view_.SetGridRowHeight(kKnotGrid, 1, kGridRowHeight);
     SetGridRow(kKnotGrid, u't', knots);
     view_.SetGridRowHeight(kWeightGrid, 1, kGridRowHeight);
@@ -503,19 +501,19 @@ void TForm1::PreviewPan(double dx, double dy) {
 
 void TForm1::PreviewFit() { ShowPreviewView(TPreviewView{}); }
 
-void TForm1::CrvArc3() { DrawKind(0); }
-void TForm1::CrvCardinal() { DrawKind(1); }
-void TForm1::CrvCubic() { DrawKind(2); }
-void TForm1::CrvBezier1() { DrawKind(3); }
-void TForm1::CrvBezier2() { DrawKind(4); }
-void TForm1::CrvBezierTotal() { DrawKind(5); }
-void TForm1::CrvBezierFit() { DrawKind(6); }
-void TForm1::CrvBSpline() { DrawKind(7); }
-void TForm1::CrvBSpline2() { DrawKind(8); }
-void TForm1::CrvBSplineFit() { DrawKind(9); }
-void TForm1::CrvNUBSplineFit() { DrawKind(10); }
-void TForm1::CrvParaSpline() { DrawKind(11); }
-void TForm1::CrvRiesenfeld() { DrawKind(12); }
-void TForm1::CrvNurbs() { DrawKind(13); }
+void TForm1::CrvArc3() { DrawKind(KindOfRoutine(kq73::CrvArc3)); }
+void TForm1::CrvCardinal() { DrawKind(KindOfRoutine(kq73::CrvCardinal)); }
+void TForm1::CrvCubic() { DrawKind(KindOfRoutine(kq73::CrvCubic)); }
+void TForm1::CrvBezier1() { DrawKind(KindOfRoutine(kq73::CrvBezier1)); }
+void TForm1::CrvBezier2() { DrawKind(KindOfRoutine(kq73::CrvBezier2)); }
+void TForm1::CrvBezierTotal() { DrawKind(KindOfRoutine(kq73::CrvBezierTotal)); }
+void TForm1::CrvBezierFit() { DrawKind(KindOfRoutine(kq73::CrvBezierFit)); }
+void TForm1::CrvBSpline() { DrawKind(KindOfRoutine(kq73::CrvBSpline)); }
+void TForm1::CrvBSpline2() { DrawKind(KindOfRoutine(kq73::CrvBSpline2)); }
+void TForm1::CrvBSplineFit() { DrawKind(KindOfRoutine(kq73::CrvBSplineFit)); }
+void TForm1::CrvNUBSplineFit() { DrawKind(KindOfRoutine(kq73::CrvNUBSplineFit)); }
+void TForm1::CrvParaSpline() { DrawKind(KindOfRoutine(kq73::CrvParaSpline)); }
+void TForm1::CrvRiesenfeld() { DrawKind(KindOfRoutine(kq73::CrvRiesenfeld)); }
+void TForm1::CrvNurbs() { DrawKind(KindOfRoutine(kq73::CrvNurbs)); }
 
 }  // namespace kq73

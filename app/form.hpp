@@ -242,6 +242,10 @@ class TForm1 {
   TPointEditResult ApplyEdit(TPointEditResult r, int picked, int insertedAt = 0, int deletedAt = 0);
   // Takes 閉じる and the X and Y boxes into the points; returns the box typed into, or -1.
   int SyncPointInputs();
+  // 閉じる into the figure; true when it closed or opened it (or was refused).
+  bool SyncClosedBox();
+  // The X and Y boxes into the picked point; the box typed into, or -1.
+  int SyncPickedPointBoxes();
   // Records the change as a step of undo and shows it.
   void Changed(int typingBox = -1);
   // Greys what the input does not read and shows the preview of the input.

@@ -12,8 +12,6 @@ namespace kq73 {
 
 namespace {
 
-constexpr int kKnotGrid = 0;    // SG1
-constexpr int kWeightGrid = 1;  // SG2
 
 // The boxes and check boxes undo restores (the X and Y boxes follow the picked point, the
 // preview's box is no input of the curve).
@@ -142,8 +140,8 @@ void TForm1::FitGridsToPoints(int insertedAt, int deletedAt) {
   // Knots: the columns that stay keep their text; new ones continue the numbering.
   std::vector<std::u16string> knots;
   for (int c = 0; c < view_.GridColCount(kKnotGrid); ++c) knots.push_back(view_.GridCell(kKnotGrid, c, 1));
-  knots.resize(static_cast<std::size_t>(n + 4));
-  for (int c = 0; c < n + 4; ++c)
+  knots.resize(static_cast<std::size_t>(NurbsKnotCells(n)));
+  for (int c = 0; c < NurbsKnotCells(n); ++c)
     if (knots[static_cast<std::size_t>(c)].empty()) knots[static_cast<std::size_t>(c)] = IntToTxt(c);
   // Weights belong to their points: they move with them, and a new point weighs 1.
   std::vector<std::u16string> weights;
@@ -311,38 +309,42 @@ void TForm1::Changed(int typingBox) {
 }
 
 int TForm1::SyncPointInputs() {
+  if (SyncClosedBox()) return -1;
+  return SyncPickedPointBoxes();
+}
+
+bool TForm1::SyncClosedBox() {
   // 閉じる as the user set it: close or open the figure; a refusal unchecks it again.
-  if (const TPointList* fig = EditedFigure()) {
-    const bool wanted = view_.CheckBoxChecked(TCheckBox::Closed);
-    if (wanted != IsClosedRun(*fig)) {
-      TPointList* f = EditedFigure();
-      const TPointEditResult r = wanted ? CloseFigure(*f) : OpenFigure(*f);
-      refused_ = r;
-      if (r == TPointEditResult::Done) FitGridsToPoints();
-      const int n = static_cast<int>(f->size());
-      if (picked_ > n) ShowPicked(0);
-      return -1;
-    }
-  }
+  const TPointList* fig = EditedFigure();
+  if (!fig) return false;
+  const bool wanted = view_.CheckBoxChecked(TCheckBox::Closed);
+  if (wanted == IsClosedRun(*fig)) return false;
+  TPointList* f = EditedFigure();
+  const TPointEditResult r = wanted ? CloseFigure(*f) : OpenFigure(*f);
+  refused_ = r;
+  if (r == TPointEditResult::Done) FitGridsToPoints();
+  const int n = static_cast<int>(f->size());
+  if (picked_ > n) ShowPicked(0);
+  return true;
+}
+
+int TForm1::SyncPickedPointBoxes() {
   // Numbers typed into X or Y move the picked point.
-  if (picked_ > 0) {
-    const std::u16string x = view_.EditText(kEditX), y = view_.EditText(kEditY);
-    if (x != shownX_ || y != shownY_) {
-      const int box = x != shownX_ ? kEditX : kEditY;
-      double vx = 0, vy = 0;
-      shownX_ = x, shownY_ = y;
-      if (DialogReadFlt(x, vx) && DialogReadFlt(y, vy)) {
-        TPointList* fig = EditedFigure();
-        if (MovePoint(*fig, picked_, {vx, vy}) == TPointEditResult::Done) {
-          // Typing on in the same box is the same move.
-          if (history_.TypingBox() != box) ++tally_.moved;
-          refused_ = TPointEditResult::Done;
-        }
-      }
-      return box;
+  if (picked_ <= 0) return -1;
+  const std::u16string x = view_.EditText(kEditX), y = view_.EditText(kEditY);
+  if (x == shownX_ && y == shownY_) return -1;
+  const int box = x != shownX_ ? kEditX : kEditY;
+  double vx = 0, vy = 0;
+  shownX_ = x, shownY_ = y;
+  if (DialogReadFlt(x, vx) && DialogReadFlt(y, vy)) {
+    TPointList* fig = EditedFigure();
+    if (MovePoint(*fig, picked_, {vx, vy}) == TPointEditResult::Done) {
+      // Typing on in the same box is the same move.
+      if (history_.TypingBox() != box) ++tally_.moved;
+      refused_ = TPointEditResult::Done;
     }
   }
-  return -1;
+  return box;
 }
 
 }  // namespace kq73

@@ -1,5 +1,5 @@
 // TFormView: what the dialog logic needs of a window, so that the Win32 dialog and
-// kq73-batch are two views of the same TForm1. Grids: 0 = SG1 (knots), 1 = SG2 (weights).
+// kq73-batch are two views of the same TForm1.
 #pragma once
 
 #include <functional>
@@ -33,6 +33,14 @@ inline constexpr int kInputGroupCount = 8;
 // picked point's X and Y.
 inline constexpr int kEditA = 0, kEditN = 1, kEditTolerance = 2, kEditX = 3, kEditY = 4;
 inline constexpr int kEditCount = 5;
+// The grids: SG1 holds the knots, SG2 the weights.
+inline constexpr int kKnotGrid = 0, kWeightGrid = 1;
+inline constexpr bool IsGrid(int grid) { return grid == kKnotGrid || grid == kWeightGrid; }
+
+// Where the window stands on the screen (pixels) until the settings place it, and when they
+// hold no position.
+inline constexpr int kDefaultLeft = 50, kDefaultTop = 50;
+
 // Characters an edit box accepts when typed into.
 inline constexpr int kEditMaxChars = 8;
 

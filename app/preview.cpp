@@ -298,15 +298,6 @@ void CollectForView(const TRunInput& in, TPreviewView view, TPreview& out) {
 
 }  // namespace
 
-TGridSnapshot::TGridSnapshot(const TRunInput& in) {
-  for (const std::u16string& s : in.knots) knots_.push_back(NarrowNumberText(s));
-  for (const std::u16string& s : in.weights) weights_.push_back(NarrowNumberText(s));
-}
-
-void TGridSnapshot::SetWeightCell(int col, const std::u16string& text) {
-  if (col >= 0 && col < static_cast<int>(weights_.size())) weights_[col] = text;
-}
-
 bool HasControlPolygon(int kind) { return IsCurveKind(kind) && kCurveKinds[kind].controlPolygon; }
 
 void BuildPreview(const TRunInput& in, int width, int height, TPreview& out, TCurveSink* tap) {

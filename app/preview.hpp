@@ -93,24 +93,6 @@ void BuildPreviewInFrame(const TRunInput& in, const TPreview& kept, TPreview& ou
 // computes the curve's shapes again for its frame (one run of the routine).
 void ChangeView(const TRunInput& in, TPreviewView view, TPreview& out);
 
-// The grid cells of the input as OK reads them, for running a curve routine without the
-// dialog: full-width forms read as ASCII; a weight the routine sets stays in the snapshot.
-class TGridSnapshot final : public TCurveGrids {
- public:
-  explicit TGridSnapshot(const TRunInput& in);
-  int KnotCount() const override { return static_cast<int>(knots_.size()); }
-  int WeightCount() const override { return static_cast<int>(weights_.size()); }
-  std::u16string KnotCell(int col) const override { return Cell(knots_, col); }
-  std::u16string WeightCell(int col) const override { return Cell(weights_, col); }
-  void SetWeightCell(int col, const std::u16string& text) override;
-
- private:
-  static std::u16string Cell(const std::vector<std::u16string>& v, int col) {
-    return col >= 0 && col < static_cast<int>(v.size()) ? v[col] : std::u16string();
-  }
-  std::vector<std::u16string> knots_, weights_;
-};
-
 // Whether kind draws its points as control points, shown joined by the control polygon.
 bool HasControlPolygon(int kind);
 

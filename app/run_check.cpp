@@ -6,7 +6,6 @@
 
 #include "app/curve_kinds.hpp"
 #include "app/dialog_numbers.hpp"
-#include "app/preview.hpp"
 #include "curves/conventions.hpp"
 #include "curves/ranges.hpp"
 #include "util/tolerances.hpp"
@@ -54,8 +53,7 @@ double CellValue(const std::vector<std::u16string>& cells, int col) {
 // weights of 0 or less as OK will use them (with the closing point's weight taken from w0).
 void CheckNurbsGrids(const TRunInput& in, TRunCheck& c) {
   const int n = c.pointCount;
-  // A cubic reads knots t0 .. t(N+3); three points make a quadratic, which reads t0 .. t5.
-  c.lastKnotRead = n == 3 ? 5 : n + 3;
+  c.lastKnotRead = NurbsLastKnotRead(n);
   double prev = CellValue(in.knots, 0);
   for (int j = 1; j <= c.lastKnotRead; ++j) {
     const double v = CellValue(in.knots, j);
@@ -181,6 +179,15 @@ TRunCheck CheckRun(const TRunInput& in) {
   }
   c.outOfMemory = c.outOfMemory || c.tolerance.outOfMemory;
   return c;
+}
+
+TGridSnapshot::TGridSnapshot(const TRunInput& in) {
+  for (const std::u16string& s : in.knots) knots_.push_back(NarrowNumberText(s));
+  for (const std::u16string& s : in.weights) weights_.push_back(NarrowNumberText(s));
+}
+
+void TGridSnapshot::SetWeightCell(int col, const std::u16string& text) {
+  if (col >= 0 && col < static_cast<int>(weights_.size())) weights_[col] = text;
 }
 
 }  // namespace kq73

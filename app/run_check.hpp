@@ -2,6 +2,7 @@
 // count, open or closed figure, whether the chosen kind can draw anything and how many
 // points it needs, which typed values OK will replace and by what, and the NURBS grid
 // warnings. The dialog's preview status line and kq73-batch's warnings both speak from it.
+// Also the grid cells of an input as a curve routine reads them without the dialog.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "app/point_edits.hpp"
 #include "curves/accuracy.hpp"
+#include "curves/curves.hpp"
 #include "curves/figure_points.hpp"
 #include "curves/ranges.hpp"
 #include "exchange/jgdata.hpp"
@@ -129,5 +131,23 @@ TAccuracy AccuracyOf(const TToleranceCheck& t);
 
 // Checks the input as OK would read it; never throws.
 TRunCheck CheckRun(const TRunInput& in);
+
+// The grid cells of the input as OK reads them, for running a curve routine without the
+// dialog: full-width forms read as ASCII; a weight the routine sets stays in the snapshot.
+class TGridSnapshot final : public TCurveGrids {
+ public:
+  explicit TGridSnapshot(const TRunInput& in);
+  int KnotCount() const override { return static_cast<int>(knots_.size()); }
+  int WeightCount() const override { return static_cast<int>(weights_.size()); }
+  std::u16string KnotCell(int col) const override { return Cell(knots_, col); }
+  std::u16string WeightCell(int col) const override { return Cell(weights_, col); }
+  void SetWeightCell(int col, const std::u16string& text) override;
+
+ private:
+  static std::u16string Cell(const std::vector<std::u16string>& v, int col) {
+    return col >= 0 && col < static_cast<int>(v.size()) ? v[col] : std::u16string();
+  }
+  std::vector<std::u16string> knots_, weights_;
+};
 
 }  // namespace kq73

@@ -20,7 +20,6 @@ namespace kq73 {
 
 namespace {
 
-constexpr int kDefaultLeft = 50, kDefaultTop = 50;
 constexpr int kDefaultMode = 0;
 
 // The line without the spaces and tabs at its ends.

@@ -26,6 +26,13 @@ void CrvParaSpline(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);
 void CrvRiesenfeld(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);    // kind 12
 void CrvNurbs(const TFigure& fig, const TCurveParams& p, TCurveSink& sink);         // kind 13
 
+// The NURBS of kind 13 is cubic, except over three points, which make a quadratic. Over N
+// points it reads the knots t0 .. t(N + degree); the knot grid holds t0 .. t(N + 3).
+inline constexpr int kNurbsDegree = 3;
+inline constexpr int NurbsDegree(int points) { return points == 3 ? 2 : kNurbsDegree; }
+inline constexpr int NurbsLastKnotRead(int points) { return points + NurbsDegree(points); }
+inline constexpr int NurbsKnotCells(int points) { return points + kNurbsDegree + 1; }
+
 // Helpers of single kinds, public so that they can be tested on their own.
 double Binom(int n, int k);                 // total Bezier
 double BSplineBasis(double x);              // uniform B-spline (windows)

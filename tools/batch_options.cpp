@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/curve_kinds.hpp"
+#include "app/form_view.hpp"
 
 #ifndef KQ73_VERSION
 #error "KQ73_VERSION comes from the project's version in CMake"
@@ -105,11 +106,11 @@ constexpr TBatchOptionRow kOptions[] = {
        return std::string();
      }},
     {"--knot", "", "J=TEXT", "type TEXT into cell tJ of the knot grid (kind 13), J from 0 to N+3",
-     [](const std::string& v, TBatchCommand& cmd) { return AddCell("--knot", kBatchKnotGrid, v, cmd); }},
+     [](const std::string& v, TBatchCommand& cmd) { return AddCell("--knot", kKnotGrid, v, cmd); }},
     {"--weight", "", "J=TEXT",
      "type TEXT into cell wJ of the weight grid (kind 13), J from 0 to N-1 "
      "(N is the number of points; a J beyond the grid ends the run with status 1)",
-     [](const std::string& v, TBatchCommand& cmd) { return AddCell("--weight", kBatchWeightGrid, v, cmd); }},
+     [](const std::string& v, TBatchCommand& cmd) { return AddCell("--weight", kWeightGrid, v, cmd); }},
     {"--move-point", "", "K=X,Y",
      "move point K to (X, Y), as dragging it in the dialog does; in a closed figure point 1 "
      "and its repeat at the end move together. The point options apply in the order given, "
@@ -294,12 +295,17 @@ std::string InDir(const std::string& dir, const char* name) {
   return (std::filesystem::path(dir) / name).string();
 }
 
-// What is wrong with the options taken together, or an empty text.
-std::string CheckTogether(const TBatchOptions& o) {
+// What is wrong with where the exchange file comes from, or an empty text.
+std::string CheckSource(const TBatchOptions& o) {
   if (o.dir && o.input) return "DIR and --input are two exchange files: give one of them";
   if (!o.dir && !o.input) return "no DIR and no --input given";
   for (const auto& [set, name] : {std::pair{o.output.has_value(), "--output"}, {o.settings.has_value(), "--settings"}})
     if (set && !o.input) return std::string(name) + " goes with --input (with DIR the files are in DIR)";
+  return {};
+}
+
+// What is wrong with the options that say what the run does, taken together, or an empty text.
+std::string CheckActions(const TBatchOptions& o) {
   if (o.preview && o.cancel) return "--preview presses nothing: it does not go with --cancel";
   if (o.dryRun && o.cancel) return "--dry-run presses nothing: it does not go with --cancel";
   for (const auto& [set, name] : {std::pair{o.output.has_value(), "--output"}, {o.svg.has_value(), "--svg"},
@@ -314,8 +320,12 @@ std::string CheckTogether(const TBatchOptions& o) {
   const bool toStdout = o.output == kBatchStdStream;
   for (const auto& [pic, name] : {std::pair{&o.svg, "--svg"}, {&o.preview, "--preview"}})
     if (*pic == kBatchStdStream && toStdout) return std::string(name) + " -: standard output already carries --output";
+  return {};
+}
 
-  // Files that must not be one another, by their spelling (links are looked at later).
+// Files that must not be one another, by their spelling (links are looked at later): what is
+// wrong, or an empty text.
+std::string CheckFileNames(const TBatchOptions& o) {
   struct TNamed {
     const char* what;
     std::optional<std::string> path;
@@ -332,6 +342,29 @@ std::string CheckTogether(const TBatchOptions& o) {
   }
   if (same(settings.path, exchangeIn.path) || same(settings.path, exchangeOut.path))
     return "--settings " + *o.settings + ": that is the exchange file";
+  return {};
+}
+
+// What is wrong with the options taken together, or an empty text.
+std::string CheckTogether(const TBatchOptions& o) {
+  for (const auto check : {CheckSource, CheckActions, CheckFileNames})
+    if (std::string problem = check(o); !problem.empty()) return problem;
+  return {};
+}
+
+// The value of the option arg names (row), written after '=' at eq or as the next argument,
+// which i then passes: what is wrong (missing, or given where none is wanted) or an empty text.
+std::string TakeValue(const TBatchOptionRow& row, const std::string& arg, std::size_t eq, int argc,
+                      const char* const* argv, int& i, std::string& value) {
+  const std::string name = arg.substr(0, eq);
+  if (row.value.empty()) return eq == std::string::npos ? std::string() : name + " takes no value";
+  if (eq != std::string::npos) {
+    value = arg.substr(eq + 1);
+  } else if (i + 1 < argc && argv[i + 1]) {
+    value = argv[++i];
+  } else {
+    return name + " needs a value";
+  }
   return {};
 }
 
@@ -360,15 +393,8 @@ TBatchCommand ParseBatchArgs(int argc, const char* const* argv) {
     const TBatchOptionRow* row = FindOption(name);
     if (!row) return Usage("unknown option " + name);
     std::string value;
-    if (row->value.empty()) {
-      if (eq != std::string::npos) return Usage(name + " takes no value");
-    } else if (eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-    } else if (i + 1 < argc && argv[i + 1]) {
-      value = argv[++i];
-    } else {
-      return Usage(name + " needs a value");
-    }
+    if (std::string problem = TakeValue(*row, arg, eq, argc, argv, i, value); !problem.empty())
+      return Usage(std::move(problem));
     if (std::string problem = row->apply(value, cmd); !problem.empty()) return Usage(std::move(problem));
     if (cmd.action != TAction::Run) return cmd;  // --help and --version answer at once
   }

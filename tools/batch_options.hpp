@@ -13,11 +13,10 @@
 namespace kq73 {
 
 inline constexpr int kBatchExitOk = 0, kBatchExitFailed = 1, kBatchExitUsage = 2;
-inline constexpr int kBatchKnotGrid = 0, kBatchWeightGrid = 1;
 // The file name that stands for standard input or output (--input, --output, --svg, --preview).
 inline constexpr std::string_view kBatchStdStream = "-";
 
-// A text typed into row 1 of the knot grid (0) or the weight grid (1), column col.
+// A text typed into row 1 of the knot grid (kKnotGrid) or the weight grid (kWeightGrid), column col.
 struct TBatchCell {
   int grid = 0, col = 0;
   std::string text;

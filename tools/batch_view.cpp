@@ -27,10 +27,10 @@ void TBatchView::TypeEditText(int edit, const std::u16string& text) {
   edits_[edit] = text.substr(0, n);
 }
 
-TBatchView::TGrid* TBatchView::GridAt(int grid) { return grid == 0 || grid == 1 ? &grids_[grid] : nullptr; }
+TBatchView::TGrid* TBatchView::GridAt(int grid) { return IsGrid(grid) ? &grids_[grid] : nullptr; }
 
 const TBatchView::TGrid* TBatchView::GridAt(int grid) const {
-  return grid == 0 || grid == 1 ? &grids_[grid] : nullptr;
+  return IsGrid(grid) ? &grids_[grid] : nullptr;
 }
 
 int TBatchView::GridColCount(int grid) const {

@@ -364,7 +364,7 @@ TStepResult EditPointsStep(TBatchRun& r) {
   // Cells outside the grids are known only now that the point count sized them.
   for (const TBatchCell& c : r.opt.cells) {
     if (c.col >= r.view.GridColCount(c.grid))
-      return Fail(std::string(c.grid == kBatchKnotGrid ? "--knot " : "--weight ") + std::to_string(c.col) +
+      return Fail(std::string(c.grid == kKnotGrid ? "--knot " : "--weight ") + std::to_string(c.col) +
                   ": the points make a grid of columns 0 to " + std::to_string(r.view.GridColCount(c.grid) - 1) +
                   "; " + kNothingWritten);
   }

@@ -18,8 +18,6 @@ constexpr wchar_t kClassName[] = L"Kq73Dialog";
 constexpr UINT kMsgUpdateDefault = WM_APP + 1;
 // The form's worker has a result (posted from the worker thread).
 constexpr UINT kMsgWorkerDone = WM_APP + 2;
-constexpr int kDefaultLeft = 50;  // where the window is created before the settings place it
-constexpr int kDefaultTop = 50;
 
 }  // namespace
 
@@ -101,29 +99,9 @@ LRESULT CALLBACK MainWindow::WndProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM
 
 LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_COMMAND: {
-      const int id = LOWORD(wp);
-      const int code = HIWORD(wp);
-      if (id == IDC_SG1 || id == IDC_SG2) {
-        OnInputChanged();  // a grid tells of an edited cell
-      } else if (id == IDC_EDIT1 || id == IDC_EDIT2 || id == IDC_EDIT_TOL || id == IDC_EDIT_X || id == IDC_EDIT_Y) {
-        if (code == EN_CHANGE) OnInputChanged();
-      } else if (id == IDC_BUTTON1 || id == IDC_BUTTON2) {
-        if (code == BN_SETFOCUS || code == BN_KILLFOCUS) PostMessageW(hwnd_, kMsgUpdateDefault, 0, 0);
-        if (code != BN_CLICKED) return 0;
-        if (id == IDC_BUTTON1) {
-          OnOk();
-        } else {
-          OnCancel();
-        }
-      } else if (code == BN_CLICKED && id >= IDC_RADIO1 && id <= IDC_RADIO14) {
-        OnRadioClicked(id - IDC_RADIO1);
-      } else if (code == BN_CLICKED && (id == IDC_CHECK_PREVIEW || id == IDC_CHECK_CURVE || id == IDC_CHECK_TOL ||
-                                        id == IDC_CHECK_ARCS || id == IDC_CHECK_CLOSED)) {
-        OnCheckClicked(id);
-      }
+    case WM_COMMAND:
+      OnCommand(LOWORD(wp), HIWORD(wp));
       return 0;
-    }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lp);
       if (header && (header->idFrom == IDC_SG1 || header->idFrom == IDC_SG2)) OnInputChanged();
@@ -144,15 +122,9 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
-    case WM_GETMINMAXINFO: {
-      // The dialog keeps its size even where the screen is smaller than the scaled layout.
-      auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-      RECT outer{0, 0, Scale(ClientWidth(previewOn_), dpi_), Scale(kClientHeight, dpi_)};
-      AdjustForDpi(outer, kStyle, kExStyle, dpi_);
-      info->ptMaxTrackSize.x = std::max(info->ptMaxTrackSize.x, outer.right - outer.left);
-      info->ptMaxTrackSize.y = std::max(info->ptMaxTrackSize.y, outer.bottom - outer.top);
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lp));
       return 0;
-    }
     case WM_ERASEBKGND: {
       RECT client;
       GetClientRect(hwnd_, &client);
@@ -179,6 +151,36 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// A control's notification: code from control id.
+void MainWindow::OnCommand(int id, int code) {
+  if (id == IDC_SG1 || id == IDC_SG2) {
+    OnInputChanged();  // a grid tells of an edited cell
+  } else if (id == IDC_EDIT1 || id == IDC_EDIT2 || id == IDC_EDIT_TOL || id == IDC_EDIT_X || id == IDC_EDIT_Y) {
+    if (code == EN_CHANGE) OnInputChanged();
+  } else if (id == IDC_BUTTON1 || id == IDC_BUTTON2) {
+    if (code == BN_SETFOCUS || code == BN_KILLFOCUS) PostMessageW(hwnd_, kMsgUpdateDefault, 0, 0);
+    if (code != BN_CLICKED) return;
+    if (id == IDC_BUTTON1) {
+      OnOk();
+    } else {
+      OnCancel();
+    }
+  } else if (code == BN_CLICKED && id >= IDC_RADIO1 && id <= IDC_RADIO14) {
+    OnRadioClicked(id - IDC_RADIO1);
+  } else if (code == BN_CLICKED && (id == IDC_CHECK_PREVIEW || id == IDC_CHECK_CURVE || id == IDC_CHECK_TOL ||
+                                    id == IDC_CHECK_ARCS || id == IDC_CHECK_CLOSED)) {
+    OnCheckClicked(id);
+  }
+}
+
+// The dialog keeps its size even where the screen is smaller than the scaled layout.
+void MainWindow::OnGetMinMaxInfo(MINMAXINFO& info) const {
+  RECT outer{0, 0, Scale(ClientWidth(previewOn_), dpi_), Scale(kClientHeight, dpi_)};
+  AdjustForDpi(outer, kStyle, kExStyle, dpi_);
+  info.ptMaxTrackSize.x = std::max(info.ptMaxTrackSize.x, outer.right - outer.left);
+  info.ptMaxTrackSize.y = std::max(info.ptMaxTrackSize.y, outer.bottom - outer.top);
 }
 
 // The worker thread only posts: the window thread takes the result when it comes to it. The

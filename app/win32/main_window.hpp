@@ -76,6 +76,8 @@ class MainWindow final : public TFormView, private PreviewNavigation {
   void OnCancel();
   void OnRadioClicked(int index);
   void OnCheckClicked(int id);
+  void OnCommand(int id, int code);
+  void OnGetMinMaxInfo(MINMAXINFO& info) const;
   void OnInputChanged();
   void UpdateDefaultButton();
   void MoveTabStopTo(int index);

@@ -49,7 +49,7 @@ void MainWindow::SetEditText(int edit, const std::u16string& text) {
   SetWindowTextW(Control(EditId(edit)), Wide(text));
 }
 
-TextGrid* MainWindow::Grid(int grid) const { return (grid == 0 || grid == 1) ? grids_[static_cast<size_t>(grid)] : nullptr; }
+TextGrid* MainWindow::Grid(int grid) const { return IsGrid(grid) ? grids_[static_cast<size_t>(grid)] : nullptr; }
 
 int MainWindow::GridColCount(int grid) const {
   const TextGrid* g = Grid(grid);

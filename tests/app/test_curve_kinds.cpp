@@ -60,6 +60,14 @@ double Difference(const TShapes& a, const TShapes& b) {
 
 std::string Name(int kind) { return "kind " + std::to_string(kind); }
 
+// Every row names a routine of its own, so a routine finds its kind (the dialog's curve
+// routines take their kind this way).
+TEST(CurveKinds, EachRoutineFindsItsOwnRow) {
+  for (int kind = 0; kind < kCurveKindCount; ++kind)
+    EXPECT_EQ(KindOfRoutine(kCurveKinds[kind].routine), kind) << Name(kind);
+  EXPECT_EQ(KindOfRoutine(nullptr), -1);
+}
+
 // What a kind reads changes what it draws; what it does not read changes nothing.
 TEST(CurveKinds, ReadsWhatTheRowSays) {
   const std::vector<TPoint> pts = Wave(6, false);
