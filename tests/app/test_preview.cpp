@@ -16,6 +16,7 @@
 #include "app/curve_kinds.hpp"
 #include "app/form_fixture.hpp"
 #include "app/preview.hpp"
+#include "support/curve_support.hpp"
 #include "exchange/writer_line.hpp"
 #include "tools/preview_svg.hpp"
 
@@ -27,12 +28,6 @@ namespace fs = std::filesystem;
 constexpr int kPaneW = 360, kPaneH = 366;  // the pane at 96 dpi
 // Rounding allowance when a pixel distance is compared with its bound (pixels).
 constexpr double kPixelSlack = 1e-9;
-
-// Points 1..n become the given points, all others absent.
-void SetPointsOf(TJGdata& JG, const std::vector<TPoint>& pts) {
-  JG.IPoints.assign(100, TJwwIndPoint{});
-  for (std::size_t k = 0; k < pts.size(); ++k) JG.IPoints[k + 1] = {true, pts[k].x, pts[k].y, 0};
-}
 
 fs::path Fixture(const std::string& rel) { return fs::path(KQ73_FIXTURES) / rel; }
 fs::path Example(const std::string& rel) { return fs::path(KQ73_FIXTURES).parent_path().parent_path() / "examples" / rel; }
@@ -306,7 +301,7 @@ class PreviewFrame : public ::testing::TestWithParam<FrameCase> {};
 TEST_P(PreviewFrame, FitsPointsAndCurveCentredWithYUp) {
   const FrameCase& c = GetParam();
   TJGdata JG;
-  SetPointsOf(JG, c.pts);
+  test::SetPoints(JG, c.pts);
   TRunInput in;
   in.figures = {IndicatedPoints(JG)};
   in.kind = c.kind;
@@ -370,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PreviewFrameDegenerate, APlaceWithoutExtentSitsInTheMiddle) {
   for (const std::vector<TPoint>& pts : {std::vector<TPoint>{{123.5, -4}}, std::vector<TPoint>{{3, 3}, {3, 3}}}) {
     TJGdata JG;
-    SetPointsOf(JG, pts);
+    test::SetPoints(JG, pts);
     TRunInput in;
     in.figures = {IndicatedPoints(JG)};
     in.kind = 1;
@@ -400,7 +395,7 @@ TEST(PreviewPolygon, ControlPolygonForTheKindsWithControlPoints) {
   for (int kind = 0; kind < kCurveKindCount; ++kind) {
     SCOPED_TRACE("kind " + std::to_string(kind));
     TJGdata JG;
-    SetPointsOf(JG, pts);
+    test::SetPoints(JG, pts);
     TRunInput in;
     in.figures = {IndicatedPoints(JG)};
     in.kind = kind;
@@ -425,7 +420,7 @@ TEST(PreviewPolygon, ControlPolygonForTheKindsWithControlPoints) {
 
 TEST(PreviewPolygon, ClosedFigureClosesThePolygonAsIndicated) {
   TJGdata JG;
-  SetPointsOf(JG, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  test::SetPoints(JG, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
   TRunInput in;
   in.figures = {IndicatedPoints(JG)};
   in.kind = 12;
@@ -558,7 +553,7 @@ INSTANTIATE_TEST_SUITE_P(Views, PreviewZoomed,
 // that stays small enough stays an arc.
 TEST(PreviewZoomedArc, TooLargeForGdiBecomesChordsOnItsCircle) {
   TJGdata JG;
-  SetPointsOf(JG, {{0, 0}, {1000, 2}, {2000, 0}});
+  test::SetPoints(JG, {{0, 0}, {1000, 2}, {2000, 0}});
   TRunInput in;
   in.figures = {IndicatedPoints(JG)};
   in.kind = 0;
@@ -587,7 +582,7 @@ TEST(PreviewZoomedArc, TooLargeForGdiBecomesChordsOnItsCircle) {
 
 TEST(PreviewSvg, HoldsTheStatusLinePointsAndCurveWithFiniteNumbers) {
   TJGdata JG;
-  SetPointsOf(JG, {{0, 0}, {100, 50}, {200, -30}, {300, 10}});
+  test::SetPoints(JG, {{0, 0}, {100, 50}, {200, -30}, {300, 10}});
   for (int kind : {0, 7}) {
     TRunInput in;
     in.figures = {IndicatedPoints(JG)};

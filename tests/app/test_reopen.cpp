@@ -11,6 +11,7 @@
 
 #include "app/reopen.hpp"
 #include "curves/curve_fingerprint.hpp"
+#include "support/curve_support.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
 #include "util/tolerances.hpp"
@@ -33,10 +34,7 @@ std::vector<TPoint> Written(bool closed) {
 
 // A record of that curve: its fingerprint as OK takes it while writing.
 TCurveRecord RecordOf(const std::vector<TPoint>& joints) {
-  class TNull final : public TCurveSink {
-    void OnLine(double, double, double, double) override {}
-    void OnArc(double, double, double, double, double) override {}
-  } null;
+  test::TNullSink null;
   TFingerprintSink sink(null);
   for (std::size_t k = 0; k + 1 < joints.size(); ++k) sink.Line(joints[k].x, joints[k].y, joints[k + 1].x, joints[k + 1].y);
   TCurveRecord r;

@@ -7,17 +7,13 @@
 
 #include "app/curve_kinds.hpp"
 #include "app/preview.hpp"
+#include "support/curve_support.hpp"
 #include "app/status_text.hpp"
 #include "util/numfmt.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {
 namespace {
-
-void SetPointsOf(TJGdata& JG, const std::vector<TPoint>& pts) {
-  JG.IPoints.assign(100, TJwwIndPoint{});
-  for (std::size_t k = 0; k < pts.size(); ++k) JG.IPoints[k + 1] = {true, pts[k].x, pts[k].y, 0};
-}
 
 // n distinct points on a wavy line; closed repeats point 1 at the end (n + 1 points then).
 std::vector<TPoint> Wave(int n, bool closed) {
@@ -44,7 +40,7 @@ TEST(RunCheck, PointsNeededMatchesWhatTheRoutinesDraw) {
         SCOPED_TRACE("kind " + std::to_string(kind) + (closed ? " closed " : " open ") + std::to_string(distinct));
         TJGdata JG;
         const std::vector<TPoint> pts = Wave(distinct, closed);
-        SetPointsOf(JG, pts);
+        test::SetPoints(JG, pts);
         TRunInput in;
         in.figures = {IndicatedPoints(JG)};
         in.kind = kind;
@@ -86,7 +82,7 @@ TEST(RunCheck, BezierPiecesLeaveOutTrailingPoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.points));
     TJGdata JG;
-    SetPointsOf(JG, Wave(c.points, false));
+    test::SetPoints(JG, Wave(c.points, false));
     TRunInput in;
     in.figures = {IndicatedPoints(JG)};
     in.kind = c.kind;
@@ -176,7 +172,7 @@ TEST(RunCheck, NurbsGridWarnings) {
     SCOPED_TRACE(c.name);
     TJGdata JG;
     const std::vector<TPoint> pts = Wave(c.distinct, c.closed);
-    SetPointsOf(JG, pts);
+    test::SetPoints(JG, pts);
     TRunInput in;
     in.figures = {IndicatedPoints(JG)};
     in.kind = 13;
@@ -247,7 +243,7 @@ TEST(StatusLine, TellsWhatOkWritesOrWhyNothing) {
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(c.name);
     TJGdata JG;
-    SetPointsOf(JG, c.pts);
+    test::SetPoints(JG, c.pts);
     TRunInput in;
     in.figures = {IndicatedPoints(JG)};
     in.kind = c.kind;
@@ -266,7 +262,7 @@ TEST(StatusLine, TellsWhatOkWritesOrWhyNothing) {
 // Notes beyond the first stay off a line that has no room for them.
 TEST(StatusLine, FurtherNotesOnlyWhereTheyFit) {
   TJGdata JG;
-  SetPointsOf(JG, Wave(5, false));
+  test::SetPoints(JG, Wave(5, false));
   TRunInput in;
   in.figures = {IndicatedPoints(JG)};
   in.kind = 13;

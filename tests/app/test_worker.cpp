@@ -9,6 +9,7 @@
 
 #include "app/form_fixture.hpp"
 #include "app/worker.hpp"
+#include "support/curve_support.hpp"
 
 namespace kq73::test {
 namespace {
@@ -30,11 +31,7 @@ class GateJob final : public TWorkerJob {
  protected:
   void Run() override {
     started = true;
-    class Null final : public TCurveSink {
-     protected:
-      void OnLine(double, double, double, double) override {}
-      void OnArc(double, double, double, double, double) override {}
-    } sink;
+    TNullSink sink;
     for (int k = 0; !release; ++k) sink.Line(0, 0, 1, k);  // throws TCancelled once cancelled
   }
 };

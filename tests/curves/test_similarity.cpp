@@ -6,6 +6,7 @@
 
 #include "curves/curve_fingerprint.hpp"
 #include "curves/similarity.hpp"
+#include "support/curve_support.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73 {
@@ -80,11 +81,7 @@ TEST(Similarity, ANearMissLeavesADistanceAndShearIsNoSimilarity) {
 }
 
 // A sink that takes everything and keeps nothing.
-class TNullSink final : public TCurveSink {
- protected:
-  void OnLine(double, double, double, double) override {}
-  void OnArc(double, double, double, double, double) override {}
-};
+using test::TNullSink;
 
 TEST(Fingerprint, KeepsABoundedEvenSampleOfTheJointsAndTheLast) {
   for (const int lines : {1, 5, 31, 32, 33, 1000, 100001}) {

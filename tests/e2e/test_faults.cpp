@@ -16,6 +16,7 @@
 #include "app/form_fixture.hpp"
 #include "e2e/file_support.hpp"
 #include "platform/platform.hpp"
+#include "support/save_faults.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KQ73_ASAN 1
@@ -90,12 +91,12 @@ TEST_F(Faults, FailedSettingsSaveKeepsTheOldSettings) {
   const std::string before = ReadBytes(dir.File("kq73.dat"));
   Show();
   view.left = 77;
-  for (const platform::SaveStep step : {platform::SaveStep::Allocate, platform::SaveStep::CreateTemp,
-                                        platform::SaveStep::Write, platform::SaveStep::Flush, platform::SaveStep::Rename}) {
-    SCOPED_TRACE(static_cast<int>(step));
-    platform::SetSaveFaultHook([step](platform::SaveStep s) { return s == step; });
-    form.SaveDatFile();
-    platform::SetSaveFaultHook({});
+  for (const TSaveFault& f : kSaveFaults) {
+    SCOPED_TRACE(f.name);
+    {
+      SaveFault fault(f.step, 0);  // every turn: the settings are one write's worth
+      form.SaveDatFile();
+    }
     EXPECT_EQ(ReadBytes(dir.File("kq73.dat")), before);
     EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"kq73.dat"});
   }

@@ -18,6 +18,7 @@
 
 #include "exchange/jgdata.hpp"
 #include "platform/platform.hpp"
+#include "support/save_faults.hpp"
 #include "util/text.hpp"
 
 namespace kq73 {
@@ -122,31 +123,21 @@ TEST_F(Save, FailedSavesReportWhyAndTouchNothing) {
 // Each step of the save failing, in both encodings: the exchange file Jw_cad wrote stays byte
 // for byte, nothing else is left in the folder, and the status names the step.
 TEST_F(Save, FailedStepKeepsJwcadsFileByteForByte) {
-  struct Case {
-    const char* name;
-    platform::SaveStep step;
-    int at;
-    platform::FileStatus status;
-  } const cases[] = {
-      {"out of memory before the write", platform::SaveStep::Allocate, 1, platform::FileStatus::OutOfMemory},
-      {"the temporary file cannot be opened", platform::SaveStep::CreateTemp, 1, platform::FileStatus::OpenFailed},
-      {"a write fails part-way", platform::SaveStep::Write, 2, platform::FileStatus::WriteFailed},
-      {"the flush fails", platform::SaveStep::Flush, 1, platform::FileStatus::FlushFailed},
-      {"the rename fails", platform::SaveStep::Rename, 1, platform::FileStatus::RenameFailed},
-  };
   const std::string jwcad = "hq\r\nhzs 420 297\r\nhp1 0 0\r\nhp2- 10 0\r\n";
   const std::u16string fn = Path("JWC_TEMP.TXT");
   for (const bool utf8 : {false, true}) {
-    for (const Case& c : cases) {
+    for (const test::TSaveFault& c : test::kSaveFaults) {
       SCOPED_TRACE(testing::Message() << c.name << (utf8 ? ", UTF-8" : ", code page 932"));
       std::ofstream(U16ToUtf8(fn), std::ios::binary) << jwcad;
       TJGdata g;
       g.MojiCode = utf8;
       g.SendMem(u"h#曲線");
-      for (int i = 0; i < 60000; ++i) g.S_Line(i, 0.5, i + 1, 0.25);  // more than one write call
-      platform::SetSaveFaultHook([&c, seen = 0](platform::SaveStep s) mutable { return s == c.step && ++seen == c.at; });
-      const bool ok = g.SaveTempFile(fn);
-      platform::SetSaveFaultHook({});
+      for (int i = 0; i < 60000; ++i) g.S_Line(i, 0.5, i + 1, 0.25);  // more than one write chunk
+      bool ok = true;
+      {
+        test::SaveFault fault(c);
+        ok = g.SaveTempFile(fn);
+      }
       EXPECT_FALSE(ok);
       EXPECT_EQ(g.SaveStatus, c.status);
       EXPECT_EQ(ReadAll(fn), jwcad);

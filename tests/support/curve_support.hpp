@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -20,9 +21,17 @@ struct Seg {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+// A sink that keeps nothing, for a run whose segments are counted, fingerprinted or cancelled
+// on their way.
+class TNullSink final : public TCurveSink {
+ protected:
+  void OnLine(double, double, double, double) override {}
+  void OnArc(double, double, double, double, double) override {}
+};
+
 // Points 1..n of the model become the given points, all others absent.
 inline void SetPoints(TJGdata& JG, const std::vector<TPoint>& pts) {
-  for (auto& p : JG.IPoints) p = TJwwIndPoint{};
+  JG.IPoints.assign(std::max<std::size_t>(JG.IPoints.size(), kLastPointNo + 1), TJwwIndPoint{});
   for (std::size_t k = 0; k < pts.size() && k + 1 < JG.IPoints.size(); ++k) {
     JG.IPoints[k + 1].flg = true;
     JG.IPoints[k + 1].x = pts[k].x;

@@ -31,6 +31,7 @@
 #include "e2e/file_support.hpp"
 #include "platform/platform.hpp"
 #include "platform/utf8.hpp"
+#include "support/save_faults.hpp"
 
 namespace kq73 {
 namespace {
@@ -73,17 +74,6 @@ bool DropRights() {
   if (::geteuid() != 0) return true;
   return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
-
-// Makes the step of the save whose turn is number `at` (counting from 1) fail; clears on exit.
-class FaultAt {
- public:
-  FaultAt(platform::SaveStep step, int at) {
-    platform::SetSaveFaultHook([step, at, seen = 0](platform::SaveStep s) mutable { return s == step && ++seen == at; });
-  }
-  ~FaultAt() { platform::SetSaveFaultHook({}); }
-  FaultAt(const FaultAt&) = delete;
-  FaultAt& operator=(const FaultAt&) = delete;
-};
 
 TEST_F(Platform, WritesPiecesAndReadsThemBackByteForByte) {
   const std::string binary("a\0b\r\n\xFF\x82\xA0", 8);
@@ -168,24 +158,12 @@ TEST_F(Platform, WritePastTheFileSizeLimitIsReportedNotFatal) {
 // none), removes the temporary file and says which step failed.
 TEST_F(Platform, FailedSaveStepLeavesTheTargetAndNoTemporaryFile) {
   using platform::FileStatus;
-  using platform::SaveStep;
-  struct Case {
-    const char* name;
-    SaveStep step;
-    int at;
-    FileStatus status;
-  } const cases[] = {
-      {"out of memory before anything is written", SaveStep::Allocate, 1, FileStatus::OutOfMemory},
-      {"the temporary file cannot be created", SaveStep::CreateTemp, 1, FileStatus::OpenFailed},
-      {"the first write fails", SaveStep::Write, 1, FileStatus::WriteFailed},
-      {"a write fails part-way through the file", SaveStep::Write, 3, FileStatus::WriteFailed},
-      {"the flush fails", SaveStep::Flush, 1, FileStatus::FlushFailed},
-      {"the rename fails", SaveStep::Rename, 1, FileStatus::RenameFailed},
-  };
+  std::vector<test::TSaveFault> cases(std::begin(test::kSaveFaults), std::end(test::kSaveFaults));
+  cases.push_back({"the last of three writes fails", platform::SaveStep::Write, 3, FileStatus::WriteFailed});
   const std::string head = "hd\r\n";
   const std::string body(2 * platform::kSaveWriteChunk + 99, 'n');  // three write calls
   for (const bool existed : {true, false}) {
-    for (const Case& c : cases) {
+    for (const test::TSaveFault& c : cases) {
       SCOPED_TRACE(testing::Message() << c.name << (existed ? ", over an old file" : ", no old file"));
       const std::string old = "hq\r\nhp1 0 0\r\n";
       fs::remove(dir_ / "JWC_TEMP.TXT");
@@ -194,7 +172,7 @@ TEST_F(Platform, FailedSaveStepLeavesTheTargetAndNoTemporaryFile) {
       }
       FileStatus s = FileStatus::Ok;
       {
-        FaultAt fault(c.step, c.at);
+        test::SaveFault fault(c);
         s = platform::WriteFileAtomic(Path("JWC_TEMP.TXT"), {head, body});
       }
       EXPECT_EQ(s, c.status);
