@@ -32,6 +32,8 @@ TIDY = os.environ.get("KQ73_CLANG_TIDY", "clang-tidy-14")
 WARNING = re.compile(r"^(/[^:]+):(\d+):\d+: warning: (.*) \[(readability-function-[a-z-]+)\]$")
 SIZE_NOTE = re.compile(r"note: (\d+ lines including whitespace and comments \(threshold \d+\))")
 # A NOLINT for one of the two checks, and what follows its closing parenthesis.
+# GCC's own header folders (lib/gcc/TARGET/VERSION/include and include-fixed).
+GCC_OWN = re.compile(r"/lib/gcc/[^/]+/[^/]+/include(-fixed)?$")
 NOLINT = re.compile(r"NOLINT(?:NEXTLINE)?\(([^)]*readability-function-[^)]*)\)(.*)")
 
 
@@ -65,8 +67,11 @@ def cross_arguments(compiler):
     lines = probe.stderr.splitlines()
     start = lines.index("#include <...> search starts here:") + 1
     end = lines.index("End of search list.")
-    args = ["--extra-arg-before=--target=" + name.split("-g++")[0].split("-gcc")[0], "--extra-arg=-nostdinc"]
-    args += ["--extra-arg=-isystem" + os.path.normpath(d.strip()) for d in lines[start:end]]
+    # Clang keeps its own builtin headers (intrinsics, stddef.h): GCC's, in GCC's own include
+    # folders, use builtins clang does not know.
+    args = ["--extra-arg-before=--target=" + name.split("-g++")[0].split("-gcc")[0], "--extra-arg=-nostdlibinc"]
+    folders = [os.path.normpath(d.strip()) for d in lines[start:end]]
+    args += ["--extra-arg=-isystem" + d for d in folders if not GCC_OWN.search(d)]
     return tuple(args)
 
 

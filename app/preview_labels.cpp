@@ -134,6 +134,60 @@ std::vector<TLabelGroup> LabelGroups(const TPreview& preview, bool shareSpot) {
   return groups;
 }
 
+// The places a group's number may take, in the order they are tried: the four places of the
+// pane's rule, then (off the curve only) the same ring one line farther out and the four
+// places straight beside, above and below the mark. The first four are the rule's.
+std::vector<TPreviewLabel> CandidatePlaces(const TLabelGroup& group, const TLabelMetrics& m, bool offCurve, double w,
+                                           double h) {
+  const int i = group.first;
+  const TPoint at = group.at;
+  std::vector<TPreviewLabel> places;
+  for (const double off : {m.offset, m.offset + h}) {
+    const double right = at.x + off, left = at.x - off - w, above = at.y - off - h, below = at.y + off;
+    places.push_back({i, right, above, right + w, above + h, group.text});
+    places.push_back({i, right, below, right + w, below + h, group.text});
+    places.push_back({i, left, above, left + w, above + h, group.text});
+    places.push_back({i, left, below, left + w, below + h, group.text});
+    if (!offCurve) break;
+  }
+  if (offCurve) {
+    const double midX = at.x - w / 2, midY = at.y - h / 2;
+    places.push_back({i, at.x + m.offset, midY, at.x + m.offset + w, midY + h, group.text});
+    places.push_back({i, at.x - m.offset - w, midY, at.x - m.offset, midY + h, group.text});
+    places.push_back({i, midX, at.y - m.offset - h, midX + w, at.y - m.offset, group.text});
+    places.push_back({i, midX, at.y + m.offset, midX + w, at.y + m.offset + h, group.text});
+  }
+  return places;
+}
+
+// The first place inside the pane and free of the numbers placed, off the curve when curve is
+// given; else the first of the rule's four that fits; nullptr when none does.
+const TPreviewLabel* ChoosePlace(const std::vector<TPreviewLabel>& places, const std::vector<TPreviewLabel>& placed,
+                                 const TCurveCells* curve, double width, double height) {
+  const auto fits = [&](const TPreviewLabel& l) { return Inside(l, width, height) && Free(l, placed); };
+  if (curve) {
+    for (const TPreviewLabel& l : places)
+      if (fits(l) && !curve->Crosses(l)) return &l;
+  }
+  for (std::size_t k = 0; k < 4; ++k)
+    if (fits(places[k])) return &places[k];
+  return nullptr;
+}
+
+// Point 1 and the last point show even where the pane's edge cuts their number: in the first
+// free place of the rule's four, else below their mark, one line lower for every number in
+// the way.
+TPreviewLabel EdgePlace(const std::vector<TPreviewLabel>& places, const std::vector<TPreviewLabel>& placed, double h) {
+  for (std::size_t k = 0; k < 4; ++k)
+    if (Free(places[k], placed)) return places[k];
+  TPreviewLabel l = places[1];
+  while (!Free(l, placed)) {
+    l.top += h;
+    l.bottom += h;
+  }
+  return l;
+}
+
 }  // namespace
 
 bool LabelsOverlap(const TPreviewLabel& a, const TPreviewLabel& b) {
@@ -149,61 +203,15 @@ std::vector<TPreviewLabel> PlaceLabels(const TPreview& preview, const TLabelMetr
   const double width = preview.width, height = preview.height;
   for (const int g : LabelOrder(count)) {
     const TLabelGroup& group = groups[static_cast<std::size_t>(g)];
-    const int i = group.first;
     const TPoint at = group.at;
     if (!(at.x >= 0 && at.x < width && at.y >= 0 && at.y < height)) continue;  // not in the pane
     const double w = m.digitWidth * static_cast<double>(group.text.size()), h = std::max(m.height, 1.0);
-    // The four places of the pane's rule, then (off the curve only) the same ring one line
-    // farther out and the four places straight beside, above and below the mark.
-    std::vector<TPreviewLabel> places;
-    for (const double off : {m.offset, m.offset + h}) {
-      const double right = at.x + off, left = at.x - off - w, above = at.y - off - h, below = at.y + off;
-      places.push_back({i, right, above, right + w, above + h, group.text});
-      places.push_back({i, right, below, right + w, below + h, group.text});
-      places.push_back({i, left, above, left + w, above + h, group.text});
-      places.push_back({i, left, below, left + w, below + h, group.text});
-      if (!curve) break;
-    }
-    if (curve) {
-      const double midX = at.x - w / 2, midY = at.y - h / 2;
-      places.push_back({i, at.x + m.offset, midY, at.x + m.offset + w, midY + h, group.text});
-      places.push_back({i, at.x - m.offset - w, midY, at.x - m.offset, midY + h, group.text});
-      places.push_back({i, midX, at.y - m.offset - h, midX + w, at.y - m.offset, group.text});
-      places.push_back({i, midX, at.y + m.offset, midX + w, at.y + m.offset + h, group.text});
-    }
-    const auto fits = [&](const TPreviewLabel& l) { return Inside(l, width, height) && Free(l, placed); };
-    const TPreviewLabel* chosen = nullptr;
-    if (curve) {
-      for (const TPreviewLabel& l : places) {
-        if (fits(l) && !curve->Crosses(l)) {
-          chosen = &l;
-          break;
-        }
-      }
-    }
-    for (std::size_t k = 0; !chosen && k < 4; ++k) {
-      if (fits(places[k])) chosen = &places[k];
-    }
-    if (chosen) {
+    const std::vector<TPreviewLabel> places = CandidatePlaces(group, m, curve.has_value(), w, h);
+    if (const TPreviewLabel* chosen = ChoosePlace(places, placed, curve ? &*curve : nullptr, width, height)) {
       placed.push_back(*chosen);
-      continue;
+    } else if (g == 0 || g == count - 1) {
+      placed.push_back(EdgePlace(places, placed, h));
     }
-    if (!(g == 0 || g == count - 1)) continue;
-    // Point 1 and the last point show even where the pane's edge cuts their number: in the
-    // first free place, else below their mark, one line lower for every number in the way.
-    for (std::size_t k = 0; !chosen && k < 4; ++k) {
-      if (Free(places[k], placed)) chosen = &places[k];
-    }
-    if (chosen) {
-      placed.push_back(*chosen);
-      continue;
-    }
-    TPreviewLabel l = places[1];
-    while (!Free(l, placed)) {
-      l.top += h;
-      l.bottom += h;
-    }
-    placed.push_back(l);
   }
   placed.erase(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(options.keepOut.size()));
   return placed;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "util/tolerances.hpp"
 
@@ -44,6 +46,23 @@ bool Verify(const std::vector<TPoint>& drawn, const TChain& chain, const TAlignm
   return true;
 }
 
+// The move that takes the record's samples (from) onto the chain's joints in the alignment al
+// within tol, checked on every joint of the redrawn curve (drawn once, kept for the next
+// alignment), when there is one.
+bool FitsAlignment(const TCurveRecord& r, const TChain& chain, const TAlignment& al, double tol,
+                   const std::vector<TPoint>& from, const TRedrawJoints& redraw,
+                   std::optional<std::vector<TPoint>>& drawn, TSimilarity& move) {
+  std::vector<TPoint> to(from.size());
+  for (std::size_t k = 0; k < from.size(); ++k) to[k] = chain.joints[al.At(r.print.samples[k].index)];
+  TSimilarity s;
+  double worst = 0;
+  if (!FitSimilarity(from, to, s, worst) || !(worst <= tol)) return false;
+  if (!drawn) drawn = redraw(r);
+  if (!Verify(*drawn, chain, al, s, tol)) return false;
+  move = s;
+  return true;
+}
+
 // The move that takes the record's curve onto the chain, when there is one.
 bool Matches(const TCurveRecord& r, const TChain& chain, double tol, const TRedrawJoints& redraw, TSimilarity& move) {
   const std::int64_t shapes = r.print.Shapes();
@@ -51,26 +70,14 @@ bool Matches(const TCurveRecord& r, const TChain& chain, double tol, const TRedr
       r.print.arcs != chain.arcs || r.print.samples.size() < 2 ||
       chain.joints.size() != static_cast<std::size_t>(shapes) + 1)
     return false;
-  std::vector<TPoint> from, to(r.print.samples.size());
+  std::vector<TPoint> from;
   for (const TJointSample& s : r.print.samples) from.push_back(s.at);
-  std::vector<TPoint> drawn;
-  bool drawnYet = false;
+  std::optional<std::vector<TPoint>> drawn;
   const std::int64_t starts = chain.closed ? shapes : 1;
   for (std::int64_t start = 0; start < starts; ++start)
     for (const bool backward : {false, true}) {
-      TAlignment al{shapes, chain.closed ? start : (backward ? shapes : 0), backward, chain.closed};
-      for (std::size_t k = 0; k < from.size(); ++k) to[k] = chain.joints[al.At(r.print.samples[k].index)];
-      TSimilarity s;
-      double worst = 0;
-      if (!FitSimilarity(from, to, s, worst) || !(worst <= tol)) continue;
-      if (!drawnYet) {
-        drawn = redraw(r);
-        drawnYet = true;
-      }
-      if (Verify(drawn, chain, al, s, tol)) {
-        move = s;
-        return true;
-      }
+      const TAlignment al{shapes, chain.closed ? start : (backward ? shapes : 0), backward, chain.closed};
+      if (FitsAlignment(r, chain, al, tol, from, redraw, drawn, move)) return true;
     }
   return false;
 }

@@ -32,6 +32,28 @@ class TRecordGrids final : public TCurveGrids {
   std::vector<std::u16string> knots_, weights_;
 };
 
+// Appends the outline of entity i of the model (a line, or an arc as a run of chords); nothing
+// for another entity or one that cannot be drawn.
+void AppendOutline(const TJGdata& JG, int i, std::vector<std::vector<TPoint>>& out) {
+  const TJwwEntNo& e = JG.EntNo[static_cast<std::size_t>(i)];
+  if (e.no < 0) return;
+  const auto no = static_cast<std::size_t>(e.no);
+  if (e.yn == kEntLine && no < JG.EntLine.size()) {
+    const TJwwEntLine& l = JG.EntLine[no];
+    const TPoint a{l.x1, l.y1}, b{l.x2, l.y2};
+    if (IsFinitePoint(a) && IsFinitePoint(b)) out.push_back({a, b});
+  } else if (e.yn == kEntArc && no < JG.EntArc.size()) {
+    // The chains take round arcs only; the tilt turns the circle.
+    const TJwwEntArc& a = JG.EntArc[no];
+    const double start = a.sa + a.ka, sweep = ArcSweepDeg(a.sa, a.ea);
+    if (!std::isfinite(start) || !std::isfinite(sweep) || !std::isfinite(a.cr) || !(a.cr > 0)) return;
+    const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kOutlineArcStepDeg)));
+    std::vector<TPoint>& run = out.emplace_back();
+    run.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int k = 0; k <= steps; ++k) run.push_back(ArcPointDeg({a.cx, a.cy}, a.cr, start + sweep * k / steps));
+  }
+}
+
 }  // namespace
 
 std::vector<std::vector<TPoint>> SelectionOutlines(const TJGdata& JG, const TChainSet& chains) {
@@ -39,26 +61,8 @@ std::vector<std::vector<TPoint>> SelectionOutlines(const TJGdata& JG, const TCha
   try {
     const int n = std::clamp(JG.EntN, 0, static_cast<int>(JG.EntNo.size()));
     for (const TChain& c : chains.chains)
-      for (const int i : c.entities) {
-        if (i < 0 || i >= n) continue;
-        const TJwwEntNo& e = JG.EntNo[static_cast<std::size_t>(i)];
-        if (e.no < 0) continue;
-        const auto no = static_cast<std::size_t>(e.no);
-        if (e.yn == kEntLine && no < JG.EntLine.size()) {
-          const TJwwEntLine& l = JG.EntLine[no];
-          const TPoint a{l.x1, l.y1}, b{l.x2, l.y2};
-          if (IsFinitePoint(a) && IsFinitePoint(b)) out.push_back({a, b});
-        } else if (e.yn == kEntArc && no < JG.EntArc.size()) {
-          // The chains take round arcs only; the tilt turns the circle.
-          const TJwwEntArc& a = JG.EntArc[no];
-          const double start = a.sa + a.ka, sweep = ArcSweepDeg(a.sa, a.ea);
-          if (!std::isfinite(start) || !std::isfinite(sweep) || !std::isfinite(a.cr) || !(a.cr > 0)) continue;
-          const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kOutlineArcStepDeg)));
-          std::vector<TPoint>& run = out.emplace_back();
-          run.reserve(static_cast<std::size_t>(steps) + 1);
-          for (int k = 0; k <= steps; ++k) run.push_back(ArcPointDeg({a.cx, a.cy}, a.cr, start + sweep * k / steps));
-        }
-      }
+      for (const int i : c.entities)
+        if (i >= 0 && i < n) AppendOutline(JG, i, out);
   } catch (...) {
     out.clear();
   }

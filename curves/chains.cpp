@@ -378,6 +378,14 @@ double Nearest(TPoint q, const std::vector<TPoint>& a, const std::vector<TPoint>
   return d;
 }
 
+// The largest distance of points q[lo .. hi) from segments lo2 .. hi2 of a-b.
+double FarthestFrom(const std::vector<TPoint>& q, std::size_t lo, std::size_t hi, const std::vector<TPoint>& a,
+                    const std::vector<TPoint>& b, std::size_t lo2, std::size_t hi2) {
+  double worst = 0;
+  for (std::size_t i = lo; i < hi; ++i) worst = std::max(worst, Nearest(q[i], a, b, lo2, hi2));
+  return worst;
+}
+
 }  // namespace
 
 double SplineDeviation(const std::vector<TPoint>& p, const std::vector<int>& kept, double stopAbove) {
@@ -411,11 +419,11 @@ double SplineDeviation(const std::vector<TPoint>& p, const std::vector<int>& kep
     const std::size_t c1 = aligned ? std::min(spans, k + 2) * per : curve.from.size();
     const std::size_t p0 = static_cast<std::size_t>(kept[k > 0 ? k - 1 : 0]);
     const std::size_t p1 = static_cast<std::size_t>(kept[std::min(spans, k + 2)]);
-    for (std::size_t i = static_cast<std::size_t>(kept[k]); i <= static_cast<std::size_t>(kept[k + 1]); ++i)
-      worst = std::max(worst, Nearest(p[i], curve.from, curve.to, c0, c1));
+    worst = std::max(worst, FarthestFrom(p, static_cast<std::size_t>(kept[k]), static_cast<std::size_t>(kept[k + 1]) + 1,
+                                         curve.from, curve.to, c0, c1));
     const std::size_t s0 = aligned ? k * per : 0, s1 = aligned ? (k + 1) * per : curve.from.size();
-    for (std::size_t s = s0; s < s1 && s < curve.to.size(); ++s)
-      worst = std::max(worst, Nearest(curve.to[s], ca, cb, aligned ? p0 : 0, aligned ? p1 : ca.size()));
+    worst = std::max(worst, FarthestFrom(curve.to, s0, std::min(s1, curve.to.size()), ca, cb, aligned ? p0 : 0,
+                                         aligned ? p1 : ca.size()));
     if (worst > stopAbove) break;
   }
   return worst;
@@ -472,6 +480,40 @@ std::vector<int> EvenVertices(const std::vector<double>& along, const std::vecto
   return kept;
 }
 
+// The fewest vertices spread evenly between the corners (fixed) through which the spline stays
+// within tol. The spline's deviation does not fall steadily with their number: the kept
+// vertices are vertices of the chain, so their steps along it differ by up to one of the
+// chain's own, and the spline, stepping its parameter evenly from point to point, swings more
+// at some numbers than at fewer. So every number up to most is tried from the fewest up (each
+// measure stops at the first stretch beyond tol); when none stays within it, the number whose
+// spline strays least.
+std::vector<int> EvenReduction(const std::vector<TPoint>& p, const std::vector<int>& fixed, int most, double tol) {
+  std::vector<double> along(p.size(), 0);
+  for (std::size_t i = 1; i < p.size(); ++i) along[i] = along[i - 1] + std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
+  const int fewest = std::max(2, static_cast<int>(fixed.size()));
+  for (int count = fewest; count <= most; ++count) {
+    std::vector<int> k = EvenVertices(along, fixed, count);
+    if (SplineDeviation(p, k, tol) <= tol) return k;
+  }
+  std::vector<int> kept;
+  double least = HUGE_VAL;
+  for (int count = fewest; count <= most; ++count) {
+    std::vector<int> k = EvenVertices(along, fixed, count);
+    const double d = SplineDeviation(p, k);
+    if (d < least) least = d, kept = std::move(k);
+  }
+  return kept;
+}
+
+// How far the polyline through the kept vertices strays from the chain.
+double PolylineStray(const std::vector<TPoint>& p, const std::vector<int>& kept) {
+  double stray = 0;
+  for (std::size_t k = 0; k + 1 < kept.size(); ++k)
+    for (int i = kept[k]; i <= kept[k + 1]; ++i)
+      stray = std::max(stray, ToSegment(p[static_cast<std::size_t>(i)], p[static_cast<std::size_t>(kept[k])], p[static_cast<std::size_t>(kept[k + 1])]));
+  return stray;
+}
+
 }  // namespace
 
 void ReduceChain(const std::vector<TPoint>& p, int most, double tol, TChain& c) {
@@ -484,39 +526,13 @@ void ReduceChain(const std::vector<TPoint>& p, int most, double tol, TChain& c) 
     for (int k = 0; static_cast<int>(kept.size()) > most && k < 200; ++k) kept = ReducePolyline(p, t *= kChainReduceStep);
     c.reducedWithin = t;
   } else {
-    // The fewest vertices spread evenly between the corners through which the spline stays
-    // within tol. The spline's deviation does not fall steadily with their number: the kept
-    // vertices are vertices of the chain, so their steps along it differ by up to one of the
-    // chain's own, and the spline, stepping its parameter evenly from point to point, swings
-    // more at some numbers than at fewer. So every number is tried from the fewest up (each
-    // measure stops at the first stretch beyond tol); when none stays within it, the number
-    // whose spline strays least.
-    std::vector<double> along(p.size(), 0);
-    for (std::size_t i = 1; i < p.size(); ++i) along[i] = along[i - 1] + std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
-    const int fewest = std::max(2, static_cast<int>(fixed.size()));
-    for (int count = fewest; count <= most && kept.empty(); ++count) {
-      std::vector<int> k = EvenVertices(along, fixed, count);
-      if (SplineDeviation(p, k, tol) <= tol) kept = std::move(k);
-    }
-    if (kept.empty()) {
-      double least = HUGE_VAL;
-      for (int count = fewest; count <= most; ++count) {
-        std::vector<int> k = EvenVertices(along, fixed, count);
-        const double d = SplineDeviation(p, k);
-        if (d < least) least = d, kept = std::move(k);
-      }
-    }
+    kept = EvenReduction(p, fixed, most, tol);
     c.reducedWithin = 0;
   }
   c.deviation = SplineDeviation(p, kept);
   c.points.clear();
   for (const int k : kept) c.points.push_back(p[static_cast<std::size_t>(k)]);
-  if (c.reducedWithin == 0) {
-    // How far the kept polyline strays from the chain.
-    for (std::size_t k = 0; k + 1 < kept.size(); ++k)
-      for (int i = kept[k]; i <= kept[k + 1]; ++i)
-        c.reducedWithin = std::max(c.reducedWithin, ToSegment(p[static_cast<std::size_t>(i)], p[static_cast<std::size_t>(kept[k])], p[static_cast<std::size_t>(kept[k + 1])]));
-  }
+  if (c.reducedWithin == 0) c.reducedWithin = PolylineStray(p, kept);
 }
 
 TChainSet BuildChains(const TJGdata& JG, double tol) {

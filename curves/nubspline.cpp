@@ -89,21 +89,13 @@ std::vector<TPoint> DistinctPoints(const TFigure& fig, int n) {
   return out;
 }
 
-}  // namespace
-
-void CrvNUBSplineFit(const TFigure& fig, const TCurveParams& prm, TCurveSink& sink) {
-  const int N = fig.N;
-  if (N < 2) return;
-  const bool closed = fig.closed;
-  const std::vector<TPoint> p = DistinctPoints(fig, N);
+// The knots of the n points p: three at 0, the chord parameters divided by the total length
+// (the spline is the same under this change of parameter, and the system no longer depends on
+// the drawing's scale: its end rows would otherwise grow like 1/chord^2 and meet the solver's
+// fixed pivot limit), three more at the end.
+std::vector<double> ChordKnots(const std::vector<TPoint>& p) {
   const int n = static_cast<int>(p.size());
-  if (n < 2) return;  // all points coincide: no curve exists
-  const int m = n + 2;
-  const int Tn = m + 4;
-
-  // Chord parameters divided by the total length: the spline is the same under this change
-  // of parameter, and the system no longer depends on the drawing's scale (its end rows
-  // would otherwise grow like 1/chord^2 and meet the solver's fixed pivot limit).
+  const int Tn = n + 6;
   std::vector<double> s(n);
   s[0] = 0.0;
   for (int k = 0; k + 1 < n; ++k) s[k + 1] = s[k] + Dist2P(p[k].x, p[k].y, p[k + 1].x, p[k + 1].y);
@@ -112,7 +104,16 @@ void CrvNUBSplineFit(const TFigure& fig, const TCurveParams& prm, TCurveSink& si
   for (int k = 0; k < 3; ++k) T[k] = 0.0;
   for (int k = 0; k < n; ++k) T[k + 3] = s[k] / L;
   for (int k = n + 3; k < Tn; ++k) T[k] = T[n + 2];
+  return T;
+}
 
+// The n + 2 control points of the spline through the points p over the knots T: one row per
+// point, then two end rows (natural ends for an open figure, periodic ones for a closed one).
+// Empty when the system gives no finite solution.
+std::vector<TPoint> ControlPoints(const std::vector<TPoint>& p, const std::vector<double>& T, bool closed) {
+  const int n = static_cast<int>(p.size());
+  const int m = n + 2;
+  const int Tn = static_cast<int>(T.size());
   const int W = m + 1;
   std::vector<double> X(static_cast<std::size_t>(m) * W, 0.0), Y(X.size(), 0.0);
   std::vector<double> Nt(kOrder * m), D1(kOrder * m), D2(kOrder * m), D1e(kOrder * m),
@@ -143,50 +144,69 @@ void CrvNUBSplineFit(const TFigure& fig, const TCurveParams& prm, TCurveSink& si
   }
   GaussJordan(W, m, X.data());
   GaussJordan(W, m, Y.data());
-  for (int c = 0; c < m; ++c)
-    if (!std::isfinite(X[c * W + m]) || !std::isfinite(Y[c * W + m])) return;
+  std::vector<TPoint> Q(static_cast<std::size_t>(m));
+  for (int c = 0; c < m; ++c) {
+    if (!std::isfinite(X[c * W + m]) || !std::isfinite(Y[c * W + m])) return {};
+    Q[static_cast<std::size_t>(c)] = {X[c * W + m], Y[c * W + m]};
+  }
+  return Q;
+}
 
-  const int steps = prm.Crv_n;
-  TSegmentWriter out(sink);
+// Span j (1..n-1) of the spline: steps samples from its start, then exactly point end.
+void DrawSpan(int j, const std::vector<double>& T, const std::vector<TPoint>& ctrl, int steps, TPoint end,
+              TSegmentWriter& out) {
   double T8[kWindowKnots];
   TPoint Q[4];
-  for (int j = 1; j <= n - 1; ++j) {
-    for (int i = 0; i < kWindowKnots; ++i) T8[i] = T[j - 1 + i];
-    for (int i = 0; i < 4; ++i) Q[i] = {X[(j - 1 + i) * W + m], Y[(j - 1 + i) * W + m]};
-    const double h = (T8[4] - T8[3]) * 1.0 / steps;
-    // The parameter of the next sample, reached by adding h once per sample from the span's
-    // start (each thread that computes samples keeps its own).
-    struct TStep {
-      int k = 0;
-      double t = 0;
-    } start{0, T8[3]};
-    auto fill = [&](TStep& at, int first, int last, TPoint* c) {
-      for (; at.k < first; ++at.k) at.t = at.t + h;
-      double N6[kOrder * kWindowM];
-      for (; at.k < last; ++at.k) {
-        BasisTable(kWindowM, at.t, T8, kWindowKnots, N6);
-        TPoint C;
-        for (int i = 0; i < 4; ++i) {
-          const double b = N6[3 * kWindowM + i];
-          C.x = C.x + b * Q[i].x;
-          C.y = C.y + b * Q[i].y;
-        }
-        c[at.k - first] = C;
-        at.t = at.t + h;
+  for (int i = 0; i < kWindowKnots; ++i) T8[i] = T[j - 1 + i];
+  for (int i = 0; i < 4; ++i) Q[i] = ctrl[static_cast<std::size_t>(j - 1 + i)];
+  const double h = (T8[4] - T8[3]) * 1.0 / steps;
+  // The parameter of the next sample, reached by adding h once per sample from the span's
+  // start (each thread that computes samples keeps its own).
+  struct TStep {
+    int k = 0;
+    double t = 0;
+  } start{0, T8[3]};
+  auto fill = [&](TStep& at, int first, int last, TPoint* c) {
+    for (; at.k < first; ++at.k) at.t = at.t + h;
+    double N6[kOrder * kWindowM];
+    for (; at.k < last; ++at.k) {
+      BasisTable(kWindowM, at.t, T8, kWindowKnots, N6);
+      TPoint C;
+      for (int i = 0; i < 4; ++i) {
+        const double b = N6[3 * kWindowM + i];
+        C.x = C.x + b * Q[i].x;
+        C.y = C.y + b * Q[i].y;
       }
-    };
-    bool have_prev = false;
-    auto emit = [&](int k, TPoint C) {
-      if (!IsFinitePoint(C)) return;
-      if (k > 0 && have_prev)
-        out.LineTo(C);
-      else
-        out.MoveTo(C);
-      have_prev = true;
-    };
-    SampleInOrder(steps, start, fill, emit);
-    if (have_prev) out.LineTo(p[j]);  // every span ends exactly on the next point
-  }
+      c[at.k - first] = C;
+      at.t = at.t + h;
+    }
+  };
+  bool have_prev = false;
+  auto emit = [&](int k, TPoint C) {
+    if (!IsFinitePoint(C)) return;
+    if (k > 0 && have_prev)
+      out.LineTo(C);
+    else
+      out.MoveTo(C);
+    have_prev = true;
+  };
+  SampleInOrder(steps, start, fill, emit);
+  if (have_prev) out.LineTo(end);  // every span ends exactly on the next point
+}
+
+}  // namespace
+
+void CrvNUBSplineFit(const TFigure& fig, const TCurveParams& prm, TCurveSink& sink) {
+  const int N = fig.N;
+  if (N < 2) return;
+  const std::vector<TPoint> p = DistinctPoints(fig, N);
+  const int n = static_cast<int>(p.size());
+  if (n < 2) return;  // all points coincide: no curve exists
+  const std::vector<double> T = ChordKnots(p);
+  const std::vector<TPoint> ctrl = ControlPoints(p, T, fig.closed);
+  if (ctrl.empty()) return;
+  TSegmentWriter out(sink);
+  for (int j = 1; j <= n - 1; ++j) DrawSpan(j, T, ctrl, prm.Crv_n, p[j], out);
 }
 
 }  // namespace kq73

@@ -14,7 +14,7 @@ namespace kq73 {
 
 namespace {
 
-constexpr int kMaxK = 4;                 // control points of a cubic window
+constexpr int kMaxK = kNurbsDegree + 1;  // control points of a cubic window
 constexpr int kMaxKnots = 2 * kMaxK;     // knots of a window
 constexpr int kMaxWork = 2 * (2 * 3 + 1);  // BasisRow table for m = 2d, d <= 3
 
@@ -51,6 +51,26 @@ class TGridNumbers {
 
 enum TSpanMode { kInner = 0, kFirst = 1, kLast = 2 };
 
+// The window's point at t (degree d, m = K + d - 1 basis functions, work for BasisRow); a sample
+// whose weight sum vanishes is P[1] or P[2] when that weight vanishes, and void (not finite)
+// otherwise.
+TPoint NurbsSample(const TWindow& win, int K, int d, int m, double t, double* work) {
+  const double* N = work + (d % 2) * (m + 1);
+  int J = 0;
+  BasisRow(d + 1, m, t, J, win.KN, 2 * K, work);
+  double Sx = 0.0, Sy = 0.0, Sw = 0.0;
+  for (int c = 0; c <= d; ++c) {
+    Sx = Sx + win.P[c].x * win.W[c] * N[c];
+    Sy = Sy + win.P[c].y * win.W[c] * N[c];
+    Sw = Sw + win.W[c] * N[c];
+  }
+  if (BeyondTol(Sw, 0)) return {Sx / Sw, Sy / Sw};
+  if (IsZero(win.W[1])) return win.P[1];
+  if (IsZero(win.W[2])) return win.P[2];
+  constexpr double kVoid = std::numeric_limits<double>::quiet_NaN();
+  return {kVoid, kVoid};
+}
+
 // Draws the window's span [KN[d], KN[d+1]] with steps + 1 samples at accumulated parameters.
 // kFirst starts exactly on P[0]; kLast starts at S and ends exactly on P[d]. A sample whose
 // weight sum vanishes takes P[1] or P[2] when that weight vanishes, and is void otherwise; a
@@ -71,26 +91,8 @@ void NurbsSpan(TSegmentWriter& out, TSpanMode mode, int K, int d, int steps, con
   auto fill = [&](TStep& at, int first, int last, TPoint* q) {
     for (; at.i < first; ++at.i) at.t = at.t + h;
     double work[kMaxWork];
-    const double* N = work + (d % 2) * (m + 1);
     for (; at.i < last; ++at.i) {
-      int J = 0;
-      BasisRow(d + 1, m, at.t, J, win.KN, 2 * K, work);
-      double Sx = 0.0, Sy = 0.0, Sw = 0.0;
-      for (int c = 0; c <= d; ++c) {
-        Sx = Sx + win.P[c].x * win.W[c] * N[c];
-        Sy = Sy + win.P[c].y * win.W[c] * N[c];
-        Sw = Sw + win.W[c] * N[c];
-      }
-      constexpr double kVoid = std::numeric_limits<double>::quiet_NaN();
-      TPoint Q{kVoid, kVoid};  // void sample
-      if (BeyondTol(Sw, 0)) {
-        Q = {Sx / Sw, Sy / Sw};
-      } else if (IsZero(win.W[1])) {
-        Q = win.P[1];
-      } else if (IsZero(win.W[2])) {
-        Q = win.P[2];
-      }
-      q[at.i - first] = Q;
+      q[at.i - first] = NurbsSample(win, K, d, m, at.t, work);
       at.t = at.t + h;
     }
   };
@@ -124,57 +126,57 @@ void NurbsSpan(TSegmentWriter& out, TSpanMode mode, int K, int d, int steps, con
   if (have_prev) E = out.Prev();
 }
 
-}  // namespace
-
-void CrvNurbs(const TFigure& fig, const TCurveParams& prm, TCurveSink& sink) {
-  const int n = fig.N;
-  if (n <= 2) return;
-  const bool closed = fig.closed;
-  const int d = n == 3 ? 2 : 3;
-  const int K = d + 1;
-  const int steps = prm.Crv_n;
-  TGridNumbers g(prm.Grids);
-  auto p = [&fig](int k) { return fig(k); };  // p(k): indicated point k (1-based)
-  TSegmentWriter out(sink);
-  TPoint E = p(1);
+// The windows of one curve drawn in order: the grids, the points, the last point reached.
+struct TNurbsRun {
+  const TFigure& fig;
+  TGridNumbers g;
+  TSegmentWriter out;
+  int d, K, steps;
+  TPoint E;
   TWindow win;
 
-  auto inner = [&](int k) {
+  TPoint p(int k) const { return fig(k); }  // p(k): indicated point k (1-based)
+  void Span(TSpanMode mode, TPoint S) { NurbsSpan(out, mode, K, d, steps, win, S, E); }
+  // The window of the grids and points from k on.
+  void Inner(int k) {
     for (int j = 0; j < 2 * K; ++j) win.KN[j] = g.Knot(k + j);
     for (int j = 0; j <= d; ++j) {
       win.W[j] = g.Weight(k + j);
       win.P[j] = p(k + j + 1);
     }
-    NurbsSpan(out, kInner, K, d, steps, win, E, E);
-  };
-
-  if (!closed) {
-    // First span: the first knot and the first point doubled.
-    win.KN[0] = g.Knot(0);
-    for (int j = 1; j < 2 * K; ++j) win.KN[j] = g.Knot(j - 1);
-    win.W[0] = g.Weight(0);
-    win.P[0] = p(1);
-    for (int j = 1; j <= d; ++j) {
-      win.W[j] = g.Weight(j - 1);
-      win.P[j] = p(j);
-    }
-    NurbsSpan(out, kFirst, K, d, steps, win, E, E);
-    for (int k = 0; k <= n - K; ++k) inner(k);
-    // Last span: the last knot and the last point doubled.
-    const int e = n - d;
-    for (int j = 0; j <= 2 * K - 2; ++j) win.KN[j] = g.Knot(e + j);
-    win.KN[2 * K - 1] = win.KN[2 * K - 2];
-    for (int j = 0; j < d; ++j) {
-      win.W[j] = g.Weight(e + j);
-      win.P[j] = p(e + j + 1);
-    }
-    win.W[d] = win.W[d - 1];
-    win.P[d] = win.P[d - 1];
-    const TPoint S = E;
-    NurbsSpan(out, kLast, K, d, steps, win, S, E);
-    return;
+    Span(kInner, E);
   }
+  void Open(int n);
+  void Closed(int n);
+};
 
+void TNurbsRun::Open(int n) {
+  // First span: the first knot and the first point doubled.
+  win.KN[0] = g.Knot(0);
+  for (int j = 1; j < 2 * K; ++j) win.KN[j] = g.Knot(j - 1);
+  win.W[0] = g.Weight(0);
+  win.P[0] = p(1);
+  for (int j = 1; j <= d; ++j) {
+    win.W[j] = g.Weight(j - 1);
+    win.P[j] = p(j);
+  }
+  Span(kFirst, E);
+  for (int k = 0; k <= n - K; ++k) Inner(k);
+  // Last span: the last knot and the last point doubled.
+  const int e = n - d;
+  for (int j = 0; j <= 2 * K - 2; ++j) win.KN[j] = g.Knot(e + j);
+  win.KN[2 * K - 1] = win.KN[2 * K - 2];
+  for (int j = 0; j < d; ++j) {
+    win.W[j] = g.Weight(e + j);
+    win.P[j] = p(e + j + 1);
+  }
+  win.W[d] = win.W[d - 1];
+  win.P[d] = win.P[d - 1];
+  const TPoint S = E;
+  Span(kLast, S);
+}
+
+void TNurbsRun::Closed(int n) {
   const int nd = n - 1;  // distinct points; p(n) repeats p(1)
   g.ApplyFirstWeightRule(n - 1);
   // First span: the last distinct point wrapped in front of p(1), its knots shifted back.
@@ -187,8 +189,8 @@ void CrvNurbs(const TFigure& fig, const TCurveParams& prm, TCurveSink& sink) {
     win.W[j] = g.Weight(j - 1);
     win.P[j] = p(j);
   }
-  NurbsSpan(out, kInner, K, d, steps, win, E, E);
-  for (int k = 0; k <= nd - K + 1; ++k) inner(k);
+  Span(kInner, E);
+  for (int k = 0; k <= nd - K + 1; ++k) Inner(k);
   // Last span: p(1) and p(2) wrapped behind the last distinct point, knots shifted forward.
   const int e = nd - K + 2;
   const double delta2 = std::fabs(g.Knot(K) - g.Knot(K - 1));
@@ -201,7 +203,20 @@ void CrvNurbs(const TFigure& fig, const TCurveParams& prm, TCurveSink& sink) {
   }
   win.P[d] = p(2);
   win.W[d] = g.Weight(1);
-  NurbsSpan(out, kInner, K, d, steps, win, E, E);
+  Span(kInner, E);
+}
+
+}  // namespace
+
+void CrvNurbs(const TFigure& fig, const TCurveParams& prm, TCurveSink& sink) {
+  const int n = fig.N;
+  if (n <= 2) return;
+  const int d = NurbsDegree(n);
+  TNurbsRun run{fig, TGridNumbers(prm.Grids), TSegmentWriter(sink), d, d + 1, prm.Crv_n, fig(1), TWindow{}};
+  if (fig.closed)
+    run.Closed(n);
+  else
+    run.Open(n);
 }
 
 }  // namespace kq73

@@ -9,6 +9,7 @@ TJGdata::TJGdata() { DataInit(); }
 TJGdata::~TJGdata() { DataFree(); }
 
 // Every field back to its default, except RGB, which keeps the last "hrgb" values.
+// NOLINTNEXTLINE(readability-function-size): one assignment per field of the model, in the order the model declares them
 void TJGdata::DataInit() {
   try {
     S_Init();  // the force flags and last written values start as after a writer reset

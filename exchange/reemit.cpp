@@ -114,6 +114,28 @@ void FlagsAndShape(TJGdata& g, int attr, Shape shape) {
   g.t_MemN = g.t_Mem.Count();
 }
 
+// Visits the lines of curves 1..highest (curve number, position in the index list), one curve
+// after another and each curve's lines in index-list order, telling the first and the last
+// of each curve; false when Esc stopped it. Positions were noted in increasing order, so a
+// stable sort by curve number keeps that order.
+template <class Visit>
+bool ForEachCurveLine(std::vector<std::pair<int, int>>& curveLines, int highest, Visit visit) {
+  std::stable_sort(curveLines.begin(), curveLines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t k = 0;
+  // 64-bit counter: the highest curve number may be the largest int.
+  for (std::int64_t c = 1; c <= highest; ++c) {
+    if (EscPressed()) return false;
+    bool first = true;
+    while (k < curveLines.size() && curveLines[k].first == c) {
+      const bool last = k + 1 == curveLines.size() || curveLines[k + 1].first != c;
+      visit(curveLines[k].second, first, last);
+      first = false;
+      ++k;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void TJGdata::StopJwwGaibu() {
@@ -345,26 +367,11 @@ void TJGdata::EntAllp(bool bz, const std::vector<bool>* skip, int a1, int a2, in
       }
     }
 
-    // Second pass: one block per curve number, its lines in index-list order. Positions
-    // were noted in increasing order, so a stable sort by curve number keeps that order.
+    // Second pass: one block per curve number, its lines in index-list order.
     if (!aborted && highest > 0) {
-      std::stable_sort(curveLines.begin(), curveLines.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
-      std::size_t k = 0;
-      // 64-bit counter: the highest curve number may be the largest int.
-      for (std::int64_t c = 1; c <= highest; ++c) {
-        if (EscPressed()) {
-          aborted = true;
-          break;
-        }
-        bool first = true;
-        while (k < curveLines.size() && curveLines[k].first == c) {
-          const bool last = k + 1 == curveLines.size() || curveLines[k + 1].first != c;
-          E_LineP(EntNo[curveLines[k].second].no, first, last, a1, a2, a3, a4, a5);
-          first = false;
-          ++k;
-        }
-      }
+      aborted = !ForEachCurveLine(curveLines, highest, [&](int i, bool first, bool last) {
+        E_LineP(EntNo[i].no, first, last, a1, a2, a3, a4, a5);
+      });
     }
 
     if (aborted) StopJwwGaibu();

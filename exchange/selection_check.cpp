@@ -89,100 +89,110 @@ const T& Rec(const std::vector<T>& a, int no) {
   return a[static_cast<std::size_t>(no)];
 }
 
+// The shapes of two records of one kind are the same (a line's curve mark included; a solid's
+// own colour where its line colour says it has one).
+bool SameShape(const TJwwEntLine& a, const TJwwEntLine& b) {
+  return (a.CrvNo > 0) == (b.CrvNo > 0) && SameNums({a.x1, a.y1, a.x2, a.y2}, {b.x1, b.y1, b.x2, b.y2});
+}
+bool SameShape(const TJwwEntCircle& a, const TJwwEntCircle& b) { return SameNums({a.cx, a.cy, a.cr}, {b.cx, b.cy, b.cr}); }
+bool SameShape(const TJwwEntArc& a, const TJwwEntArc& b) {
+  return SameNums({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka}, {b.cx, b.cy, b.cr, b.sa, b.ea, b.he, b.ka});
+}
+bool SameShape(const TJwwEntPnt& a, const TJwwEntPnt& b) { return SameNums({a.px, a.py}, {b.px, b.py}); }
+bool SameShape(const TJwwEntMark& a, const TJwwEntMark& b) {
+  return a.cod == b.cod && SameNums({a.px, a.py, a.bai, a.ang}, {b.px, b.py, b.bai, b.ang});
+}
+bool SameShape(const TJwwEntSld2& a, const TJwwEntSld2& b) {
+  return SameSolidColour(a.att, a.Color, b.Color) && SameNums({a.x1, a.y1, a.x2, a.y2}, {b.x1, b.y1, b.x2, b.y2});
+}
+bool SameShape(const TJwwEntSld3& a, const TJwwEntSld3& b) {
+  return SameSolidColour(a.att, a.Color, b.Color) &&
+         SameNums({a.x1, a.y1, a.x2, a.y2, a.x3, a.y3}, {b.x1, b.y1, b.x2, b.y2, b.x3, b.y3});
+}
+bool SameShape(const TJwwEntSld4& a, const TJwwEntSld4& b) {
+  return SameSolidColour(a.att, a.Color, b.Color) &&
+         SameNums({a.x1, a.y1, a.x2, a.y2, a.x3, a.y3, a.x4, a.y4}, {b.x1, b.y1, b.x2, b.y2, b.x3, b.y3, b.x4, b.y4});
+}
+bool SameShape(const TJwwEntSldC& a, const TJwwEntSldC& b) {
+  return SameSolidColour(a.att, a.Color, b.Color) && a.fl == b.fl &&
+         SameNums({a.cx, a.cy, a.cr, a.he, a.ka, a.sa, a.da}, {b.cx, b.cy, b.cr, b.he, b.ka, b.sa, b.da});
+}
+bool SameShape(const TJwwEntSldD& a, const TJwwEntSldD& b) {
+  return SameSolidColour(a.att, a.Color, b.Color) &&
+         SameNums({a.cx, a.cy, a.cr, a.he, a.ka, a.sa, a.da, a.ri}, {b.cx, b.cy, b.cr, b.he, b.ka, b.sa, b.da, b.ri});
+}
+
+// Attributes (of mask), then shape, of record na of ga's array and record nb of gb's.
+template <class T>
+bool CompareRecords(const std::vector<T>& ra, int na, const std::vector<T>& rb, int nb, unsigned mask, P& problem) {
+  const T &a = Rec(ra, na), &b = Rec(rb, nb);
+  if (!SameAttr(a.att, b.att, mask)) {
+    problem = P::Attributes;
+    return false;
+  }
+  if (!SameShape(a, b)) {
+    problem = P::Shape;
+    return false;
+  }
+  return true;
+}
+
+// A text: attributes, then the text, then its place.
+bool CompareTexts(const TJGdata& ga, int na, const TJGdata& gb, int nb, unsigned mask, P& problem) {
+  const auto &a = Rec(ga.EntText, na), &b = Rec(gb.EntText, nb);
+  if (!SameAttr(a.att, b.att, mask)) {
+    problem = P::Attributes;
+    return false;
+  }
+  if (!SameText(ga, a, gb, b)) {
+    problem = P::Text;
+    return false;
+  }
+  if (!TextPlace(a, b)) {
+    problem = P::Shape;
+    return false;
+  }
+  return true;
+}
+
+// A dimension: its own layer and flags, its line's colour, type and width, its text's colour;
+// then its text; then the text's place and the line.
+bool CompareDims(const TJGdata& ga, int na, const TJGdata& gb, int nb, P& problem) {
+  const auto &a = Rec(ga.EntDim, na), &b = Rec(gb.EntDim, nb);
+  if (!SameAttr(a.att, b.att, kLayer | kFlags) || !SameAttr(a.lin.att, b.lin.att, kColour | kLineType | kWidth) ||
+      !SameAttr(a.txt.att, b.txt.att, kColour)) {
+    problem = P::Attributes;
+    return false;
+  }
+  if (!SameText(ga, a.txt, gb, b.txt)) {
+    problem = P::Text;
+    return false;
+  }
+  const bool same = TextPlace(a.txt, b.txt) &&
+                    SameNums({a.lin.x1, a.lin.y1, a.lin.x2, a.lin.y2}, {b.lin.x1, b.lin.y1, b.lin.x2, b.lin.y2});
+  if (!same) problem = P::Shape;
+  return same;
+}
+
 // The first problem between an entity (kind yn, record a of model ga) and the one read back
 // (record b of gb); Attributes before Text before Shape. True when there is none.
 bool Compare(int yn, const TJGdata& ga, int na, const TJGdata& gb, int nb, P& problem) {
   const unsigned mask = AttrMaskOf(yn);
-  auto attr = [&](const TJwwEntAttr& a, const TJwwEntAttr& b, unsigned m = 0) {
-    if (SameAttr(a, b, m ? m : mask)) return true;
-    problem = P::Attributes;
-    return false;
-  };
-  auto shape = [&](bool same) {
-    if (!same) problem = P::Shape;
-    return same;
-  };
   switch (yn) {
-    case kEntLine: {
-      const auto &a = Rec(ga.EntLine, na), &b = Rec(gb.EntLine, nb);
-      return attr(a.att, b.att) && shape((a.CrvNo > 0) == (b.CrvNo > 0) &&
-                                         SameNums({a.x1, a.y1, a.x2, a.y2}, {b.x1, b.y1, b.x2, b.y2}));
-    }
-    case kEntCirc: {
-      const auto &a = Rec(ga.EntCirc, na), &b = Rec(gb.EntCirc, nb);
-      return attr(a.att, b.att) && shape(SameNums({a.cx, a.cy, a.cr}, {b.cx, b.cy, b.cr}));
-    }
-    case kEntArc: {
-      const auto &a = Rec(ga.EntArc, na), &b = Rec(gb.EntArc, nb);
-      return attr(a.att, b.att) &&
-             shape(SameNums({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka}, {b.cx, b.cy, b.cr, b.sa, b.ea, b.he, b.ka}));
-    }
-    case kEntText: {
-      const auto &a = Rec(ga.EntText, na), &b = Rec(gb.EntText, nb);
-      if (!attr(a.att, b.att)) return false;
-      if (!SameText(ga, a, gb, b)) {
-        problem = P::Text;
-        return false;
-      }
-      return shape(TextPlace(a, b));
-    }
-    case kEntPnt: {
-      const auto &a = Rec(ga.EntPnt, na), &b = Rec(gb.EntPnt, nb);
-      return attr(a.att, b.att) && shape(SameNums({a.px, a.py}, {b.px, b.py}));
-    }
-    case kEntMark: {
-      const auto &a = Rec(ga.EntMark, na), &b = Rec(gb.EntMark, nb);
-      return attr(a.att, b.att) &&
-             shape(a.cod == b.cod && SameNums({a.px, a.py, a.bai, a.ang}, {b.px, b.py, b.bai, b.ang}));
-    }
-    case kEntDim: {
-      const auto &a = Rec(ga.EntDim, na), &b = Rec(gb.EntDim, nb);
-      // The dimension's own layer and flags, its line's colour, type and width, its text's colour.
-      if (!attr(a.att, b.att, kLayer | kFlags) || !attr(a.lin.att, b.lin.att, kColour | kLineType | kWidth) ||
-          !attr(a.txt.att, b.txt.att, kColour))
-        return false;
-      if (!SameText(ga, a.txt, gb, b.txt)) {
-        problem = P::Text;
-        return false;
-      }
-      return shape(TextPlace(a.txt, b.txt) &&
-                   SameNums({a.lin.x1, a.lin.y1, a.lin.x2, a.lin.y2}, {b.lin.x1, b.lin.y1, b.lin.x2, b.lin.y2}));
-    }
-    case kEntSld2: {
-      const auto &a = Rec(ga.EntSld2, na), &b = Rec(gb.EntSld2, nb);
-      return attr(a.att, b.att) && shape(SameSolidColour(a.att, a.Color, b.Color) &&
-                                         SameNums({a.x1, a.y1, a.x2, a.y2}, {b.x1, b.y1, b.x2, b.y2}));
-    }
-    case kEntSld3: {
-      const auto &a = Rec(ga.EntSld3, na), &b = Rec(gb.EntSld3, nb);
-      return attr(a.att, b.att) &&
-             shape(SameSolidColour(a.att, a.Color, b.Color) &&
-                   SameNums({a.x1, a.y1, a.x2, a.y2, a.x3, a.y3}, {b.x1, b.y1, b.x2, b.y2, b.x3, b.y3}));
-    }
-    case kEntSld4: {
-      const auto &a = Rec(ga.EntSld4, na), &b = Rec(gb.EntSld4, nb);
-      return attr(a.att, b.att) &&
-             shape(SameSolidColour(a.att, a.Color, b.Color) &&
-                   SameNums({a.x1, a.y1, a.x2, a.y2, a.x3, a.y3, a.x4, a.y4},
-                            {b.x1, b.y1, b.x2, b.y2, b.x3, b.y3, b.x4, b.y4}));
-    }
-    case kEntSldC:
-    case kEntSldE: {
-      const auto& a = yn == kEntSldC ? Rec(ga.EntSldC, na) : Rec(ga.EntSldE, na);
-      const auto& b = yn == kEntSldC ? Rec(gb.EntSldC, nb) : Rec(gb.EntSldE, nb);
-      return attr(a.att, b.att) &&
-             shape(SameSolidColour(a.att, a.Color, b.Color) && a.fl == b.fl &&
-                   SameNums({a.cx, a.cy, a.cr, a.he, a.ka, a.sa, a.da}, {b.cx, b.cy, b.cr, b.he, b.ka, b.sa, b.da}));
-    }
-    case kEntSldO:
-    case kEntSldG: {
-      const auto& a = yn == kEntSldO ? Rec(ga.EntSldO, na) : Rec(ga.EntSldG, na);
-      const auto& b = yn == kEntSldO ? Rec(gb.EntSldO, nb) : Rec(gb.EntSldG, nb);
-      return attr(a.att, b.att) &&
-             shape(SameSolidColour(a.att, a.Color, b.Color) &&
-                   SameNums({a.cx, a.cy, a.cr, a.he, a.ka, a.sa, a.da, a.ri},
-                            {b.cx, b.cy, b.cr, b.he, b.ka, b.sa, b.da, b.ri}));
-    }
+    case kEntLine: return CompareRecords(ga.EntLine, na, gb.EntLine, nb, mask, problem);
+    case kEntCirc: return CompareRecords(ga.EntCirc, na, gb.EntCirc, nb, mask, problem);
+    case kEntArc: return CompareRecords(ga.EntArc, na, gb.EntArc, nb, mask, problem);
+    case kEntText: return CompareTexts(ga, na, gb, nb, mask, problem);
+    case kEntPnt: return CompareRecords(ga.EntPnt, na, gb.EntPnt, nb, mask, problem);
+    case kEntMark: return CompareRecords(ga.EntMark, na, gb.EntMark, nb, mask, problem);
+    case kEntDim: return CompareDims(ga, na, gb, nb, problem);
+    case kEntSld2: return CompareRecords(ga.EntSld2, na, gb.EntSld2, nb, mask, problem);
+    case kEntSld3: return CompareRecords(ga.EntSld3, na, gb.EntSld3, nb, mask, problem);
+    case kEntSld4: return CompareRecords(ga.EntSld4, na, gb.EntSld4, nb, mask, problem);
+    case kEntSldC: return CompareRecords(ga.EntSldC, na, gb.EntSldC, nb, mask, problem);
+    case kEntSldE: return CompareRecords(ga.EntSldE, na, gb.EntSldE, nb, mask, problem);
+    case kEntSldO: return CompareRecords(ga.EntSldO, na, gb.EntSldO, nb, mask, problem);
+    case kEntSldG: return CompareRecords(ga.EntSldG, na, gb.EntSldG, nb, mask, problem);
     default: problem = P::Shape; return false;
   }
 }

@@ -463,26 +463,13 @@ bool OpenNamelessTemp(AtomicFile::Impl& f, FileStatus& status) {
 #endif
 }
 
-FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initializer_list<std::u16string> keepPaths) {
-  if (path.empty()) return FileStatus::Missing;
-  for (const std::u16string& k : keepPaths) f.keep.push_back(NativePath(k));
-  std::string target;
-  struct stat st {};
-  bool exists = false;
-  if (const FileStatus s = ResolveTarget(NativePath(path), target, st, exists); s != FileStatus::Ok) return s;
-  if (exists && !S_ISREG(st.st_mode)) return FileStatus::NotRegular;
-  // A file the user may not write (a read-only file) is not replaced, though the folder
-  // would allow it.
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-    return errno == EROFS ? FileStatus::FolderNotWritable : ErrorStatus(errno, FileStatus::OpenFailed);
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-  f.name = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (f.name.empty()) return FileStatus::NotRegular;  // the path names a folder
+namespace {
 
-  // The folder is held open, so that the names below are short (a target near the path limit
-  // still saves) and all refer to the same folder however its path changes meanwhile. A
-  // folder that may not be listed is still one to save in.
+// Holds the target's folder open, so that the names below are short (a target near the path
+// limit still saves) and all refer to the same folder however its path changes meanwhile. A
+// folder that may not be listed is still one to save in; one that may be is cleared of the
+// left-overs of earlier saves.
+FileStatus OpenFolder(AtomicFile::Impl& f, const std::string& folder) {
   f.dir.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   const bool listable = f.dir.get() >= 0;
 #ifdef O_PATH
@@ -494,17 +481,12 @@ FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initia
     RemoveLeftOvers(f.dir.get());
     RemoveEarlierLeftOver(f.dir.get(), f.name);
   }
+  return FileStatus::Ok;
+}
 
-  if (FileStatus s = FileStatus::Ok; OpenNamelessTemp(f, s)) {
-    if (s != FileStatus::Ok) return s;
-    if (exists) {
-      f.existed = true;
-      f.mode = st.st_mode & 07777;
-      f.uid = st.st_uid;
-      f.gid = st.st_gid;
-    }
-    return FileStatus::Ok;
-  }
+// Creates the temporary file under a new name in the folder, locked as a running save's,
+// private and marked.
+FileStatus CreateNamedTemp(AtomicFile::Impl& f) {
   for (unsigned attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     const std::string candidate = NewTempName();
     if (SaveFault(SaveStep::CreateTemp)) return FileStatus::OpenFailed;
@@ -537,12 +519,44 @@ FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initia
   // recognised as a left-over.
   if (::fchmod(f.fd.get(), kTempMode) != 0) return FileStatus::OpenFailed;
   ::fsetxattr(f.fd.get(), kTempMarkName, kTempMarkValue, sizeof kTempMarkValue - 1, 0);
-  if (exists) {
-    f.existed = true;
-    f.mode = st.st_mode & 07777;
-    f.uid = st.st_uid;
-    f.gid = st.st_gid;
+  return FileStatus::Ok;
+}
+
+// The new file takes an existing target's permission bits and owner.
+void KeepTargetsMode(AtomicFile::Impl& f, const struct stat& st, bool exists) {
+  if (!exists) return;
+  f.existed = true;
+  f.mode = st.st_mode & 07777;
+  f.uid = st.st_uid;
+  f.gid = st.st_gid;
+}
+
+}  // namespace
+
+FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initializer_list<std::u16string> keepPaths) {
+  if (path.empty()) return FileStatus::Missing;
+  for (const std::u16string& k : keepPaths) f.keep.push_back(NativePath(k));
+  std::string target;
+  struct stat st {};
+  bool exists = false;
+  if (const FileStatus s = ResolveTarget(NativePath(path), target, st, exists); s != FileStatus::Ok) return s;
+  if (exists && !S_ISREG(st.st_mode)) return FileStatus::NotRegular;
+  // A file the user may not write (a read-only file) is not replaced, though the folder
+  // would allow it.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return errno == EROFS ? FileStatus::FolderNotWritable : ErrorStatus(errno, FileStatus::OpenFailed);
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  f.name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (f.name.empty()) return FileStatus::NotRegular;  // the path names a folder
+  if (const FileStatus s = OpenFolder(f, folder); s != FileStatus::Ok) return s;
+
+  if (FileStatus s = FileStatus::Ok; OpenNamelessTemp(f, s)) {
+    if (s != FileStatus::Ok) return s;
+  } else if (const FileStatus named = CreateNamedTemp(f); named != FileStatus::Ok) {
+    return named;
   }
+  KeepTargetsMode(f, st, exists);
   return FileStatus::Ok;
 }
 
@@ -776,6 +790,29 @@ std::u16string DecodeAnsi(std::string_view bytes) {
 
 // ASCII is copied directly; everything else goes through iconv, a character at a time within
 // each non-ASCII run so that a character code page 932 cannot hold becomes one '?'.
+namespace {
+
+// Appends one character of len UTF-16 units (a surrogate pair is one) in the ANSI code page;
+// false when it has none there.
+bool AppendAnsiChar(Converter& conv, const char16_t* units, std::size_t len, std::string& out) {
+  if (!conv.ok()) return false;
+  char16_t unit[2] = {units[0], len == 2 ? units[1] : u'\0'};
+  char* in = reinterpret_cast<char*>(unit);
+  std::size_t inLeft = len * sizeof(char16_t);
+  char buf[16];
+  char* dst = buf;
+  std::size_t dstLeft = sizeof buf;
+  const std::size_t r = ::iconv(conv.get(), &in, &inLeft, &dst, &dstLeft);
+  if (r != static_cast<std::size_t>(-1) && inLeft == 0) {
+    out.append(buf, static_cast<std::size_t>(dst - buf));
+    return true;
+  }
+  ::iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
+  return false;
+}
+
+}  // namespace
+
 std::string EncodeAnsi(std::u16string_view text) {
   try {
     std::string out;
@@ -794,26 +831,8 @@ std::string EncodeAnsi(std::u16string_view text) {
       std::size_t len = 1;
       if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) len = 2;
       const bool lone = len == 1 && c >= 0xD800 && c <= 0xDFFF;
-      bool done = false;
-      if (!lone) {
-        if (!holder) holder.emplace(kAnsiCharset, kUtf16Charset);
-        if (holder->ok()) {
-          char16_t unit[2] = {text[i], len == 2 ? text[i + 1] : u'\0'};
-          char* in = reinterpret_cast<char*>(unit);
-          std::size_t inLeft = len * sizeof(char16_t);
-          char buf[16];
-          char* dst = buf;
-          std::size_t dstLeft = sizeof buf;
-          const std::size_t r = ::iconv(holder->get(), &in, &inLeft, &dst, &dstLeft);
-          if (r != static_cast<std::size_t>(-1) && inLeft == 0) {
-            out.append(buf, static_cast<std::size_t>(dst - buf));
-            done = true;
-          } else {
-            ::iconv(holder->get(), nullptr, nullptr, nullptr, nullptr);
-          }
-        }
-      }
-      if (!done) out.push_back('?');
+      if (!lone && !holder) holder.emplace(kAnsiCharset, kUtf16Charset);
+      if (lone || !AppendAnsiChar(*holder, &text[i], len, out)) out.push_back('?');
       i += len;
     }
     return out;

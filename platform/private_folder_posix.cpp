@@ -236,6 +236,29 @@ struct PrivateFolder::Impl {
   int mark = -1;  // the locked mark
 };
 
+namespace {
+
+// A slot no folder holds, or nullptr when all are taken.
+Slot* FreeSlot() {
+  for (Slot& s : gSlots)
+    if (s.dir.load() < 0 && s.parent < 0) return &s;
+  return nullptr;
+}
+
+// The folder's mark, written under a new name, locked and renamed into place: its open
+// descriptor, or -1 when any step failed.
+int LockedMark(int dir) {
+  int mark = ::openat(dir, kMarkNewName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (mark >= 0 && (::flock(mark, LOCK_EX | LOCK_NB) != 0 || ::write(mark, kMarkText, sizeof kMarkText - 1) < 0 ||
+                    ::renameat(dir, kMarkNewName, dir, kMarkName) != 0)) {
+    ::close(mark);
+    mark = -1;
+  }
+  return mark;
+}
+
+}  // namespace
+
 PrivateFolder::PrivateFolder() noexcept = default;
 
 PrivateFolder::~PrivateFolder() { Remove(); }
@@ -254,13 +277,7 @@ FileStatus PrivateFolder::Create(std::string_view prefix) {
     }
     RemoveEndedRuns(baseFd, prefix);
 
-    Slot* slot = nullptr;
-    for (Slot& s : gSlots) {
-      if (s.dir.load() < 0 && s.parent < 0) {
-        slot = &s;
-        break;
-      }
-    }
+    Slot* slot = FreeSlot();
     std::string name(prefix);
     name.append(kRandomChars, 'X');
     std::string full = base + "/" + name;
@@ -277,15 +294,7 @@ FileStatus PrivateFolder::Create(std::string_view prefix) {
     struct stat st {}, atName {};
     const bool ok = dir >= 0 && ::fchmod(dir, 0700) == 0 && ::fstat(dir, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700 &&
                     ::fstatat(baseFd, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(st, atName);
-    int mark = -1;
-    if (ok) {
-      mark = ::openat(dir, kMarkNewName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      if (mark >= 0 && (::flock(mark, LOCK_EX | LOCK_NB) != 0 || ::write(mark, kMarkText, sizeof kMarkText - 1) < 0 ||
-                        ::renameat(dir, kMarkNewName, dir, kMarkName) != 0)) {
-        ::close(mark);
-        mark = -1;
-      }
-    }
+    const int mark = ok ? LockedMark(dir) : -1;
     if (mark < 0) {
       const int err = errno;
       if (dir >= 0) {

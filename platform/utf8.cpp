@@ -20,6 +20,48 @@ void PutUtf16(std::u16string& out, std::uint32_t cp) {
   }
 }
 
+// A sequence's lead byte b0 above 0x7F: its length, the bits it gives and the allowed range of
+// the second byte, or len 0 for a byte that begins no well-formed sequence.
+struct TLead {
+  int len = 0;
+  std::uint32_t cp = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+};
+
+TLead LeadOf(unsigned char b0) {
+  TLead l;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    l.len = 2;
+    l.cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    l.len = 3;
+    l.cp = b0 & 0x0F;
+    if (b0 == 0xE0) l.lo = 0xA0;
+    if (b0 == 0xED) l.hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    l.len = 4;
+    l.cp = b0 & 0x07;
+    if (b0 == 0xF0) l.lo = 0x90;
+    if (b0 == 0xF4) l.hi = 0x8F;
+  }
+  return l;
+}
+
+// Reads the continuation bytes of the sequence lead begins at i into lead.cp; j ends where the
+// sequence ends or where it breaks off (the offending byte, not taken). True when whole.
+bool ReadSequence(std::string_view bytes, std::size_t i, TLead& lead, std::size_t& j) {
+  j = i + 1;
+  for (int k = 1; k < lead.len; ++k, ++j) {
+    if (j >= bytes.size()) return false;
+    const auto b = static_cast<unsigned char>(bytes[j]);
+    const unsigned char l = k == 1 ? lead.lo : 0x80;
+    const unsigned char h = k == 1 ? lead.hi : 0xBF;
+    if (b < l || b > h) return false;
+    lead.cp = (lead.cp << 6) | (b & 0x3F);
+  }
+  return true;
+}
+
 // Follows the well-formed byte table of Unicode (no overlong forms, no surrogates, nothing above
 // U+10FFFF); a sequence that breaks off is replaced as a whole (or, escaping, byte by byte)
 // and the offending byte is read anew.
@@ -35,45 +77,15 @@ std::u16string Decode(std::string_view bytes, bool escapeBytes) {
       ++i;
       continue;
     }
-    int len = 0;
-    std::uint32_t cp = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-      cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3;
-      cp = b0 & 0x0F;
-      if (b0 == 0xE0) lo = 0xA0;
-      if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4;
-      cp = b0 & 0x07;
-      if (b0 == 0xF0) lo = 0x90;
-      if (b0 == 0xF4) hi = 0x8F;
-    } else {
+    TLead lead = LeadOf(b0);
+    if (lead.len == 0) {
       out.push_back(escapeBytes ? static_cast<char16_t>(kByteEscape + b0) : kReplacement);
       ++i;
       continue;
     }
     std::size_t j = i + 1;
-    bool ok = true;
-    for (int k = 1; k < len; ++k, ++j) {
-      if (j >= n) {
-        ok = false;
-        break;
-      }
-      const auto b = static_cast<unsigned char>(bytes[j]);
-      const unsigned char l = k == 1 ? lo : 0x80;
-      const unsigned char h = k == 1 ? hi : 0xBF;
-      if (b < l || b > h) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (ok) {
-      PutUtf16(out, cp);
+    if (ReadSequence(bytes, i, lead, j)) {
+      PutUtf16(out, lead.cp);
     } else if (escapeBytes) {
       for (std::size_t k = i; k < j; ++k) out.push_back(static_cast<char16_t>(kByteEscape + static_cast<unsigned char>(bytes[k])));
     } else {

@@ -66,6 +66,7 @@ std::string OptionsText() {
   return out;
 }
 
+// NOLINTNEXTLINE(readability-function-size): the help's sections as one table of text, in the order --help prints them
 std::vector<TSection> Sections() {
   return {
       {"", "Usage: kq73-batch [OPTION]... DIR\n"

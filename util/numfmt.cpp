@@ -133,6 +133,37 @@ char* WriteUnsigned(std::uint32_t v, char* out) {
   return out;
 }
 
+// Whether the digits dig[0..n) of a (of more than kDigits, a = 0.d1d2... * 10^(exp10 + 1)) round
+// up at the fifteenth: the digits after it decide, except when they read exactly "5" or "50":
+// then they are the rounding boundary itself and a is compared with it exactly. The largest
+// doubles never round up: they would give 1.79769313486232E308, beyond the range of a double,
+// which reads back as no number at all.
+bool RoundsUp(double a, const char* dig, int n, int exp10) {
+  bool up = false;
+  const bool tail5 = dig[kDigits] == '5' && (n == kDigits + 1 || dig[kDigits + 1] == '0');
+  if (tail5) {
+    std::uint64_t boundary = 0;
+    for (int i = 0; i <= kDigits; ++i) boundary = boundary * 10 + static_cast<unsigned>(dig[i] - '0');
+    up = AtLeastDecimal(a, boundary, exp10 - kDigits);
+  } else {
+    up = dig[kDigits] >= '5';
+  }
+  return up && !(exp10 == kMaxDoubleExp10 && std::memcmp(dig, kMaxDoubleDigits, kDigits) == 0);
+}
+
+// Adds one unit in the last of the n digits, carrying; a carry out of the first digit makes
+// the digits 1000... and raises exp10.
+void AddUnitInLastDigit(char* dig, int n, int& exp10) {
+  int i = n - 1;
+  while (i >= 0 && dig[i] == '9') dig[i--] = '0';
+  if (i >= 0) {
+    ++dig[i];
+  } else {
+    dig[0] = '1';
+    ++exp10;
+  }
+}
+
 // Slow path for the digits of a finite positive a, rounded half-up to 15 significant digits:
 // dig gets n digits without trailing zeros, and a = 0.d1d2... * 10^(exp10 + 1).
 // The digits come from the shortest round-trip text of a, which is one of the two decimals of
@@ -164,31 +195,9 @@ void SlowDigits(double a, char* dig, int& n, int& exp10) {
   if (ePos[1] == '-') exp10 = -exp10;
 
   if (n > kDigits) {
-    bool up = false;
-    const bool tail5 = dig[kDigits] == '5' && (n == kDigits + 1 || dig[kDigits + 1] == '0');
-    if (tail5) {
-      std::uint64_t boundary = 0;
-      for (int i = 0; i <= kDigits; ++i) boundary = boundary * 10 + static_cast<unsigned>(dig[i] - '0');
-      up = AtLeastDecimal(a, boundary, exp10 - kDigits);
-    } else {
-      up = dig[kDigits] >= '5';
-    }
-    // Rounding up the largest doubles would give 1.79769313486232E308, beyond the range of a
-    // double, which reads back as no number at all: they keep their fifteenth digit instead.
-    if (up && exp10 == kMaxDoubleExp10 && std::memcmp(dig, kMaxDoubleDigits, kDigits) == 0) {
-      up = false;
-    }
+    const bool up = RoundsUp(a, dig, n, exp10);
     n = kDigits;
-    if (up) {
-      int i = n - 1;
-      while (i >= 0 && dig[i] == '9') dig[i--] = '0';
-      if (i >= 0) {
-        ++dig[i];
-      } else {
-        dig[0] = '1';
-        ++exp10;
-      }
-    }
+    if (up) AddUnitInLastDigit(dig, n, exp10);
     while (n > 1 && dig[n - 1] == '0') --n;
   }
 }

@@ -54,6 +54,57 @@ double TxtToFlt(std::u16string_view s) {
   return ReadFlt(s, v) ? v : 0;
 }
 
+namespace {
+
+// Eight hexadecimal digits at most from i to the end, as a 32-bit pattern; false for any other
+// character or more digits.
+bool ReadHexDigits(std::u16string_view s, std::size_t i, std::uint32_t& value) {
+  if (s.size() - i > 8) return false;  // more than eight hexadecimal digits
+  for (; i < s.size(); ++i) {
+    const int d = HexValue(s[i]);
+    if (d < 0) return false;
+    value = value * 16 + static_cast<std::uint32_t>(d);
+  }
+  return true;
+}
+
+// Decimal digits from i to the end, at most limit; false for any other character or a value
+// above limit.
+bool ReadDecimalDigits(std::u16string_view s, std::size_t i, std::uint32_t limit, std::uint32_t& value) {
+  for (; i < s.size(); ++i) {
+    if (!IsDigit(s[i])) return false;
+    const auto d = static_cast<std::uint32_t>(s[i] - u'0');
+    if (value > (limit - d) / 10) return false;  // outside the signed 32-bit range
+    value = value * 10 + d;
+  }
+  return true;
+}
+
+// Past the digits from i on, counting them in digits.
+std::size_t SkipDigits(std::u16string_view s, std::size_t i, std::size_t& digits) {
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  return i;
+}
+
+// Whether the text from i on is a number's digits: digits with an optional decimal point (at
+// least one digit), then an optional exponent E or e with an optional sign and its digits.
+bool IsDecimalNumber(std::u16string_view s, std::size_t i) {
+  std::size_t mantDigits = 0;
+  i = SkipDigits(s, i, mantDigits);
+  if (i < s.size() && s[i] == u'.') i = SkipDigits(s, i + 1, mantDigits);
+  if (mantDigits == 0) return false;  // a sign alone, a point alone, or no number
+  if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
+    ++i;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
+    std::size_t expDigits = 0;
+    i = SkipDigits(s, i, expDigits);
+    if (expDigits == 0) return false;
+  }
+  return i == s.size();  // nothing after the number
+}
+
+}  // namespace
+
 bool ReadInt(std::u16string_view s, int& v) {
   v = 0;
   std::size_t i = SkipSpaces(s);
@@ -70,24 +121,10 @@ bool ReadInt(std::u16string_view s, int& v) {
   }
   if (i >= s.size()) return false;  // no digit at all
 
+  // Eight hexadecimal digits are the 32-bit pattern; the sign applies to that pattern.
   std::uint32_t value = 0;
-  if (hex) {
-    if (s.size() - i > 8) return false;  // more than eight hexadecimal digits
-    for (; i < s.size(); ++i) {
-      const int d = HexValue(s[i]);
-      if (d < 0) return false;
-      value = value * 16 + static_cast<std::uint32_t>(d);
-    }
-    // Eight digits are the 32-bit pattern; the sign applies to that pattern.
-  } else {
-    const std::uint32_t limit = neg ? 0x80000000u : 0x7FFFFFFFu;
-    for (; i < s.size(); ++i) {
-      if (!IsDigit(s[i])) return false;
-      const auto d = static_cast<std::uint32_t>(s[i] - u'0');
-      if (value > (limit - d) / 10) return false;  // outside the signed 32-bit range
-      value = value * 10 + d;
-    }
-  }
+  if (hex ? !ReadHexDigits(s, i, value) : !ReadDecimalDigits(s, i, neg ? 0x80000000u : 0x7FFFFFFFu, value))
+    return false;
   if (neg) value = 0u - value;
   v = static_cast<int>(value);
   return true;
@@ -102,22 +139,7 @@ bool ReadFlt(std::u16string_view s, double& out) {
   if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) neg = s[i++] == u'-';
   if (i >= s.size()) return false;
   const std::size_t start = i;
-
-  std::size_t mantDigits = 0;
-  while (i < s.size() && IsDigit(s[i])) ++i, ++mantDigits;
-  if (i < s.size() && s[i] == u'.') {
-    ++i;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++mantDigits;
-  }
-  if (mantDigits == 0) return false;  // a sign alone, a point alone, or no number
-  if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
-    ++i;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
-    std::size_t expDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  if (i != s.size()) return false;  // anything after the number
+  if (!IsDecimalNumber(s, i)) return false;
 
   // Every character from start on is ASCII now, and the leading sign (which from_chars would
   // not take) is already off. A number of ordinary length is copied into a buffer on the
