@@ -20,7 +20,6 @@ namespace {
 constexpr double kWidth = 800, kMargin = 40;
 constexpr double kMinHeight = 240, kMaxHeight = 800;  // picture height range (pixels)
 constexpr double kArcStepDeg = 3;  // one chord per this many degrees of a flattened or tilted arc
-constexpr double kQuarterDeg = 90;
 
 // Dots of 3.5 pixels, all alike; numbers of 14 pixels (a digit or '=' 8 wide, 3 of the 14
 // below the baseline) whose nearest corner stands 5 pixels off the dot's centre; points on
