@@ -33,9 +33,11 @@ rm -rf "$work"
 mkdir -p "$work/unpacked" "$work/batch" "$shots"
 
 (cd "$work/unpacked" && "$cmake" -E tar xf "$zip") || fail "could not unpack $zip"
-listing=$(cd "$work/unpacked" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
-[[ $listing == "kq73 kq73/LICENSE.txt kq73/kq73.bat kq73/kq73.exe kq73/kq73sel.bat kq73/readme.txt " ]] ||
-  fail "the zip holds '$listing', not the folder kq73 with kq73.exe, kq73.bat, kq73sel.bat, readme.txt and LICENSE.txt"
+# The folder kq73 with the programs and texts, and the guide's pictures in kq73/guide (which
+# .ci/wine.sh checks against readme.txt).
+listing=$(cd "$work/unpacked" && find . -mindepth 1 | sed 's|^\./||' | grep -v '^kq73/guide/' | LC_ALL=C sort | tr '\n' ' ')
+[[ $listing == "kq73 kq73/LICENSE.txt kq73/guide kq73/kq73.bat kq73/kq73.exe kq73/kq73sel.bat kq73/readme.txt " ]] ||
+  fail "the zip holds '$listing', not the folder kq73 with kq73.exe, kq73.bat, kq73sel.bat, readme.txt, LICENSE.txt and guide"
 folder=$work/unpacked/kq73
 cmp -s "$folder/kq73.exe" "$exe" || fail "the zip's kq73.exe is not $exe"
 
