@@ -71,14 +71,15 @@ class Batch : public ::testing::Test {
   };
 
   // Runs kq73-batch with the arguments, in the folder cwd when one is given. A run that
-  // hangs is ended after a while and reported as code -1.
+  // hangs is ended after five minutes (a long run under the sanitizers on a busy machine takes
+  // over one) and reported as code -1.
   // stdinFile, when given, is the program's standard input; shellPrefix runs before it in the
   // same shell (a limit set with ulimit, for instance).
   Result Run(const std::vector<std::string>& args, const std::string& cwd = "", const std::string& stdinFile = "",
              const std::string& shellPrefix = "") {
     std::string cmd = shellPrefix;
     if (!cwd.empty()) cmd += "cd " + Quote(cwd) + " && ";
-    cmd += "timeout 60 " + Quote(KQ73_BATCH);
+    cmd += "timeout 300 " + Quote(KQ73_BATCH);
     for (const std::string& a : args) {
       cmd += ' ';
       cmd += Quote(a);
