@@ -35,12 +35,12 @@ class TCountingSink final : public TCurveSink {
   TCurveSink& next_;
 };
 
-// The dense run whose chords stray at most kDenseSagFraction of tol from the curve, or the
-// densest within kDenseMaxSamples.
+// The dense run whose chords stray at most kDenseSagFraction of tol (drawing units) from the
+// curve, or the densest within kDenseMaxSamples.
 TDenseCurve DenseWithin(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, double tol) {
   long long divisions = kDenseStartDivisions;
   TDenseCurve dense = SampleCurve(routine, pts, p, static_cast<int>(divisions));
-  const double target = kDenseSagFraction * tol;
+  const double target = kDenseSagFraction * std::ldexp(tol, dense.scaleExp);
   for (int round = 1; round < kDenseMaxRounds && dense.maxSag > target; ++round) {
     // The sag falls with the square of the step; aim a quarter below the target.
     const double factor = std::max(2.0, std::ceil(std::sqrt(dense.maxSag / target) * 1.25));
@@ -73,8 +73,8 @@ TCurveReport DrawCurve(TCurveRoutine routine, const TPointList& pts, const TCurv
       if (!measure) {
         if (!DrawCurve(routine, pts, p, out)) throw std::bad_alloc();
       } else {
-        TDeviationSink dev(ReferencePoints(SampleCurve(routine, pts, p, ReferenceDivisions(p.Crv_n))));
-        TTeeSink tee(out, dev);
+        TFixedDeviation dev(routine, pts, p);
+        TTeeSink tee(out, dev.Sink());
         if (!DrawCurve(routine, pts, p, tee)) throw std::bad_alloc();
         rep.deviation = dev.Finish();
         rep.measured = true;
@@ -90,19 +90,20 @@ TCurveReport DrawCurve(TCurveRoutine routine, const TPointList& pts, const TCurv
     if (!(rep.tolUsed > 0)) rep.tolUsed = std::max(floor, kEqTol), rep.raised = true;
 
     const TDenseCurve dense = DenseWithin(routine, pts, p, rep.tolUsed);
-    // The chords of the dense run stray up to maxSag from the curve: the fit keeps twice that
-    // in hand, and never less than half the tolerance.
-    const double fitTol = std::max(rep.tolUsed - 2 * dense.maxSag, rep.tolUsed / 2);
+    // The dense run is in the figure's scale (see TDenseCurve::scaleExp): the fit works there
+    // and its shapes are scaled back on their way out.
+    const double fitTol = std::ldexp(rep.tolUsed, dense.scaleExp);
+    TScaleBackSink back(out, -dense.scaleExp);
     double worst = 0;
     for (const TDenseItem& item : dense.items) {
       if (item.arc) {
-        out.Arc(item.arcShape.cx, item.arcShape.cy, item.arcShape.r, item.arcShape.sa, item.arcShape.ea);
+        back.Arc(item.arcShape.cx, item.arcShape.cy, item.arcShape.r, item.arcShape.sa, item.arcShape.ea);
         continue;
       }
-      worst = std::max(worst, acc.arcs ? FitChainArcs(item, fitTol, out) : FitChainLines(item, fitTol, out));
+      worst = std::max(worst, acc.arcs ? FitChainArcs(item, fitTol, back) : FitChainLines(item, fitTol, back));
     }
     rep.counts = out.counts;
-    rep.deviation = worst + dense.maxSag;
+    rep.deviation = std::ldexp(worst, -dense.scaleExp);
     rep.measured = true;
     rep.met = rep.deviation <= rep.tolUsed;
   } catch (...) {

@@ -81,7 +81,15 @@ std::optional<TPiece> ArcFrom(TPoint a, TPoint t, TPoint b) {
 
 class TFitter {
  public:
-  TFitter(const TDenseItem& c, double tol, TCurveSink& sink) : c_(c), pts_(c.pts), tol_(tol), sink_(sink) {}
+  // arcs: the chain's sharp turns are vertices too (an arc pair cannot follow them).
+  TFitter(const TDenseItem& c, double tol, TCurveSink& sink, bool arcs)
+      : c_(c), pts_(c.pts), sag_(c.sag), tol_(tol), sink_(sink), next_(c.pts.size()) {
+    // next_[s]: the first vertex at or after s (the last point is always one), found once so
+    // that each piece finds its bound in constant time.
+    const std::size_t n = pts_.size();
+    next_[n - 1] = n - 1;
+    for (std::size_t s = n - 1; s-- > 0;) next_[s] = c.keep[s] == kVertex || (arcs && c.keep[s]) ? s : next_[s + 1];
+  }
 
   // Greedy: from each vertex, the farthest chain point that the next fit reaches, up to the
   // next kept point (found by doubling, then halving).
@@ -90,8 +98,7 @@ class TFitter {
     const std::size_t n = pts_.size();
     std::size_t i = 0;
     while (i + 1 < n) {
-      std::size_t end = i + 1;
-      while (end + 1 < n && !c_.keep[end]) ++end;
+      const std::size_t end = next_[i + 1];
       std::size_t good = i + 1, bad = end + 1;
       for (std::size_t step = 2; good < end; step *= 2) {
         const std::size_t j = std::min(i + step, end);
@@ -111,26 +118,53 @@ class TFitter {
     return max_;
   }
 
-  // Straight segments between chain points.
+  // Straight segments between chain points. The curve between two chain points strays from
+  // their chord by at most the chord's sag, and the chord from the segment by at most the
+  // larger distance of its ends (the distance to a segment is convex): their sum bounds how far
+  // the curve strays from the segment over the chord.
   bool LineFits(std::size_t i, std::size_t j, double* worst) const {
-    double m = 0;
-    for (std::size_t s = i + 1; s < j; ++s) {
-      const double d = DistanceToSegment(pts_[s], pts_[i], pts_[j]);
-      if (!(d <= tol_)) return false;
-      m = std::max(m, d);
-    }
+    const double m = LineDeviation(i, j, tol_);
+    if (!(m <= tol_)) return false;
     if (worst) *worst = m;
     return true;
   }
+  // The measure of LineFits; stops as soon as it passes `stop`.
+  double LineDeviation(std::size_t i, std::size_t j, double stop) const {
+    double m = 0, prev = 0;
+    for (std::size_t s = i; s < j; ++s) {
+      const double next = s + 1 == j ? 0 : DistanceToSegment(pts_[s + 1], pts_[i], pts_[j]);
+      const double d = std::max(prev, next) + sag_[s];
+      if (!(d <= stop)) return d;
+      m = std::max(m, d);
+      prev = next;
+    }
+    return m;
+  }
   void EmitLine(std::size_t i, std::size_t j) {
-    double worst = 0;
-    LineFits(i, j, &worst);
-    max_ = std::max(max_, worst);
+    // A piece beyond the tolerance (a chord the dense run could not refine further) is still
+    // drawn, and its deviation reported.
+    max_ = std::max(max_, LineDeviation(i, j, INFINITY));
     sink_.Line(pts_[i].x, pts_[i].y, pts_[j].x, pts_[j].y);
   }
 
+  // One arc (or segment) from chain point i, leaving in the curve's direction there, to chain
+  // point j, arriving in the curve's direction there: a pair of arcs that would lie on one
+  // circle or one line is drawn as this one piece.
+  bool SingleFits(std::size_t i, std::size_t j, double* worst, TPiece* out) {
+    const TPoint o = pts_[i];
+    const auto p = ArcFrom({0, 0}, Tangent(i, false), Sub(pts_[j], o));
+    if (!p) return false;
+    if (std::fabs(AngleFrom(p->endTangent, Tangent(j, true))) > kCornerDeg * kRadPerDegExact / 2) return false;
+    if (!Within(*p, i, i + 1, j, o)) return false;
+    const double m = Intervals(i, j, j, *p, *p, 0);
+    if (!(m <= tol_)) return false;
+    if (worst) *worst = m;
+    if (out) *out = *p;
+    return true;
+  }
+
   // A pair of arcs from chain point i to chain point j, meeting at a point of the chain.
-  bool BiarcFits(std::size_t i, std::size_t j, double* worst, TPiece* out) const {
+  bool BiarcFits(std::size_t i, std::size_t j, double* worst, TPiece* out) {
     const TPoint o = pts_[i];
     const TPoint b = Sub(pts_[j], o);
     const TPoint t0 = Tangent(i, false), t1 = Tangent(j, true);
@@ -208,8 +242,11 @@ class TFitter {
     if (!second) return false;
     // The pair ends in the curve's own direction (a check on rounding only).
     if (std::fabs(AngleFrom(second->endTangent, t1)) > kCornerDeg * kRadPerDegExact / 2) return false;
-    double m = 0;
-    if (!Within(*first, i + 1, k + 1, o, m) || !Within(*second, k + 1, j, o, m)) return false;
+    if (!Within(*first, i, i + 1, k + 1, o) || !Within(*second, i, k + 1, j, o)) return false;
+    // Where the joint does not lie on the chord it falls in, the chord is that much farther.
+    const double off = DistanceToSegment(joint, Sub(pts_[k], o), Sub(pts_[k + 1], o));
+    const double m = Intervals(i, j, k, *first, *second, off);
+    if (!(m <= tol_)) return false;
     if (worst) *worst = m;
     if (out) out[0] = *first, out[1] = *second;
     return true;
@@ -217,6 +254,11 @@ class TFitter {
   void EmitBiarc(std::size_t i, std::size_t j) {
     TPiece pair[2];
     double worst = 0;
+    if (SingleFits(i, j, &worst, pair)) {
+      max_ = std::max(max_, worst);
+      Draw(pair[0], pts_[i]);
+      return;
+    }
     if (!BiarcFits(i, j, &worst, pair)) {
       // Two neighbouring points no arc pair joins (a cusp of the curve): a straight segment.
       EmitLine(i, j);
@@ -261,13 +303,15 @@ class TFitter {
   }
 
   // Every chain point from s0 up to (not including) s1 lies within the tolerance of the piece,
-  // and, on an arc, the points advance along it in order and in small steps.
-  bool Within(const TPiece& p, std::size_t s0, std::size_t s1, TPoint o, double& worst) const {
+  // and, on an arc, the points advance along it in order and in small steps. The distances
+  // are kept in dist_ (indexed from the piece's first point i0) for Intervals.
+  bool Within(const TPiece& p, std::size_t i0, std::size_t s0, std::size_t s1, TPoint o) {
+    if (dist_.size() < s1 - i0 + 1) dist_.resize(s1 - i0 + 1);
     if (p.line) {
       for (std::size_t s = s0; s < s1; ++s) {
         const double d = DistanceToSegment(Sub(pts_[s], o), p.a, p.b);
         if (!(d <= tol_)) return false;
-        worst = std::max(worst, d);
+        dist_[s - i0] = d;
       }
       return true;
     }
@@ -284,10 +328,28 @@ class TFitter {
       else
         d = std::min(Len(Sub(Add(q, p.c), p.a)), Len(Sub(Add(q, p.c), p.b)));
       if (!(d <= tol_)) return false;
-      worst = std::max(worst, d);
+      dist_[s - i0] = d;
       prev = std::max(prev, phi);
     }
     return p.sweep - prev <= maxStep;
+  }
+
+  // How far the curve strays from the pieces over the chords from chain point i to j: first
+  // covers the chords before k, second those after, the chord k-(k+1) holds the joint (off:
+  // how far the joint lies from that chord). Each chord: the larger distance of its ends, plus
+  // its sag, plus (on an arc) how far a chord of that length bows inside the circle.
+  double Intervals(std::size_t i, std::size_t j, std::size_t k, const TPiece& first, const TPiece& second,
+                   double off) const {
+    auto bow = [](const TPiece& p, double len) { return p.line ? 0.0 : len * len / (8 * p.r); };
+    double m = 0;
+    for (std::size_t s = i; s < j; ++s) {
+      const double a = s == i ? 0 : dist_[s - i], b = s + 1 == j ? 0 : dist_[s + 1 - i];
+      const double len = Len(Sub(pts_[s + 1], pts_[s]));
+      double extra = s < k ? bow(first, len) : bow(second, len);
+      if (s == k) extra = std::max(bow(first, len), bow(second, len)) + off;
+      m = std::max(m, std::max(a, b) + sag_[s] + extra);
+    }
+    return m;
   }
 
   void Draw(const TPiece& p, TPoint o) {
@@ -307,8 +369,11 @@ class TFitter {
 
   const TDenseItem& c_;
   const std::vector<TPoint>& pts_;
+  const std::vector<double>& sag_;
   double tol_;
   TCurveSink& sink_;
+  std::vector<std::size_t> next_;
+  std::vector<double> dist_;  // distances of the chain points measured by Within
   double max_ = 0;
 };
 
@@ -316,14 +381,14 @@ class TFitter {
 
 double FitChainLines(const TDenseItem& chain, double tol, TCurveSink& sink) {
   if (chain.pts.size() < 2) return 0;
-  TFitter f(chain, tol, sink);
+  TFitter f(chain, tol, sink, false);
   return f.Run([&](std::size_t i, std::size_t j) { return f.LineFits(i, j, nullptr); },
                [&](std::size_t i, std::size_t j) { f.EmitLine(i, j); });
 }
 
 double FitChainArcs(const TDenseItem& chain, double tol, TCurveSink& sink) {
   if (chain.pts.size() < 2) return 0;
-  TFitter f(chain, tol, sink);
+  TFitter f(chain, tol, sink, true);
   return f.Run([&](std::size_t i, std::size_t j) { return f.BiarcFits(i, j, nullptr, nullptr); },
                [&](std::size_t i, std::size_t j) { f.EmitBiarc(i, j); });
 }

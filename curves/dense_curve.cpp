@@ -11,8 +11,11 @@ namespace kq73 {
 
 namespace {
 
-
 double Largest(TPoint a) { return std::max(std::fabs(a.x), std::fabs(a.y)); }
+
+// The length of (x, y). The dense runs are in the figure's scale (coordinates below 2^333),
+// where the squares cannot overflow; a length that underflows to 0 draws no parabola.
+double Length(double x, double y) { return std::sqrt(x * x + y * y); }
 
 // Gathers segments into chains and keeps arcs, in drawing order.
 class TDenseSink final : public TCurveSink {
@@ -46,34 +49,75 @@ double TurnAngle(TPoint a, TPoint b, TPoint c) {
   return std::fabs(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy));
 }
 
-// Marks the points every fit keeps and snaps indicated points; estimates the chain's sag.
-void Mark(TDenseItem& c, const std::vector<TPoint>& indicated, double& maxSag) {
-  const std::size_t n = c.pts.size();
-  c.keep.assign(n, 0);
-  c.keep.front() = c.keep.back() = 1;
-  c.closed = n > 2 && SamePlace(c.pts.front(), c.pts.back());
-  for (std::size_t i = 0; i < n; ++i) {
-    TPoint& p = c.pts[i];
-    // indicated is sorted by x: look only at the points within the place tolerance in x.
-    const double reach = kEqTol + kSamePlaceRelTol * Largest(p) * 2;
-    auto it = std::lower_bound(indicated.begin(), indicated.end(), p.x - reach,
-                               [](TPoint q, double x) { return q.x < x; });
-    for (; it != indicated.end() && it->x <= p.x + reach; ++it) {
-      if (SamePlace(*it, p)) {
-        p = *it;
-        c.keep[i] = 1;
-        break;
-      }
+// How far the parabola f(v) = v * (cx, cy) + D * (v^2 - v) / 2, 0 <= v <= 1, which runs from
+// the chord's start to its end, strays from the chord: across it at most |D x u| / 8 (at
+// v = 1/2), and along it beyond an end where the parabola turns back within the chord.
+double ParabolaSag(double cx, double cy, double dx, double dy) {
+  const double h = Length(cx, cy);
+  if (!(h > 0)) return 0;
+  const double ux = cx / h, uy = cy / h;
+  const double across = std::fabs(ux * dy - uy * dx) / 8;
+  const double along = ux * dx + uy * dy;
+  double beyond = 0;
+  if (along != 0) {
+    const double v = 0.5 - h / along;  // where the distance along the chord turns back
+    if (v > 0 && v < 1) {
+      const double at = v * h + along * (v * v - v) / 2;
+      beyond = std::max({0.0, -at, at - h});
     }
   }
+  return beyond == 0 ? across : std::hypot(across, beyond);
+}
+
+// The second difference D (see ParabolaSag) over the chord p-q of the parabola by chord length
+// through a, b, c; the chord is a-b (first = true) or b-c. Negative length: no parabola.
+bool ParabolaTerm(TPoint a, TPoint b, TPoint c, bool first, double& dx, double& dy) {
+  const double h1 = Length(b.x - a.x, b.y - a.y), h2 = Length(c.x - b.x, c.y - b.y);
+  if (!(h1 > 0) || !(h2 > 0) || !std::isfinite(h1 + h2)) return false;
+  const double s = h1 + h2, h = first ? h1 : h2;
+  // A neighbour all but on the chord's end (a joint the routine draws between two spans) says
+  // nothing of the curve's bend.
+  if ((first ? h2 : h1) < kSagNeighbourMinRatio * h) return false;
+  // m2 = ((c - b) / h2 - (b - a) / h1) / (h1 + h2); D = 2 m2 h^2.
+  const double k = 2 * h * h / s;
+  dx = k * ((c.x - b.x) / h2 - (b.x - a.x) / h1);
+  dy = k * ((c.y - b.y) / h2 - (b.y - a.y) / h1);
+  return std::isfinite(dx) && std::isfinite(dy);
+}
+
+// Marks the points every fit keeps and snaps indicated points; bounds each chord's sag.
+void Mark(TDenseItem& c, const std::vector<TPoint>& indicated, double& maxSag) {
+  const std::size_t n = c.pts.size();
+  c.keep.assign(n, kFree);
+  c.keep.front() = c.keep.back() = kVertex;
+  c.closed = n > 2 && SamePlace(c.pts.front(), c.pts.back());
+  for (TPoint& p : c.pts)
+    if (IsIndicated(p, indicated, &p)) c.keep[static_cast<std::size_t>(&p - c.pts.data())] = kVertex;
+
+  c.sag.assign(n - 1, 0.0);
+  for (std::size_t s = 0; s + 1 < n; ++s) {
+    const TPoint* a = s > 0 && !c.keep[s] ? &c.pts[s - 1] : nullptr;
+    const TPoint* d = s + 2 < n && !c.keep[s + 1] ? &c.pts[s + 2] : nullptr;
+    c.sag[s] = ChordSag(a, c.pts[s], c.pts[s + 1], d);
+    maxSag = std::max(maxSag, c.sag[s]);
+  }
+
   const double sharp = kSharpTurnDeg * kRadPerDegExact;
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    const TPoint a = c.pts[i - 1], b = c.pts[i], d = c.pts[i + 1];
-    if (TurnAngle(a, b, d) > sharp) c.keep[i] = 1;
-    if (c.keep[i]) continue;
-    // The middle point's distance from the chord over two steps is about four times the sag
-    // of one step (a smooth curve's sag grows with the square of the chord).
-    maxSag = std::max(maxSag, DistanceToSegment(b, a, d) / 4);
+  for (std::size_t i = 1; i + 1 < n; ++i)
+    if (!c.keep[i] && TurnAngle(c.pts[i - 1], c.pts[i], c.pts[i + 1]) > sharp) c.keep[i] = kSharpTurn;
+
+  // A closed chain keeps at least three pieces, whatever the tolerance: with fewer it would
+  // stop being a closed figure. Vertices a third and two thirds of the way round it do that.
+  if (!c.closed) return;
+  std::size_t inner = 0;
+  for (std::size_t i = 1; i + 1 < n; ++i) inner += c.keep[i] == kVertex;
+  if (inner >= 2) return;
+  std::vector<double> along(n, 0.0);
+  for (std::size_t i = 1; i < n; ++i)
+    along[i] = along[i - 1] + std::hypot(c.pts[i].x - c.pts[i - 1].x, c.pts[i].y - c.pts[i - 1].y);
+  for (double part : {1.0 / 3, 2.0 / 3}) {
+    const auto it = std::lower_bound(along.begin() + 1, along.end() - 1, part * along.back());
+    c.keep[static_cast<std::size_t>(it - along.begin())] = kVertex;
   }
 }
 
@@ -84,14 +128,47 @@ bool SamePlace(TPoint a, TPoint b) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
+double ChordSag(const TPoint* a, TPoint b, TPoint c, const TPoint* d) {
+  double dx = 0, dy = 0;
+  double before = -1, after = -1;
+  if (a && ParabolaTerm(*a, b, c, false, dx, dy)) before = ParabolaSag(c.x - b.x, c.y - b.y, dx, dy);
+  if (d && ParabolaTerm(b, c, *d, true, dx, dy)) after = ParabolaSag(c.x - b.x, c.y - b.y, dx, dy);
+  // Two parabolas bracket the curve up to its third-order term, which their difference
+  // measures; one alone gets a margin for that term.
+  if (before >= 0 && after >= 0) return std::max(before, after) + std::fabs(before - after);
+  if (before >= 0) return before * kOneSidedSagMargin;
+  if (after >= 0) return after * kOneSidedSagMargin;
+  return 0;
+}
+
+std::vector<TPoint> ScaledPoints(const TPointList& pts, int scaleExp) {
+  std::vector<TPoint> out;
+  const std::size_t n = std::min<std::size_t>(pts.size(), kLastPointNo);
+  for (std::size_t k = 0; k < n; ++k) out.push_back({std::ldexp(pts[k].x, scaleExp), std::ldexp(pts[k].y, scaleExp)});
+  std::sort(out.begin(), out.end(), [](TPoint a, TPoint b) { return a.x < b.x; });
+  return out;
+}
+
+bool IsIndicated(TPoint p, const std::vector<TPoint>& indicated, TPoint* exact) {
+  // indicated is sorted by x: look only at the points within the place tolerance in x.
+  const double reach = kEqTol + kSamePlaceRelTol * Largest(p) * 2;
+  auto it = std::lower_bound(indicated.begin(), indicated.end(), p.x - reach,
+                             [](TPoint q, double x) { return q.x < x; });
+  for (; it != indicated.end() && it->x <= p.x + reach; ++it)
+    if (SamePlace(*it, p)) {
+      if (exact) *exact = *it;
+      return true;
+    }
+  return false;
+}
+
 TDenseCurve SampleCurve(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, int divisions) {
   TDenseCurve out;
   TDenseSink sink(out);
-  if (!DrawCurveAnyDivisions(routine, pts, TCurveParams{divisions, p.Crv1_a, p.Grids}, sink)) throw std::bad_alloc();
+  if (!DrawCurveFigureScale(routine, pts, TCurveParams{divisions, p.Crv1_a, p.Grids}, sink, out.scaleExp))
+    throw std::bad_alloc();
 
-  std::vector<TPoint> indicated(pts.begin(), pts.begin() + std::min<std::ptrdiff_t>(std::ssize(pts), kLastPointNo));
-  std::sort(indicated.begin(), indicated.end(), [](TPoint a, TPoint b) { return a.x < b.x; });
-
+  const std::vector<TPoint> indicated = ScaledPoints(pts, out.scaleExp);
   for (TDenseItem& item : out.items) {
     if (item.arc) {
       out.size = std::max(out.size, std::fabs(item.arcShape.cx) + item.arcShape.r);

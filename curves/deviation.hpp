@@ -1,9 +1,12 @@
-// How far a written curve strays from the true curve: the largest distance from the points of
-// a reference run (the same routine with many more divisions) to the written segments and arcs.
+// How far a run drawn with a fixed number of divisions strays from the true curve. Each written
+// shape is measured against the part of the curve it stands for: the points of a reference run
+// (the same routine with several times the divisions) from the one at the shape's start to the
+// one at its end, each chord of them with its sag added, so that the measure is never below the
+// truth. A run too long for a reference within kDeviationMaxReferencePoints is its own
+// reference: its points lie on the curve, and each chord strays by its sag.
 #pragma once
 
-#include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "curves/dense_curve.hpp"
@@ -11,39 +14,31 @@
 
 namespace kq73 {
 
-// The reference points of a dense run, in drawing order: the chains' points and points along
-// its arcs kReferenceArcStepDeg apart.
-std::vector<TPoint> ReferencePoints(const TDenseCurve& dense);
-
-// Divisions per span of the reference run for a written run of n divisions per span.
-int ReferenceDivisions(int n);
-
-// Measures the shapes that reach it against the reference points. Written and reference
-// shapes follow the curve in the same order, so each reference point is measured against the
-// written shapes from the one nearest to the previous point up to kDeviationLookAhead further.
-class TDeviationSink final : public TCurveSink {
+// Measures the shapes that reach Sink() against the curve of the routine with p's divisions.
+class TFixedDeviation {
  public:
-  explicit TDeviationSink(std::vector<TPoint> reference) : ref_(std::move(reference)) {}
-  // The largest distance (drawing units); measures the points still waiting. 0 when nothing
-  // was written or there is no reference point.
+  TFixedDeviation(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p);
+  ~TFixedDeviation();
+  TFixedDeviation(const TFixedDeviation&) = delete;
+  TFixedDeviation& operator=(const TFixedDeviation&) = delete;
+
+  // Where the run's shapes go (besides wherever they are drawn).
+  TCurveSink& Sink();
+  // The largest distance (drawing units); 0 when nothing was written. May throw bad_alloc.
   double Finish();
 
- protected:
-  void OnLine(double x1, double y1, double x2, double y2) override { Add(TShape::Line(x1, y1, x2, y2)); }
-  void OnArc(double cx, double cy, double r, double sa, double ea) override { Add(TShape::Arc(cx, cy, r, sa, ea)); }
+  class TMeasure;
 
  private:
-  void Add(const TShape& s);
-  void MeasureNext();  // measures ref_[next_] against the window
-
-  std::vector<TPoint> ref_;
-  std::size_t next_ = 0;       // the next reference point to measure
-  std::deque<TShape> window_;  // written shapes from the nearest one of the last point on
-  double max_ = 0;
+  std::unique_ptr<TMeasure> m_;
 };
 
-// The deviation of the run with p's divisions, whose shapes are `written`, against its
-// reference run (for tests and tools that hold the shapes).
+// Divisions per span of the reference run for a run of n divisions per span, or 0 when the run
+// is its own reference (a reference of a figure of `points` points would be too long).
+int ReferenceDivisions(int n, int points);
+
+// The deviation of the run with p's divisions, whose shapes are `written` (for tests and tools
+// that hold the shapes).
 double MeasureDeviation(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p,
                         const std::vector<TShape>& written);
 

@@ -16,4 +16,25 @@ bool DrawCurve(TCurveRoutine routine, const TPointList& pts, const TCurveParams&
 // may (a up to 1 and at least one division still required).
 bool DrawCurveAnyDivisions(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, TCurveSink& sink);
 
+// DrawCurveAnyDivisions in the figure's own scale: the shapes reach the sink as the routine
+// draws them from the points times 2^scaleExp (scaleExp is set to the figure's exponent, 0 for
+// every ordinary figure), so that distances between them stay finite near the limit of a double.
+bool DrawCurveFigureScale(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, TCurveSink& sink,
+                          int& scaleExp);
+
+// Multiplies every shape by 2^exp before it reaches the real sink, which then judges it in
+// the drawing's own coordinates (a shape that overflows there is dropped by it).
+class TScaleBackSink final : public TCurveSink {
+ public:
+  TScaleBackSink(TCurveSink& out, int exp) : TCurveSink(false), out_(out), exp_(exp) {}
+
+ protected:
+  void OnLine(double x1, double y1, double x2, double y2) override;
+  void OnArc(double cx, double cy, double r, double sa, double ea) override;
+
+ private:
+  TCurveSink& out_;
+  int exp_;
+};
+
 }  // namespace kq73

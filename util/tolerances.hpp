@@ -91,16 +91,20 @@ inline bool SamePoint(double xa, double ya, double xb, double yb) {
 // ---- Accuracy of the written curve: the deviation measure and drawing within a tolerance ----
 
 // The deviation of a run with n divisions per span is measured against the same routine run
-// with k * n divisions: k = kDeviationRefine, lowered (to kDeviationMinRefine at the least) so
-// that k * n stays within kDeviationMaxDivisions. With k even, every written chord has a
-// reference point at its parameter middle, where a smooth curve strays farthest from it.
+// with kDeviationFineRefine * n divisions per span (its chords bow 1/4096 of the run's), fewer
+// where that passes kDeviationMaxDivisions or, for the whole figure, kDeviationMaxReferencePoints
+// points (time and memory), but at least kDeviationRefine * n; a longer run is its own reference
+// (its chords are short, and their sags are the deviation).
+inline constexpr int kDeviationFineRefine = 64;
 inline constexpr int kDeviationRefine = 8;
-inline constexpr int kDeviationMinRefine = 2;
 inline constexpr int kDeviationMaxDivisions = 20000;
+inline constexpr long long kDeviationMaxReferencePoints = 250000;
 
-// The measure looks this many written shapes ahead of the last nearest one for each reference
-// point (written and reference shapes follow the curve in the same order).
-inline constexpr int kDeviationLookAhead = 16;
+// A written shape's end is found among the reference points that far ahead of the expected one
+// (a run drops segments without length); and it is the reference point within this fraction of
+// the reference step of it (the two runs step their parameters with different roundings).
+inline constexpr int kDeviationSearchSteps = 8;
+inline constexpr double kDeviationMatchRel = 1e-5;
 
 // A reference arc (the continuous arcs' own) is represented by points this many degrees apart.
 inline constexpr double kReferenceArcStepDeg = 0.25;
@@ -109,7 +113,7 @@ inline constexpr double kReferenceArcStepDeg = 0.25;
 // refined until the chords of its polyline stray at most kDenseSagFraction of the tolerance
 // from the curve, within kDenseMaxSamples points in all (time and memory).
 inline constexpr int kDenseStartDivisions = 64;
-inline constexpr double kDenseSagFraction = 0.05;
+inline constexpr double kDenseSagFraction = 0.02;
 inline constexpr long long kDenseMaxSamples = 4000000;
 inline constexpr int kDenseMaxRounds = 4;
 
@@ -117,8 +121,17 @@ inline constexpr int kDenseMaxRounds = 4;
 // when they differ by at most kEqTol plus this fraction of their larger coordinate.
 inline constexpr double kSamePlaceRelTol = 1e-12;
 
-// A dense point where consecutive chords turn by more than this (degrees) is kept as a vertex.
+// A dense point where consecutive chords turn by more than this (degrees) is kept as a vertex
+// of the arc fits (an arc pair cannot follow a sharper turn between two points).
 inline constexpr double kSharpTurnDeg = 30;
+
+// A chord's sag known from the parabola on one side only is taken this many times larger, for
+// the curve's third-order term that a second parabola would have measured.
+inline constexpr double kOneSidedSagMargin = 1.25;
+
+// A chord's neighbour shorter than this fraction of the chord (a joint between two spans)
+// draws no parabola for the chord's sag.
+inline constexpr double kSagNeighbourMinRatio = 1e-3;
 
 // A kept vertex is a corner when the curve's tangents before and after it differ by more than
 // this (degrees); elsewhere the arcs meeting there share one tangent.
