@@ -69,24 +69,31 @@ double ParabolaSag(double cx, double cy, double dx, double dy) {
   return beyond == 0 ? across : std::hypot(across, beyond);
 }
 
-// The second difference D (see ParabolaSag) over the chord p-q of the parabola by chord length
-// through a, b, c; the chord is a-b (first = true) or b-c. Negative length: no parabola.
-bool ParabolaTerm(TPoint a, TPoint b, TPoint c, bool first, double& dx, double& dy) {
+// The sag of the chord a-b (first = true) or b-c from the parabola through a, b, c, taken two
+// ways: by a uniform parameter (the routines step their parameter evenly within a span) and by
+// chord length (which holds where two spans of different parameter length meet); the larger.
+// Negative: no parabola (a chord without length, or a neighbour far shorter than the chord: a
+// joint the routine draws between two spans, straight or all but without length, says nothing
+// of the bend of the curve beside it). A short chord beside long ones (across a tip) keeps its
+// parabolas.
+double ParabolaChordSag(TPoint a, TPoint b, TPoint c, bool first) {
   const double h1 = Length(b.x - a.x, b.y - a.y), h2 = Length(c.x - b.x, c.y - b.y);
-  if (!(h1 > 0) || !(h2 > 0) || !std::isfinite(h1 + h2)) return false;
-  const double s = h1 + h2, h = first ? h1 : h2;
-  // A neighbour all but on the chord's end (a joint the routine draws between two spans) says
-  // nothing of the curve's bend.
-  if ((first ? h2 : h1) < kSagNeighbourMinRatio * h) return false;
-  // m2 = ((c - b) / h2 - (b - a) / h1) / (h1 + h2); D = 2 m2 h^2.
-  const double k = 2 * h * h / s;
-  dx = k * ((c.x - b.x) / h2 - (b.x - a.x) / h1);
-  dy = k * ((c.y - b.y) / h2 - (b.y - a.y) / h1);
-  return std::isfinite(dx) && std::isfinite(dy);
+  if (!(h1 > 0) || !(h2 > 0) || !std::isfinite(h1 + h2)) return -1;
+  const double h = first ? h1 : h2;
+  const double other = first ? h2 : h1;
+  if (other < kSagNeighbourMinRatio * h) return -1;
+  const TPoint chord = first ? TPoint{b.x - a.x, b.y - a.y} : TPoint{c.x - b.x, c.y - b.y};
+  // Uniform: D = a - 2b + c. By chord length: m2 = ((c - b) / h2 - (b - a) / h1) / (h1 + h2),
+  // D = 2 m2 h^2.
+  const double ux = (c.x - b.x) - (b.x - a.x), uy = (c.y - b.y) - (b.y - a.y);
+  const double k = 2 * h * h / (h1 + h2);
+  const double lx = k * ((c.x - b.x) / h2 - (b.x - a.x) / h1), ly = k * ((c.y - b.y) / h2 - (b.y - a.y) / h1);
+  const double sag = std::max(ParabolaSag(chord.x, chord.y, ux, uy), ParabolaSag(chord.x, chord.y, lx, ly));
+  return std::isfinite(sag) ? sag : -1;
 }
 
 // Marks the points every fit keeps and snaps indicated points; bounds each chord's sag.
-void Mark(TDenseItem& c, const std::vector<TPoint>& indicated, double& maxSag) {
+void Mark(TDenseItem& c, const std::vector<TPoint>& indicated, bool closedFigure, double& maxSag) {
   const std::size_t n = c.pts.size();
   c.keep.assign(n, kFree);
   c.keep.front() = c.keep.back() = kVertex;
@@ -106,9 +113,11 @@ void Mark(TDenseItem& c, const std::vector<TPoint>& indicated, double& maxSag) {
   for (std::size_t i = 1; i + 1 < n; ++i)
     if (!c.keep[i] && TurnAngle(c.pts[i - 1], c.pts[i], c.pts[i + 1]) > sharp) c.keep[i] = kSharpTurn;
 
-  // A closed chain keeps at least three pieces, whatever the tolerance: with fewer it would
-  // stop being a closed figure. Vertices a third and two thirds of the way round it do that.
-  if (!c.closed) return;
+  // A closed chain (or any chain of a closed figure, which some kinds draw round and on over
+  // their start) keeps at least three pieces, whatever the tolerance: with fewer it would stop
+  // being a closed figure. Vertices a third and two thirds of the way along it do that.
+  if (!c.closed && !closedFigure) return;
+  if (n < 4) return;
   std::size_t inner = 0;
   for (std::size_t i = 1; i + 1 < n; ++i) inner += c.keep[i] == kVertex;
   if (inner >= 2) return;
@@ -129,13 +138,11 @@ bool SamePlace(TPoint a, TPoint b) {
 }
 
 double ChordSag(const TPoint* a, TPoint b, TPoint c, const TPoint* d) {
-  double dx = 0, dy = 0;
-  double before = -1, after = -1;
-  if (a && ParabolaTerm(*a, b, c, false, dx, dy)) before = ParabolaSag(c.x - b.x, c.y - b.y, dx, dy);
-  if (d && ParabolaTerm(b, c, *d, true, dx, dy)) after = ParabolaSag(c.x - b.x, c.y - b.y, dx, dy);
+  const double before = a ? ParabolaChordSag(*a, b, c, false) : -1;
+  const double after = d ? ParabolaChordSag(b, c, *d, true) : -1;
   // Two parabolas bracket the curve up to its third-order term, which their difference
   // measures; one alone gets a margin for that term.
-  if (before >= 0 && after >= 0) return std::max(before, after) + std::fabs(before - after);
+  if (before >= 0 && after >= 0) return (std::max(before, after) + std::fabs(before - after)) * kSagModelMargin;
   if (before >= 0) return before * kOneSidedSagMargin;
   if (after >= 0) return after * kOneSidedSagMargin;
   return 0;
@@ -169,13 +176,15 @@ TDenseCurve SampleCurve(TCurveRoutine routine, const TPointList& pts, const TCur
     throw std::bad_alloc();
 
   const std::vector<TPoint> indicated = ScaledPoints(pts, out.scaleExp);
+  const int N = static_cast<int>(std::min<std::size_t>(pts.size(), kLastPointNo));
+  const bool closedFigure = N >= 3 && SameAsFirst(pts, N);
   for (TDenseItem& item : out.items) {
     if (item.arc) {
       out.size = std::max(out.size, std::fabs(item.arcShape.cx) + item.arcShape.r);
       out.size = std::max(out.size, std::fabs(item.arcShape.cy) + item.arcShape.r);
       continue;
     }
-    Mark(item, indicated, out.maxSag);
+    Mark(item, indicated, closedFigure, out.maxSag);
     out.points += static_cast<std::int64_t>(item.pts.size());
     for (const TPoint& q : item.pts) out.size = std::max(out.size, Largest(q));
   }

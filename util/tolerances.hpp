@@ -128,10 +128,14 @@ inline constexpr double kSharpTurnDeg = 30;
 // A chord's sag known from the parabola on one side only is taken this many times larger, for
 // the curve's third-order term that a second parabola would have measured.
 inline constexpr double kOneSidedSagMargin = 1.25;
+// A parabola through three points of a circle bows up to 2 % less than the arc where the chords
+// turn by 30 degrees: a chord's sag from two parabolas is taken this many times larger.
+inline constexpr double kSagModelMargin = 1.02;
 
-// A chord's neighbour shorter than this fraction of the chord (a joint between two spans)
+// A chord's neighbour shorter than this fraction of the chord (the chord or the neighbour is a
+// joint the routine draws between two spans; the chords of one span have about one length)
 // draws no parabola for the chord's sag.
-inline constexpr double kSagNeighbourMinRatio = 1e-3;
+inline constexpr double kSagNeighbourMinRatio = 0.5;
 
 // A kept vertex is a corner when the curve's tangents before and after it differ by more than
 // this (degrees); elsewhere the arcs meeting there share one tangent.

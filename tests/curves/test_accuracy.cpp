@@ -10,6 +10,7 @@
 #include <string>
 
 #include "curves/accuracy_support.hpp"
+#include "curves/dense_curve.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73::test {
@@ -259,6 +260,185 @@ TEST(Accuracy, DegenerateInputStaysFinite) {
         EXPECT_EQ(r.raised, d.raised);
         EXPECT_TRUE(r.tolUsed > 0);
       }
+  }
+}
+
+
+// ---- Every figure family: the tolerance holds and the report tells the truth ----
+
+// Figures whose curves double back, turn tightly or run nearly straight, where a fit that
+// measures only its own sample points can cut a tip off.
+struct Family {
+  const char* name;
+  std::vector<TPoint> pts;
+  double tol;             // relative to the figure's size 1
+  bool nearest = true;    // the nearest written shape is the one that stands for the point
+};
+
+std::vector<TPoint> ThinLoop() {
+  // A closed, nearly collinear figure of 40 points: out along a line and back just beside it.
+  std::vector<TPoint> v;
+  for (int i = 0; i < 20; ++i) v.push_back({i * 0.05, 0.0004 * std::sin(i)});
+  for (int i = 0; i < 19; ++i) v.push_back({1 - i * 0.05, -0.0004 * std::cos(i)});
+  v.push_back(v.front());
+  return v;
+}
+
+std::vector<TPoint> RandomFigure() {
+  std::vector<TPoint> v;
+  unsigned x = 12345;
+  auto next = [&x] {
+    x = x * 1103515245u + 12345u;
+    return static_cast<double>((x >> 8) & 0xffff) / 65535.0;
+  };
+  for (int i = 0; i < 8; ++i) v.push_back({next(), next()});
+  return v;
+}
+
+const Family kFamilies[] = {
+    // Out and back on one line: the nearest shape may be one of the way back.
+    {"reversal", {{0, 0}, {1, 0}, {1.0056, 0}, {0, 0}}, 1e-6, false},
+    {"thin_loop", ThinLoop(), 1e-5},
+    {"random", RandomFigure(), 1e-3},
+    {"near_collinear", {{0, 0}, {0.2, 1e-5}, {0.4, -1e-5}, {0.6, 2e-5}, {0.8, 0}, {1, 1e-5}}, 1e-6},
+    {"cusps", {{0, 0}, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {1, 0}, {0.6, 0.1}}, 1e-3},
+    {"tight_turns", {{0, 0}, {1, 0}, {1, 0.01}, {0, 0.01}, {0, 0.02}, {1, 0.02}}, 1e-4},
+    {"uneven", {{0, 0}, {0.001, 0.002}, {0.3, 0.1}, {0.302, 0.099}, {1, 0.5}, {1.001, 0.52}}, 1e-4},
+};
+
+// The figure's shapes and the dense curve brought to a unit scale (2^-exp), where the
+// independent measure's squares cannot overflow.
+void Rescale(std::vector<TShape>& shapes, std::vector<TPoint>& dense, int exp) {
+  for (TShape& s : shapes)
+    for (double* v : {&s.x1, &s.y1, &s.x2, &s.y2, &s.cx, &s.cy, &s.r}) *v = std::ldexp(*v, exp);
+  for (TPoint& p : dense) p = {std::ldexp(p.x, exp), std::ldexp(p.y, exp)};
+}
+
+// Every kind, lines and arcs, on every family at the ordinary scale, at a large offset, and
+// near the limit of a double: the curve stays within the tolerance by an independent measure
+// (the routine run densely, every dense point against every written shape), and the report
+// is at least that and within 5 % of it.
+TEST(Accuracy, EveryFamilyKeepsTheToleranceAndReportsTheTruth) {
+  struct Scale {
+    const char* name;
+    double scale, offset;
+  };
+  const Scale scales[] = {{"unit", 1000, 0}, {"offset", 1e4, 1e5}, {"near_limit", 0x1p600, 0}};
+  for (const Family& f : kFamilies)
+    for (const Scale& sc : scales)
+      for (int kind = 0; kind < 14; ++kind) {
+        SCOPED_TRACE(std::string(f.name) + " " + sc.name + " kind " + std::to_string(kind));
+        TJGdata JG;
+        std::vector<TPoint> pts;
+        for (const TPoint& p : f.pts) pts.push_back({sc.offset + p.x * sc.scale, sc.offset + p.y * sc.scale});
+        SetPoints(JG, pts);
+        const double tol = f.tol * sc.scale;
+        const int exp = sc.scale > 1e100 ? -600 : 0;
+        for (bool arcs : {false, true}) {
+          SCOPED_TRACE(arcs ? "arcs" : "segments");
+          TShapeList out;
+          const TCurveReport rep = DrawCurve(kRoutines[kind], JG, TCurveParams{}, TAccuracy{true, tol, arcs}, out, true);
+          ASSERT_TRUE(AllFiniteShapes(out.shapes));
+          std::vector<TShape> shapes = out.shapes;
+          std::vector<TPoint> dense = DenseCurvePoints(kind, JG, TCurveParams{});
+          Rescale(shapes, dense, exp);
+          const double truth = IndependentDeviation(dense, shapes);
+          const double t = std::ldexp(rep.tolUsed, exp), reported = std::ldexp(rep.deviation, exp);
+          const double slack = 1e-12 * std::ldexp(sc.scale + std::fabs(sc.offset), exp);
+          EXPECT_FALSE(rep.raised);
+          EXPECT_LE(truth, t + slack) << "reported " << reported;
+          EXPECT_GE(reported + slack, truth);
+          if (f.nearest) {
+            EXPECT_LE(reported, 1.05 * truth + 0.02 * t + slack) << "truth " << truth;
+          }
+          EXPECT_EQ(rep.met, rep.deviation <= rep.tolUsed);
+        }
+      }
+}
+
+// The figures, each with what it must show.
+TEST(Accuracy, ReportedFiguresOfTheFixedRun) {
+  struct Row {
+    const char* name;
+    int kind, n;
+    std::vector<TPoint> pts;
+    double most;  // the deviation reported is at most this
+  };
+  const Row rows[] = {
+      // The curve folds back onto itself exactly at a division: every piece is on the curve.
+      {"fold", 8, 7, {{0, 0}, {1000, 0}, {0, 0}}, 1e-9},
+      // The continuous arcs are the curve itself.
+      {"road arcs", 0, 7, {{66071.6, -1886.89}, {66856.8, -924.835}, {67750.5, -14.5621}, {68832.9, 1102.12}}, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TJGdata JG;
+    SetPoints(JG, r.pts);
+    TShapeList out;
+    const TCurveReport rep = DrawCurve(kRoutines[r.kind], JG, TCurveParams{r.n, 0.5, nullptr}, TAccuracy{}, out, true);
+    ASSERT_FALSE(out.shapes.empty());
+    EXPECT_TRUE(rep.measured);
+    EXPECT_LE(rep.deviation, r.most);
+  }
+}
+
+// With 円弧で近似, straight stretches become one segment each, not a pair of collinear ones.
+TEST(Accuracy, StraightStretchesAreOneSegmentEach) {
+  TJGdata JG;
+  SetPoints(JG, {{0, 0}, {100, 0}, {100, 100}, {200, 100}});
+  for (bool arcs : {false, true}) {
+    TShapeList out;
+    const TCurveReport rep = DrawCurve(kRoutines[1], JG, TCurveParams{7, 0, nullptr}, TAccuracy{true, 1, arcs}, out, true);
+    EXPECT_EQ(rep.counts.segments, 3) << arcs;
+    EXPECT_EQ(rep.counts.arcs, 0);
+  }
+}
+
+// A closed figure far smaller than the tolerance stays a closed figure of at least three
+// pieces, and its deviation is measured against its curve.
+TEST(Accuracy, SmallClosedFigureKeepsThreePieces) {
+  TJGdata JG;
+  SetPoints(JG, {{0, 0}, {9, 0}, {9, 4}, {4, 6}, {0, 4}, {0, 0}});
+  for (int kind : {1, 7, 10, 13})
+    for (bool arcs : {false, true}) {
+      SCOPED_TRACE(std::to_string(kind) + (arcs ? " arcs" : " segments"));
+      TShapeList out;
+      const TCurveReport rep = DrawCurve(kRoutines[kind], JG, TCurveParams{}, TAccuracy{true, 10, arcs}, out, true);
+      ASSERT_GE(out.shapes.size(), 3u);
+      const std::vector<TPoint> first = Ends(out.shapes.front()), last = Ends(out.shapes.back());
+      const bool closes = std::hypot(first[0].x - last[1].x, first[0].y - last[1].y) < 1e-9 ||
+                          std::hypot(first[0].x - last[0].x, first[0].y - last[0].y) < 1e-9 ||
+                          std::hypot(first[1].x - last[1].x, first[1].y - last[1].y) < 1e-9;
+      EXPECT_TRUE(closes);
+      const double truth = IndependentDeviation(DenseCurvePoints(kind, JG, TCurveParams{}), out.shapes);
+      EXPECT_GE(rep.deviation + 1e-9, truth);
+      EXPECT_LE(rep.deviation, 10);
+    }
+}
+
+// The sag of a chord from its neighbours: never below the truth, and close to it, on a circle,
+// a straight line folding back at a point, and a parabola whose tip lies between two points.
+TEST(Accuracy, ChordSagBoundsTheCurveBetweenTwoPoints) {
+  struct Row {
+    const char* name;
+    TPoint a, b, c, d;
+    double truth;
+  };
+  const double step = 0.1;  // radians along a circle of radius 10
+  auto circle = [](double t) { return TPoint{10 * std::cos(t), 10 * std::sin(t)}; };
+  // A parabola x = 1 - t^2, y = t sampled at t = -1.5, -0.5, 0.5, 1.5 (uniform): its tip
+  // x = 1 lies between b and c, 0.25 beyond their chord x = 0.75.
+  auto par = [](double t) { return TPoint{1 - t * t, t}; };
+  const Row rows[] = {
+      {"circle", circle(-step), circle(0), circle(step), circle(2 * step), 10 * (1 - std::cos(step / 2))},
+      {"fold at a point", {0, 0}, {1, 0}, {2, 0}, {1, 0}, 0},
+      {"tip between", par(-1.5), par(-0.5), par(0.5), par(1.5), 0.25},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const double sag = ChordSag(&r.a, r.b, r.c, &r.d);
+    EXPECT_GE(sag, r.truth - 1e-12);
+    EXPECT_LE(sag, 1.05 * r.truth + 1e-12);
   }
 }
 
