@@ -135,7 +135,7 @@ inline constexpr double kSagModelMargin = 1.02;
 // A chord's neighbour shorter than this fraction of the chord (the chord or the neighbour is a
 // joint the routine draws between two spans; the chords of one span have about one length)
 // draws no parabola for the chord's sag.
-inline constexpr double kSagNeighbourMinRatio = 0.5;
+inline constexpr double kSagNeighbourMinRatio = 1.0 / 8;
 
 // A kept vertex is a corner when the curve's tangents before and after it differ by more than
 // this (degrees); elsewhere the arcs meeting there share one tangent.
