@@ -70,13 +70,13 @@ double ParabolaSag(double cx, double cy, double dx, double dy) {
 }
 
 // The sag of the chord a-b (first = true) or b-c from the parabola through a, b, c, taken two
-// ways: by a uniform parameter (the routines step their parameter evenly within a span) and by
-// chord length (which holds where two spans of different parameter length meet); the larger.
-// Negative: no parabola (a chord without length, or a neighbour far shorter than the chord: a
-// joint the routine draws between two spans, straight or all but without length, says nothing
-// of the bend of the curve beside it). A short chord beside long ones (across a tip) keeps its
-// parabolas.
-double ParabolaChordSag(TPoint a, TPoint b, TPoint c, bool first) {
+// ways: by chord length (which holds where two spans of different parameter length meet) and,
+// with `uniform`, by a uniform parameter (the routines step their parameter evenly within a
+// span); the larger. Negative: no parabola (a chord without length, or a neighbour far shorter
+// than the chord: a joint the routine draws between two spans, straight or all but without
+// length, says nothing of the bend of the curve beside it). A short chord beside long ones
+// (across a tip) keeps its parabolas.
+double ParabolaChordSag(TPoint a, TPoint b, TPoint c, bool first, bool uniform) {
   const double h1 = Length(b.x - a.x, b.y - a.y), h2 = Length(c.x - b.x, c.y - b.y);
   if (!(h1 > 0) || !(h2 > 0) || !std::isfinite(h1 + h2)) return -1;
   const double h = first ? h1 : h2;
@@ -88,8 +88,14 @@ double ParabolaChordSag(TPoint a, TPoint b, TPoint c, bool first) {
   const double ux = (c.x - b.x) - (b.x - a.x), uy = (c.y - b.y) - (b.y - a.y);
   const double k = 2 * h * h / (h1 + h2);
   const double lx = k * ((c.x - b.x) / h2 - (b.x - a.x) / h1), ly = k * ((c.y - b.y) / h2 - (b.y - a.y) / h1);
-  const double sag = std::max(ParabolaSag(chord.x, chord.y, ux, uy), ParabolaSag(chord.x, chord.y, lx, ly));
+  const double even = uniform ? ParabolaSag(chord.x, chord.y, ux, uy) : 0;
+  const double sag = std::max(even, ParabolaSag(chord.x, chord.y, lx, ly));
   return std::isfinite(sag) ? sag : -1;
+}
+
+// True when the chord from p to q is far longer than one of length h.
+bool FarLonger(const TPoint* p, TPoint q, double h) {
+  return p && Length(q.x - p->x, q.y - p->y) * kSagNeighbourMinRatio > h;
 }
 
 // Marks the points every fit keeps and snaps indicated points; bounds each chord's sag.
@@ -115,7 +121,8 @@ void Mark(TDenseItem& c, const std::vector<TPoint>& indicated, bool closedFigure
 
   // A closed chain (or any chain of a closed figure, which some kinds draw round and on over
   // their start) keeps at least three pieces, whatever the tolerance: with fewer it would stop
-  // being a closed figure. Vertices a third and two thirds of the way along it do that.
+  // being a closed figure. Vertices every third of the way round do that; the way round ends
+  // where the chain first comes back to its start (all of it when it never does).
   if (!c.closed && !closedFigure) return;
   if (n < 4) return;
   std::size_t inner = 0;
@@ -124,8 +131,16 @@ void Mark(TDenseItem& c, const std::vector<TPoint>& indicated, bool closedFigure
   std::vector<double> along(n, 0.0);
   for (std::size_t i = 1; i < n; ++i)
     along[i] = along[i - 1] + std::hypot(c.pts[i].x - c.pts[i - 1].x, c.pts[i].y - c.pts[i - 1].y);
-  for (double part : {1.0 / 3, 2.0 / 3}) {
-    const auto it = std::lower_bound(along.begin() + 1, along.end() - 1, part * along.back());
+  std::size_t round = n - 1;
+  for (std::size_t i = 2; i + 1 < n; ++i)
+    if (SamePlace(c.pts[i], c.pts.front())) {
+      round = i;
+      break;
+    }
+  const double third = along[round] / 3;
+  if (!(third > 0)) return;
+  for (double at = third; at < along.back(); at += third) {
+    const auto it = std::lower_bound(along.begin() + 1, along.end() - 1, at);
     c.keep[static_cast<std::size_t>(it - along.begin())] = kVertex;
   }
 }
@@ -138,8 +153,14 @@ bool SamePlace(TPoint a, TPoint b) {
 }
 
 double ChordSag(const TPoint* a, TPoint b, TPoint c, const TPoint* d) {
-  const double before = a ? ParabolaChordSag(*a, b, c, false) : -1;
-  const double after = d ? ParabolaChordSag(b, c, *d, true) : -1;
+  // A neighbour far longer than the chord while the other neighbour is not is no step of the
+  // chord's even parameter (a straight joint the routine draws to the curve's start, or a span
+  // of another parameter length): only its parabola by chord length holds. Where both are far
+  // longer the chord crosses a tip, and both parabolas hold.
+  const double h = Length(c.x - b.x, c.y - b.y);
+  const bool longBefore = FarLonger(a, b, h), longAfter = d && FarLonger(&c, *d, h);
+  const double before = a ? ParabolaChordSag(*a, b, c, false, !longBefore || (longAfter || !d)) : -1;
+  const double after = d ? ParabolaChordSag(b, c, *d, true, !longAfter || (longBefore || !a)) : -1;
   // Two parabolas bracket the curve up to its third-order term, which their difference
   // measures; one alone gets a margin for that term.
   if (before >= 0 && after >= 0) return (std::max(before, after) + std::fabs(before - after)) * kSagModelMargin;

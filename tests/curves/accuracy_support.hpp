@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -69,16 +70,82 @@ inline std::vector<TPoint> DenseCurvePoints(int kind, const TJGdata& JG, TCurveP
   return out;
 }
 
-// The largest distance from a dense point of the curve to the nearest written shape.
+// The box around a written shape: a segment's ends, or an arc's ends and the extreme points
+// of its circle that lie within its sweep.
+inline void ShapeBox(const TShape& s, double box[4]) {
+  auto add = [box](double x, double y) {
+    box[0] = std::min(box[0], x), box[1] = std::min(box[1], y), box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+  };
+  box[0] = box[1] = INFINITY, box[2] = box[3] = -INFINITY;
+  if (!s.arc) {
+    add(s.x1, s.y1), add(s.x2, s.y2);
+    return;
+  }
+  const double pi = 3.14159265358979323846;
+  const double sweep = std::fmod(std::fmod(s.ea - s.sa, 360.0) + 360.0, 360.0);
+  for (double a : {s.sa, s.sa + sweep}) add(s.cx + s.r * std::cos(a * pi / 180), s.cy + s.r * std::sin(a * pi / 180));
+  for (int q = 0; q < 4; ++q) {
+    const double from = std::fmod(std::fmod(90.0 * q - s.sa, 360.0) + 360.0, 360.0);
+    if (sweep == 0 || from <= sweep) add(s.cx + s.r * std::cos(q * pi / 2), s.cy + s.r * std::sin(q * pi / 2));
+  }
+}
+
+inline double ShapeDistance(TPoint q, const TShape& s) {
+  return s.arc ? ArcDistance(q, s) : SegmentDistance(q, {s.x1, s.y1}, {s.x2, s.y2});
+}
+
+// The largest distance from a dense point of the curve to the nearest written shape. The
+// shapes are filed in a grid of cells by their boxes, and each point searches rings of cells
+// around its own until no shape farther out can be nearer than the nearest found.
 inline double IndependentDeviation(const std::vector<TPoint>& dense, const std::vector<TShape>& written) {
+  if (written.empty() || dense.empty()) return 0;
+  const int cells = 128;
+  std::vector<std::array<double, 4>> boxes(written.size());
+  double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+  for (std::size_t k = 0; k < written.size(); ++k) {
+    ShapeBox(written[k], boxes[k].data());
+    lo[0] = std::min(lo[0], boxes[k][0]), lo[1] = std::min(lo[1], boxes[k][1]);
+    hi[0] = std::max(hi[0], boxes[k][2]), hi[1] = std::max(hi[1], boxes[k][3]);
+  }
+  const double size = std::max(hi[0] - lo[0], hi[1] - lo[1]) / cells;
+  if (!(size > 0) || !std::isfinite(size)) {
+    double worst = 0;
+    for (const TPoint& q : dense) {
+      double best = INFINITY;
+      for (const TShape& s : written) best = std::min(best, ShapeDistance(q, s));
+      worst = std::max(worst, best);
+    }
+    return worst;
+  }
+  auto cellOf = [&](double v, int axis) {
+    const double c = std::floor((v - lo[axis]) / size);
+    return static_cast<long>(std::max(-1.0, std::min(static_cast<double>(cells), c)));
+  };
+  // Cells -1..cells in each direction: points beyond the shapes' box fall in the border.
+  const long side = cells + 2;
+  std::vector<std::vector<std::size_t>> grid(static_cast<std::size_t>(side * side));
+  for (std::size_t k = 0; k < written.size(); ++k)
+    for (long x = cellOf(boxes[k][0], 0); x <= cellOf(boxes[k][2], 0); ++x)
+      for (long y = cellOf(boxes[k][1], 1); y <= cellOf(boxes[k][3], 1); ++y)
+        grid[static_cast<std::size_t>((x + 1) * side + y + 1)].push_back(k);
   double worst = 0;
   for (const TPoint& q : dense) {
+    const long px = cellOf(q.x, 0), py = cellOf(q.y, 1);
     double best = INFINITY;
-    for (const TShape& s : written)
-      best = std::min(best, s.arc ? ArcDistance(q, s) : SegmentDistance(q, {s.x1, s.y1}, {s.x2, s.y2}));
+    for (long ring = 0; ring <= side; ++ring) {
+      // Every shape not yet seen lies in a cell at least `ring` cells away.
+      if (best <= static_cast<double>(ring - 1) * size) break;
+      for (long x = px - ring; x <= px + ring; ++x)
+        for (long y = py - ring; y <= py + ring; ++y) {
+          if (std::max(std::labs(x - px), std::labs(y - py)) != ring) continue;
+          if (x < -1 || y < -1 || x > cells || y > cells) continue;
+          for (std::size_t k : grid[static_cast<std::size_t>((x + 1) * side + y + 1)])
+            best = std::min(best, ShapeDistance(q, written[k]));
+        }
+    }
     worst = std::max(worst, best);
   }
-  return written.empty() ? 0 : worst;
+  return worst;
 }
 
 }  // namespace kq73::test

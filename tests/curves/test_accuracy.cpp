@@ -405,10 +405,13 @@ TEST(Accuracy, SmallClosedFigureKeepsThreePieces) {
       TShapeList out;
       const TCurveReport rep = DrawCurve(kRoutines[kind], JG, TCurveParams{}, TAccuracy{true, 10, arcs}, out, true);
       ASSERT_GE(out.shapes.size(), 3u);
-      const std::vector<TPoint> first = Ends(out.shapes.front()), last = Ends(out.shapes.back());
-      const bool closes = std::hypot(first[0].x - last[1].x, first[0].y - last[1].y) < 1e-9 ||
-                          std::hypot(first[0].x - last[0].x, first[0].y - last[0].y) < 1e-9 ||
-                          std::hypot(first[1].x - last[1].x, first[1].y - last[1].y) < 1e-9;
+      // The ring closes: a shape at least two after the first comes back to one of its ends
+      // (kinds that draw on over their start go on from there).
+      const std::vector<TPoint> first = Ends(out.shapes.front());
+      bool closes = false;
+      for (std::size_t k = 2; k < out.shapes.size(); ++k)
+        for (const TPoint& e : Ends(out.shapes[k]))
+          for (const TPoint& f : first) closes = closes || std::hypot(e.x - f.x, e.y - f.y) < 1e-9;
       EXPECT_TRUE(closes);
       const double truth = IndependentDeviation(DenseCurvePoints(kind, JG, TCurveParams{}), out.shapes);
       EXPECT_GE(rep.deviation + 1e-9, truth);
