@@ -1,4 +1,18 @@
-// Drawing within a tolerance on the heaviest input: the 99-point road, tolerance 0.01 mm, as
+// The accuracy of drawing within a tolerance, and its time.
+//
+// First, a table per kind over figure families (random, a thin loop, nearly straight, cusps,
+// tight turns, uneven spacing, a reversal), at an ordinary scale and near the limit of a
+// double, two tolerances, straight segments and arcs: the worst deviation / tolerance (the
+// deviation measured independently: the routine run with 1000 divisions per span, every
+// point against the nearest written shape), the lowest and highest report / true deviation
+// (where the true deviation is at least a tenth of the tolerance, and the nearest shape is the
+// one that stands for the point), the written shapes / the fewest over the same dense run
+// (the shortest path through its points under the fit's own acceptance; median and 90th
+// percentile) and the fit's time in all and per written shape.
+// Goals: deviation / tolerance <= 1, report / true within 0.95..1.05 (never below 1 by more than
+// the independent measure's own sampling), count / fewest <= 1.3 at the 90th percentile.
+//
+// Then the heaviest input: the 99-point road, tolerance 0.01 mm, as
 // straight segments and as arcs, for the uniform B-spline (7), non-uniform B-spline (10),
 // parametric spline (11) and NURBS (13), each against the fixed run of 10000 divisions per
 // span of the same kind, twice: the curve alone, written through the command writer into
@@ -8,7 +22,7 @@
 // of R rounds are compared. Prints per kind and mode the shapes written, the deviation, the
 // time and its ratio to the fixed run.
 // Goal: ratio <= 1.0 (drawing within the tolerance is no slower than the finest fixed run).
-// Usage: bench_accuracy [--repeat R] [INPUT]   (INPUT: the road's exchange file)
+// Usage: bench_accuracy [--repeat R] [--table-only] [INPUT]   (INPUT: the road's exchange file)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +37,8 @@
 
 #include "app/form.hpp"
 #include "curves/accuracy.hpp"
+#include "curves/accuracy_support.hpp"
+#include "curves/chain_fit.hpp"
 #include "platform/platform.hpp"
 #include "tools/batch_view.hpp"
 
@@ -90,17 +106,98 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+// JG becomes the model of an exchange file that indicates the points.
+void Figure(TJGdata& JG, const std::vector<TPoint>& pts) {
+  std::string text = "hq\r\n";
+  char line[128];
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    std::snprintf(line, sizeof line, "hp%zu %.17g %.17g\r\n", k + 1, pts[k].x, pts[k].y);
+    text += line;
+  }
+  JG.LoadBytes(text);
+}
+
+// The table of accuracy per kind over the figure families; true when every goal is met.
+bool AccuracyTable() {
+  struct Scale {
+    double scale;
+    int exp;  // the independent measure works at scale 2^exp, where its squares cannot overflow
+  };
+  const Scale scales[] = {{1000, 0}, {0x1p600, -600}};
+  std::printf("%-4s %9s %9s %9s %9s %9s %9s %11s\n", "kind", "dev/tol", "rep/true", "rep/true", "n/fewest",
+              "n/fewest", "fit ms", "us/shape");
+  std::printf("%-4s %9s %9s %9s %9s %9s %9s %11s\n", "", "worst", "lowest", "highest", "median", "90%", "", "");
+  bool ok = true;
+  for (int kind = 0; kind < 14; ++kind) {
+    double worstDev = 0, lowRep = INFINITY, highRep = 0, seconds = 0;
+    std::int64_t shapes = 0;
+    std::vector<double> counts;
+    for (const test::Family& f : test::kFamilies)
+      for (const Scale& sc : scales)
+        for (double tolScale : {1.0, 10.0})
+          for (bool arcs : {false, true}) {
+            std::vector<TPoint> pts;
+            for (const TPoint& q : f.pts) pts.push_back({q.x * sc.scale, q.y * sc.scale});
+            TJGdata JG;
+            Figure(JG, pts);
+            const double tol = f.tol * tolScale * sc.scale;
+            TShapeList out;
+            const auto start = std::chrono::steady_clock::now();
+            const TCurveReport rep = DrawCurve(test::kRoutines[kind], JG, TCurveParams{}, TAccuracy{true, tol, arcs}, out, true);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            shapes += rep.counts.segments + rep.counts.arcs;
+
+            std::vector<TShape> written = out.shapes;
+            std::vector<TPoint> dense = test::DenseCurvePoints(kind, JG, TCurveParams{});
+            for (TShape& w : written)
+              for (double* v : {&w.x1, &w.y1, &w.x2, &w.y2, &w.cx, &w.cy, &w.r}) *v = std::ldexp(*v, sc.exp);
+            for (TPoint& q : dense) q = {std::ldexp(q.x, sc.exp), std::ldexp(q.y, sc.exp)};
+            const double truth = test::IndependentDeviation(dense, written);
+            const double t = std::ldexp(rep.tolUsed, sc.exp), reported = std::ldexp(rep.deviation, sc.exp);
+            worstDev = std::max(worstDev, truth / t);
+            if (f.nearest && truth >= 0.1 * t) {
+              lowRep = std::min(lowRep, reported / truth);
+              highRep = std::max(highRep, reported / truth);
+            }
+
+            const TDenseCurve sample = SampleWithin(test::kRoutines[kind], JG, TCurveParams{}, rep.tolUsed);
+            const double fitTol = std::ldexp(rep.tolUsed, sample.scaleExp);
+            std::int64_t fewest = 0;
+            for (const TDenseItem& item : sample.items) fewest += item.arc ? 1 : FewestChainShapes(item, fitTol, arcs);
+            if (fewest > 0) counts.push_back(static_cast<double>(rep.counts.segments + rep.counts.arcs) / static_cast<double>(fewest));
+          }
+    const double p90 = Percentile(counts, 0.9);
+    if (worstDev > 1 || (highRep > 0 && (lowRep < 0.95 || highRep > 1.05)) || p90 > 1.3) ok = false;
+    std::printf("%-4d %9.4f %9.4f %9.4f %9.3f %9.3f %9.1f %11.2f\n", kind, worstDev, std::isfinite(lowRep) ? lowRep : 0.0,
+                highRep, Percentile(counts, 0.5), p90, seconds * 1e3, shapes > 0 ? seconds * 1e6 / static_cast<double>(shapes) : 0.0);
+  }
+  std::printf("goal: dev/tol <= 1, rep/true within 0.95..1.05, n/fewest <= 1.3 at 90%%: %s\n\n", ok ? "met" : "NOT met");
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int repeat = 3;
   std::string path = KQ73_ROAD99;
+  bool tableOnly = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+    if (std::strcmp(argv[i], "--table-only") == 0)
+      tableOnly = true;
+    else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
       repeat = std::max(1, std::atoi(argv[++i]));
     else
       path = argv[i];
   }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  bool ok = AccuracyTable();
+  if (tableOnly) return ok ? 0 : 1;
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     std::fprintf(stderr, "bench_accuracy: cannot read %s\n", path.c_str());
@@ -127,7 +224,6 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("kq73-bench-accuracy-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
 
-  bool ok = true;
   std::printf("%-4s %-12s %-5s %9s %7s %12s %9s %7s\n", "kind", "mode", "path", "segments", "arcs", "deviation",
               "seconds", "ratio");
   for (const bool throughOk : {false, true})

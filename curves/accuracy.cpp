@@ -35,9 +35,11 @@ class TCountingSink final : public TCurveSink {
   TCurveSink& next_;
 };
 
+}  // namespace
+
 // The dense run whose chords stray at most kDenseSagFraction of tol (drawing units) from the
 // curve, or the densest within kDenseMaxSamples.
-TDenseCurve DenseWithin(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, double tol) {
+TDenseCurve SampleWithin(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, double tol) {
   long long divisions = kDenseStartDivisions;
   TDenseCurve dense = SampleCurve(routine, pts, p, static_cast<int>(divisions));
   const double target = kDenseSagFraction * std::ldexp(tol, dense.scaleExp);
@@ -53,8 +55,6 @@ TDenseCurve DenseWithin(TCurveRoutine routine, const TPointList& pts, const TCur
   }
   return dense;
 }
-
-}  // namespace
 
 double ToleranceFloor(const TPointList& pts) {
   double size = 0;
@@ -89,7 +89,7 @@ TCurveReport DrawCurve(TCurveRoutine routine, const TPointList& pts, const TCurv
     if (!(rep.tolUsed >= floor)) rep.tolUsed = floor, rep.raised = true;
     if (!(rep.tolUsed > 0)) rep.tolUsed = std::max(floor, kEqTol), rep.raised = true;
 
-    const TDenseCurve dense = DenseWithin(routine, pts, p, rep.tolUsed);
+    const TDenseCurve dense = SampleWithin(routine, pts, p, rep.tolUsed);
     // The dense run is in the figure's scale (see TDenseCurve::scaleExp): the fit works there
     // and its shapes are scaled back on their way out.
     const double fitTol = std::ldexp(rep.tolUsed, dense.scaleExp);

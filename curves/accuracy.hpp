@@ -4,6 +4,7 @@
 #pragma once
 
 #include "curves/curves.hpp"
+#include "curves/dense_curve.hpp"
 #include "curves/shape_list.hpp"
 
 namespace kq73 {
@@ -29,6 +30,10 @@ struct TCurveReport {
 // The smallest tolerance the figure of the points can hold: kMinToleranceRel of
 // its largest coordinate.
 double ToleranceFloor(const TPointList& pts);
+
+// The dense run the fits work on: the routine's chords stray at most kDenseSagFraction of tol
+// (drawing units) from the curve, or the densest within kDenseMaxSamples points.
+TDenseCurve SampleWithin(TCurveRoutine routine, const TPointList& pts, const TCurveParams& p, double tol);
 
 // Draws the curve of the routine into the sink. With the tolerance off, exactly the shapes
 // the routine draws with p's division count (the deviation measured when `measure` is set);

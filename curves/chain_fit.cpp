@@ -1,7 +1,10 @@
 #include "curves/chain_fit.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #include <optional>
 
 #include "util/tolerances.hpp"
@@ -92,30 +95,54 @@ class TFitter {
   }
 
   // Greedy: from each vertex, the farthest chain point that the next fit reaches, up to the
-  // next kept point (found by doubling, then halving).
+  // next kept point.
   template <class Fits, class Emit>
   double Run(Fits fits, Emit emit) {
-    const std::size_t n = pts_.size();
-    std::size_t i = 0;
-    while (i + 1 < n) {
-      const std::size_t end = next_[i + 1];
-      std::size_t good = i + 1, bad = end + 1;
-      for (std::size_t step = 2; good < end; step *= 2) {
-        const std::size_t j = std::min(i + step, end);
-        if (!fits(i, j)) {
-          bad = j;
-          break;
-        }
-        good = j;
-      }
-      while (bad - good > 1 && bad <= end) {
-        const std::size_t mid = good + (bad - good) / 2;
-        (fits(i, mid) ? good : bad) = mid;
-      }
+    for (std::size_t i = 0; i + 1 < pts_.size();) {
+      const std::size_t good = Reach(i, fits);
       emit(i, good);
       i = good;
     }
     return max_;
+  }
+
+  // The farthest chain point, up to the next kept one, that a piece from chain point i
+  // reaches (found by a growing step, then halving, as in Run).
+  template <class Fits>
+  std::size_t Reach(std::size_t i, Fits fits) {
+    const std::size_t end = next_[i + 1];
+    std::size_t good = i + 1, bad = end + 1;
+    for (std::size_t step = 2; good < end; step *= 2) {
+      const std::size_t j = std::min(i + step, end);
+      if (!fits(i, j)) {
+        bad = j;
+        break;
+      }
+      good = j;
+    }
+    while (bad - good > 1 && bad <= end) {
+      const std::size_t mid = good + (bad - good) / 2;
+      (fits(i, mid) ? good : bad) = mid;
+    }
+    return good;
+  }
+
+  // The fewest shapes from the first chain point to the last by the shortest path through the
+  // chain points, where a piece from i reaches as far as `one` (one shape) or `two` (two
+  // shapes) reach from i.
+  template <class One, class Two>
+  std::int64_t Fewest(One one, Two two) {
+    const std::size_t n = pts_.size();
+    constexpr std::int64_t kNone = INT64_MAX;
+    std::vector<std::int64_t> best(n, kNone);
+    best[0] = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      if (best[i] == kNone) continue;
+      const std::size_t r1 = Reach(i, one);
+      const std::size_t r2 = std::max(r1, Reach(i, two));
+      for (std::size_t j = i + 1; j <= r2; ++j) best[j] = std::min(best[j], best[i] + (j <= r1 ? 1 : 2));
+    }
+    return best[n - 1];
   }
 
   // Straight segments between chain points. The curve between two chain points strays from
@@ -391,6 +418,16 @@ double FitChainArcs(const TDenseItem& chain, double tol, TCurveSink& sink) {
   TFitter f(chain, tol, sink, true);
   return f.Run([&](std::size_t i, std::size_t j) { return f.BiarcFits(i, j, nullptr, nullptr); },
                [&](std::size_t i, std::size_t j) { f.EmitBiarc(i, j); });
+}
+
+std::int64_t FewestChainShapes(const TDenseItem& chain, double tol, bool arcs) {
+  if (chain.pts.size() < 2) return 0;
+  TShapeList none;
+  TFitter f(chain, tol, none, arcs);
+  const auto line = [&](std::size_t i, std::size_t j) { return f.LineFits(i, j, nullptr); };
+  if (!arcs) return f.Fewest(line, line);
+  return f.Fewest([&](std::size_t i, std::size_t j) { return f.SingleFits(i, j, nullptr, nullptr); },
+                  [&](std::size_t i, std::size_t j) { return f.BiarcFits(i, j, nullptr, nullptr); });
 }
 
 }  // namespace kq73

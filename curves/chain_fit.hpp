@@ -5,6 +5,8 @@
 // chord it spans: the chord's ends' distances plus the chord's sag.
 #pragma once
 
+#include <cstdint>
+
 #include "curves/dense_curve.hpp"
 
 namespace kq73 {
@@ -17,5 +19,10 @@ double FitChainLines(const TDenseItem& chain, double tol, TCurveSink& sink);
 // consecutive shapes share one tangent except at the chain's corners. Returns the largest
 // distance from the curve to the shape that spans it.
 double FitChainArcs(const TDenseItem& chain, double tol, TCurveSink& sink);
+
+// The fewest shapes any choice of chain points gives under the same acceptance as the fits
+// above (each piece from a chain point to a later one, never past a kept point): the reference
+// the accuracy benchmark compares the fits' counts with.
+std::int64_t FewestChainShapes(const TDenseItem& chain, double tol, bool arcs);
 
 }  // namespace kq73

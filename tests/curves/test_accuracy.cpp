@@ -11,6 +11,7 @@
 
 #include "curves/accuracy_support.hpp"
 #include "curves/dense_curve.hpp"
+#include "support/curve_support.hpp"
 #include "util/tolerances.hpp"
 
 namespace kq73::test {
@@ -265,46 +266,6 @@ TEST(Accuracy, DegenerateInputStaysFinite) {
 
 
 // ---- Every figure family: the tolerance holds and the report tells the truth ----
-
-// Figures whose curves double back, turn tightly or run nearly straight, where a fit that
-// measures only its own sample points can cut a tip off.
-struct Family {
-  const char* name;
-  std::vector<TPoint> pts;
-  double tol;             // relative to the figure's size 1
-  bool nearest = true;    // the nearest written shape is the one that stands for the point
-};
-
-std::vector<TPoint> ThinLoop() {
-  // A closed, nearly collinear figure of 40 points: out along a line and back just beside it.
-  std::vector<TPoint> v;
-  for (int i = 0; i < 20; ++i) v.push_back({i * 0.05, 0.0004 * std::sin(i)});
-  for (int i = 0; i < 19; ++i) v.push_back({1 - i * 0.05, -0.0004 * std::cos(i)});
-  v.push_back(v.front());
-  return v;
-}
-
-std::vector<TPoint> RandomFigure() {
-  std::vector<TPoint> v;
-  unsigned x = 12345;
-  auto next = [&x] {
-    x = x * 1103515245u + 12345u;
-    return static_cast<double>((x >> 8) & 0xffff) / 65535.0;
-  };
-  for (int i = 0; i < 8; ++i) v.push_back({next(), next()});
-  return v;
-}
-
-const Family kFamilies[] = {
-    // Out and back on one line: the nearest shape may be one of the way back.
-    {"reversal", {{0, 0}, {1, 0}, {1.0056, 0}, {0, 0}}, 1e-6, false},
-    {"thin_loop", ThinLoop(), 1e-5},
-    {"random", RandomFigure(), 1e-3},
-    {"near_collinear", {{0, 0}, {0.2, 1e-5}, {0.4, -1e-5}, {0.6, 2e-5}, {0.8, 0}, {1, 1e-5}}, 1e-6},
-    {"cusps", {{0, 0}, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {1, 0}, {0.6, 0.1}}, 1e-3},
-    {"tight_turns", {{0, 0}, {1, 0}, {1, 0.01}, {0, 0.01}, {0, 0.02}, {1, 0.02}}, 1e-4},
-    {"uneven", {{0, 0}, {0.001, 0.002}, {0.3, 0.1}, {0.302, 0.099}, {1, 0.5}, {1.001, 0.52}}, 1e-4},
-};
 
 // The figure's shapes and the dense curve brought to a unit scale (2^-exp), where the
 // independent measure's squares cannot overflow.
