@@ -149,7 +149,7 @@ bool AccuracyTable() {
             const double tol = f.tol * tolScale * sc.scale;
             TShapeList out;
             const auto start = std::chrono::steady_clock::now();
-            const TCurveReport rep = DrawCurve(test::kRoutines[kind], JG, TCurveParams{}, TAccuracy{true, tol, arcs}, out, true);
+            const TCurveReport rep = DrawCurve(test::kRoutines[kind], IndicatedPoints(JG), TCurveParams{}, TAccuracy{true, tol, arcs}, out, true);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             shapes += rep.counts.segments + rep.counts.arcs;
 
@@ -166,7 +166,7 @@ bool AccuracyTable() {
               highRep = std::max(highRep, reported / truth);
             }
 
-            const TDenseCurve sample = SampleWithin(test::kRoutines[kind], JG, TCurveParams{}, rep.tolUsed);
+            const TDenseCurve sample = SampleWithin(test::kRoutines[kind], IndicatedPoints(JG), TCurveParams{}, rep.tolUsed);
             const double fitTol = std::ldexp(rep.tolUsed, sample.scaleExp);
             std::int64_t fewest = 0;
             for (const TDenseItem& item : sample.items) fewest += item.arc ? 1 : FewestChainShapes(item, fitTol, arcs);

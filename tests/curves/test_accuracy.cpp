@@ -298,7 +298,7 @@ TEST(Accuracy, EveryFamilyKeepsTheToleranceAndReportsTheTruth) {
         for (bool arcs : {false, true}) {
           SCOPED_TRACE(arcs ? "arcs" : "segments");
           TShapeList out;
-          const TCurveReport rep = DrawCurve(kRoutines[kind], JG, TCurveParams{}, TAccuracy{true, tol, arcs}, out, true);
+          const TCurveReport rep = DrawCurve(kRoutines[kind], IndicatedPoints(JG), TCurveParams{}, TAccuracy{true, tol, arcs}, out, true);
           ASSERT_TRUE(AllFiniteShapes(out.shapes));
           std::vector<TShape> shapes = out.shapes;
           std::vector<TPoint> dense = DenseCurvePoints(kind, JG, TCurveParams{});
@@ -336,7 +336,7 @@ TEST(Accuracy, ReportedFiguresOfTheFixedRun) {
     TJGdata JG;
     SetPoints(JG, r.pts);
     TShapeList out;
-    const TCurveReport rep = DrawCurve(kRoutines[r.kind], JG, TCurveParams{r.n, 0.5, nullptr}, TAccuracy{}, out, true);
+    const TCurveReport rep = DrawCurve(kRoutines[r.kind], IndicatedPoints(JG), TCurveParams{r.n, 0.5, nullptr}, TAccuracy{}, out, true);
     ASSERT_FALSE(out.shapes.empty());
     EXPECT_TRUE(rep.measured);
     EXPECT_LE(rep.deviation, r.most);
@@ -349,7 +349,7 @@ TEST(Accuracy, StraightStretchesAreOneSegmentEach) {
   SetPoints(JG, {{0, 0}, {100, 0}, {100, 100}, {200, 100}});
   for (bool arcs : {false, true}) {
     TShapeList out;
-    const TCurveReport rep = DrawCurve(kRoutines[1], JG, TCurveParams{7, 0, nullptr}, TAccuracy{true, 1, arcs}, out, true);
+    const TCurveReport rep = DrawCurve(kRoutines[1], IndicatedPoints(JG), TCurveParams{7, 0, nullptr}, TAccuracy{true, 1, arcs}, out, true);
     EXPECT_EQ(rep.counts.segments, 3) << arcs;
     EXPECT_EQ(rep.counts.arcs, 0);
   }
@@ -364,7 +364,7 @@ TEST(Accuracy, SmallClosedFigureKeepsThreePieces) {
     for (bool arcs : {false, true}) {
       SCOPED_TRACE(std::to_string(kind) + (arcs ? " arcs" : " segments"));
       TShapeList out;
-      const TCurveReport rep = DrawCurve(kRoutines[kind], JG, TCurveParams{}, TAccuracy{true, 10, arcs}, out, true);
+      const TCurveReport rep = DrawCurve(kRoutines[kind], IndicatedPoints(JG), TCurveParams{}, TAccuracy{true, 10, arcs}, out, true);
       ASSERT_GE(out.shapes.size(), 3u);
       // The ring closes: a shape at least two after the first comes back to one of its ends
       // (kinds that draw on over their start go on from there).
