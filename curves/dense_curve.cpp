@@ -29,7 +29,12 @@ class TDenseSink final : public TCurveSink {
       out_.items.emplace_back();
       out_.items.back().pts.push_back(a);
     }
-    out_.items.back().pts.push_back(b);
+    // A segment whose ends are one place (the joint a routine draws from one span's end to
+    // the next span's start, apart by rounding only) adds no chord: its direction is rounding
+    // noise, and beside its neighbours it would read as the tip of a turn.
+    std::vector<TPoint>& chain = out_.items.back().pts;
+    if (chain.size() >= 2 && SamePlace(a, b)) return;
+    chain.push_back(b);
   }
   void OnArc(double cx, double cy, double r, double sa, double ea) override {
     TDenseItem item;

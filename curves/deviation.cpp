@@ -72,6 +72,8 @@ class TFixedDeviation::TMeasure final : public TCurveSink {
     if (count_ == 0 || !SamePlace(w_[3], a)) {
       EndChain();
       Push(a);
+    } else if (SamePlace(a, b)) {
+      return;  // a joint of two spans apart by rounding only: no chord (as in the dense runs)
     }
     Push(b);
   }
@@ -145,13 +147,16 @@ class TFixedDeviation::TMeasure final : public TCurveSink {
   }
 
   // The reference point that is q, searched from `from` (expected `expect` points further):
-  // the first one within the rounding of the two runs, else the nearest.
+  // the first one within the rounding of the two runs, else the nearest. The two runs step
+  // their parameters by different sums, so the same point of the curve lies apart by a small
+  // fraction of a step: of the longer chord beside the point, since a chord all but without
+  // length (a joint between two spans) says nothing of the step.
   std::size_t Locate(TPoint q, std::size_t from, std::size_t expect) const {
     const std::size_t n = ref_.size();
     auto is = [&](std::size_t i) {
-      const std::size_t j = i + 1 < n ? i + 1 : i - (i > 0);
-      const double step = Dist(ref_[i].p, ref_[j].p);
-      return SamePlace(ref_[i].p, q) || Dist(ref_[i].p, q) <= kDeviationMatchRel * step;
+      const double before = i > 0 ? Dist(ref_[i - 1].p, ref_[i].p) : 0;
+      const double after = i + 1 < n ? Dist(ref_[i].p, ref_[i + 1].p) : 0;
+      return SamePlace(ref_[i].p, q) || Dist(ref_[i].p, q) <= kDeviationMatchRel * std::max(before, after);
     };
     if (from >= n) return n - 1;
     if (from + expect < n && is(from + expect)) return from + expect;
