@@ -141,7 +141,10 @@ class TFixedDeviation::TMeasure final : public TCurveSink {
         continue;
       }
       const std::size_t a = Locate({w.x1, w.y1}, at, 0);
-      const std::size_t b = a + 1 < ref_.size() ? Locate({w.x2, w.y2}, a + 1, k - 1) : a;
+      // A joint whose ends are one place stands for no chord of the reference (which has none
+      // there either): its start is measured alone.
+      const bool joint = SamePlace({w.x1, w.y1}, {w.x2, w.y2});
+      const std::size_t b = a + 1 < ref_.size() && !joint ? Locate({w.x2, w.y2}, a + 1, k - 1) : a;
       at = Measure(a, b, w);
     }
   }
