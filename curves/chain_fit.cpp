@@ -363,18 +363,27 @@ class TFitter {
 
   // How far the curve strays from the pieces over the chords from chain point i to j: first
   // covers the chords before k, second those after, the chord k-(k+1) holds the joint (off:
-  // how far the joint lies from that chord). Each chord: the larger distance of its ends, plus
-  // its sag, plus (on an arc) how far a chord of that length bows inside the circle.
+  // how far the joint lies from that chord). Each chord: how far it strays from its piece, plus
+  // its sag. From a segment the chord strays at most as far as its farther end (the distance to
+  // a segment is convex); from an arc's circle outwards as far as its farther end too, inwards
+  // as far as its nearest point to the centre lies inside the circle. The chord of the joint
+  // is bounded more loosely: its ends' distances plus how far a chord of its length bows inside
+  // either circle, plus off.
   double Intervals(std::size_t i, std::size_t j, std::size_t k, const TPiece& first, const TPiece& second,
                    double off) const {
     auto bow = [](const TPiece& p, double len) { return p.line ? 0.0 : len * len / (8 * p.r); };
+    const TPoint o = pts_[i];
     double m = 0;
     for (std::size_t s = i; s < j; ++s) {
       const double a = s == i ? 0 : dist_[s - i], b = s + 1 == j ? 0 : dist_[s + 1 - i];
-      const double len = Len(Sub(pts_[s + 1], pts_[s]));
-      double extra = s < k ? bow(first, len) : bow(second, len);
-      if (s == k) extra = std::max(bow(first, len), bow(second, len)) + off;
-      m = std::max(m, std::max(a, b) + sag_[s] + extra);
+      double chord = std::max(a, b);
+      if (s == k) {
+        const double len = Len(Sub(pts_[s + 1], pts_[s]));
+        chord += std::max(bow(first, len), bow(second, len)) + off;
+      } else if (const TPiece& p = s < k ? first : second; !p.line) {
+        chord = std::max(chord, p.r - DistanceToSegment(p.c, Sub(pts_[s], o), Sub(pts_[s + 1], o)));
+      }
+      m = std::max(m, chord + sag_[s]);
     }
     return m;
   }
