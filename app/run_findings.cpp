@@ -32,6 +32,8 @@ constexpr TFindingRow kFindingRows[] = {
      u"kind {0} needs at least {1} point{1:s} for a closed figure, the exchange file has {2}"},
     {AllPointsEqual, S::Both, true, B::None, u"指示点 {0} 点がすべて同じ位置です：何も描かれません",
      u"all {0} point{0:s} are the same point"},
+    {CurveBelowRounding, S::Both, true, B::None, u"曲線が座標の丸めほどの大きさしかないため何も描かれません",
+     u"the whole curve is no larger than the rounding of its coordinates"},
     {EditNoSuchPoint, S::Dialog, false, B::None, u"その番号の点はありません", u""},
     {EditTooManyPoints, S::Dialog, false, B::None, u"点は 99 点までです：これ以上追加できません", u""},
     {EditTooManyToClose, S::Dialog, false, B::None,
@@ -231,6 +233,11 @@ std::vector<TFinding> ReportFindings(const TRunCheck& c, std::int64_t segments, 
     if (drawn && r && r->tolerance && r->measured && !r->met)
       Add(out, ToleranceNotMet, {FltToTxt(r->deviation), FltToTxt(r->tolUsed)});
     if (drawn && !c.closed && c.kindClosesFigure) Add(out, HowToClose);
+    // Nothing written though the input passed every check (and no shape lay beyond the limit
+    // of a double): every piece of the curve was one place up to rounding.
+    if (!drawn && r && c.pointCount > 0 && !c.tooFewPoints && !c.allPointsEqual && c.shapesBeyondLimit == 0 &&
+        !c.outOfMemory)
+      Add(out, CurveBelowRounding);
   } catch (...) {
     // Out of memory: the findings made so far.
   }

@@ -41,6 +41,7 @@ enum class TFindingId : std::uint8_t {
   TooFewPoints,
   TooFewPointsClosed,
   AllPointsEqual,
+  CurveBelowRounding,
   // The point edits: why the last one changed nothing, and what they did.
   EditNoSuchPoint,
   EditTooManyPoints,

@@ -1,6 +1,7 @@
 // The run's findings said twice: kq73-batch's English warnings and the dialog's Japanese status
 // line (as --preview draws it under the pane) name the same findings for every row, each in
 // its own words, and the front-end that cannot show a finding leaves it out.
+#include <cmath>
 #include <regex>
 
 #include "app/run_findings.hpp"
@@ -104,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{NoPointOne, {}, {}}}},
         FindingsCase{"AllPointsTheSame", ExchangeFile({{1, 7, 7}, {2, 7, 7}, {3, 7, 7}}), {"--kind", "1"},
                      {{AllPointsEqual, {u"3"}, {}}}},
+        // Points one step of rounding apart: the curve is no piece of any length within the tolerance.
+        FindingsCase{"CurveNoLargerThanRounding",
+                     ExchangeFile({{1, 1e8, 1e8}, {2, std::nextafter(1e8, 2e8), 1e8}, {3, 1e8, std::nextafter(1e8, 2e8)}}),
+                     {"--kind", "1", "--tolerance", "1"},
+                     {{CurveBelowRounding, {}, {}}}},
         FindingsCase{"PointsAfterAGapAndLeftOut",
                      ExchangeFile({{1, 0, 0}, {2, 10, 10}, {3, 20, 0}, {4, 30, 10}, {6, 50, 10}}), {"--kind", "3"},
                      {{PointsAfterGap, {u"5", u"6", u"1"}, {}}, {PointsLeftOut, {u"3", u"3", u"2", u"1", u"4"}, {}}}},
