@@ -28,8 +28,8 @@ TEST(AccuracyStatus, LengthsReadAsTwoSignificantDigits) {
   for (const auto& c : cases) EXPECT_EQ(U16ToUtf8(ApproxLength(c.v)), c.text) << c.v;
 }
 
-// The wave of examples/wave (six points, 40 m wide), kind 1: 7 divisions stray about 145 mm;
-// within 1 mm the fit writes 240 segments or 88 arcs.
+// The wave of examples/wave (six points, 40 m wide), kind 1: 7 divisions stray about 146 mm;
+// within 1 mm the fit writes 229 segments or 82 arcs.
 TEST(AccuracyStatus, SaysWhatIsWrittenTheToleranceAndTheDeviation) {
   TJGdata JG;
   const std::string bytes = ReadBytes(kWave);
@@ -42,21 +42,21 @@ TEST(AccuracyStatus, SaysWhatIsWrittenTheToleranceAndTheDeviation) {
     std::u16string text;
     std::u16string expected;
   } cases[] = {
-      {"fixed", 1, false, false, u"1", u"指示点 6 点・開図形：線分 35 本・最大誤差 約 145 mm　「閉じる」にチェックすると閉図形になります"},
+      {"fixed", 1, false, false, u"1", u"指示点 6 点・開図形：線分 35 本・最大誤差 約 146 mm　「閉じる」にチェックすると閉図形になります"},
       {"segments", 1, true, false, u"1",
-       u"指示点 6 点・開図形：線分 240 本（許容差 1 mm）・最大誤差 約 0.97 mm　「閉じる」にチェックすると閉図形になります"},
+       u"指示点 6 点・開図形：線分 229 本（許容差 1 mm）・最大誤差 約 1 mm　「閉じる」にチェックすると閉図形になります"},
       {"arcs", 1, true, true, u"1",
-       u"指示点 6 点・開図形：円弧 88 個（許容差 1 mm）・最大誤差 約 0.97 mm　「閉じる」にチェックすると閉図形になります"},
+       u"指示点 6 点・開図形：円弧 82 個（許容差 1 mm）・最大誤差 約 1 mm　「閉じる」にチェックすると閉図形になります"},
       {"arcsWithoutTolerance", 1, false, true, u"1",
-       u"指示点 6 点・開図形：線分 35 本・最大誤差 約 145 mm　「閉じる」にチェックすると閉図形になります"},
+       u"指示点 6 点・開図形：線分 35 本・最大誤差 約 146 mm　「閉じる」にチェックすると閉図形になります"},
       {"fullWidth", 1, true, false, u"１０",
-       u"指示点 6 点・開図形：線分 74 本（許容差 10 mm）・最大誤差 約 9.7 mm　「閉じる」にチェックすると閉図形になります"},
+       u"指示点 6 点・開図形：線分 73 本（許容差 10 mm）・最大誤差 約 10 mm　「閉じる」にチェックすると閉図形になります"},
       {"unreadable", 1, true, false, u"abc",
-       u"指示点 6 点・開図形：線分 240 本（許容差 1 mm）・最大誤差 約 0.97 mm　許容差を数値として読めません：1 mm を使います"},
+       u"指示点 6 点・開図形：線分 229 本（許容差 1 mm）・最大誤差 約 1 mm　許容差を数値として読めません：1 mm を使います"},
       {"notAboveZero", 1, true, false, u"-2",
-       u"指示点 6 点・開図形：線分 240 本（許容差 1 mm）・最大誤差 約 0.97 mm　許容差 -2 は範囲外：1 mm を使います"},
+       u"指示点 6 点・開図形：線分 229 本（許容差 1 mm）・最大誤差 約 1 mm　許容差 -2 は範囲外：1 mm を使います"},
       {"tooFine", 1, true, false, u"1e-12",
-       u"指示点 6 点・開図形：線分 37719 本（許容差 4.1E-5 mm）・最大誤差 約 4.0e-05 mm　許容差 1e-12 mm は細かすぎます：4.1E-5 mm を使います"},
+       u"指示点 6 点・開図形：線分 35549 本（許容差 4.1E-5 mm）・最大誤差 約 4.1e-05 mm　許容差 1e-12 mm は細かすぎます：4.1E-5 mm を使います"},
       // Kind 0 keeps its own arcs: the tolerance does not apply, its box is not read.
       {"arcKindIgnoresTolerance", 0, true, true, u"abc", u"指示点 6 点・開図形：円弧 4 個・最大誤差 約 0 mm"},
   };

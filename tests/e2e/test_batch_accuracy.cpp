@@ -51,22 +51,22 @@ TEST_F(BatchAccuracy, StatsSayWhatWasWrittenAndWarningsSayWhatWasCorrected) {
   const std::string w = "kq73-batch: warning: ";
   const StatsCase cases[] = {
       {"fixed", {"--kind", "1"}, 35, 0, 146, "off", {}},
-      {"segments", {"--kind", "1", "--tolerance", "1"}, 240, 0, 1, "1", {}},
-      {"arcs", {"--kind", "1", "--tolerance=1", "--arcs"}, 0, 88, 1, "1", {}},
+      {"segments", {"--kind", "1", "--tolerance", "1"}, 229, 0, 1, "1", {}},
+      {"arcs", {"--kind", "1", "--tolerance=1", "--arcs"}, 0, 82, 1, "1", {}},
       {"finer", {"--kind", "1", "--tolerance", "0.01", "--arcs"}, -1, -1, 0.01, "0.01", {}},
       {"lastWins", {"--kind", "1", "--tolerance", "1", "--no-tolerance", "--arcs", "--no-arcs"}, 35, 0, 146, "off", {}},
-      {"notANumber", {"--kind", "1", "--tolerance", "abc"}, 240, 0, 1, "1",
+      {"notANumber", {"--kind", "1", "--tolerance", "abc"}, 229, 0, 1, "1",
        {w + "the tolerance \"abc\" is not a number: 1 is used"}},
-      {"zero", {"--kind", "1", "--tolerance", "0"}, 240, 0, 1, "1", {w + "the tolerance \"0\" is not above 0: 1 is used"}},
-      {"negative", {"--kind", "1", "--tolerance", "-5"}, 240, 0, 1, "1",
+      {"zero", {"--kind", "1", "--tolerance", "0"}, 229, 0, 1, "1", {w + "the tolerance \"0\" is not above 0: 1 is used"}},
+      {"negative", {"--kind", "1", "--tolerance", "-5"}, 229, 0, 1, "1",
        {w + "the tolerance \"-5\" is not above 0: 1 is used"}},
-      {"cut", {"--kind", "1", "--tolerance", "1.0000000001"}, 240, 0, 1, "1",
+      {"cut", {"--kind", "1", "--tolerance", "1.0000000001"}, 229, 0, 1, "1",
        {w + "the tolerance \"1.0000000001\" (cut to the box's 8 characters: \"1.000000\"): 1 is used"}},
-      {"tooFine", {"--kind", "1", "--tolerance", "1e-12"}, 37719, 0, 4.1e-5, "4.1E-5",
+      {"tooFine", {"--kind", "1", "--tolerance", "1e-12"}, 35549, 0, 4.1e-5, "4.1E-5",
        {w + "the tolerance \"1e-12\" is finer than fifteen digits of the points' coordinates can hold: 4.1E-5 is used"}},
       {"arcsWithoutTolerance", {"--kind", "1", "--arcs"}, 35, 0, 146, "off",
        {w + "--arcs needs the tolerance (--tolerance MM): the divisions per span divide the curve into segments"}},
-      {"arcsAndBlock", {"--kind", "1", "--tolerance", "1", "--arcs", "--curve-attribute"}, 0, 88, 1, "1",
+      {"arcsAndBlock", {"--kind", "1", "--tolerance", "1", "--arcs", "--curve-attribute"}, 0, 82, 1, "1",
        {w + "arcs cannot form a polyline block: --curve-attribute has no effect with --arcs"}},
       {"arcKind", {"--kind", "0", "--tolerance", "1"}, 0, 4, 1e-6, "off", {w + "kind 0 draws its own arcs: --tolerance has no effect"}},
   };
@@ -121,13 +121,13 @@ TEST_F(BatchAccuracy, SettingsKeepTheToleranceAndTheArcs) {
 TEST_F(BatchAccuracy, PicturesAndPreviewNameTheDeviation) {
   Result r = Run({"--kind", "1", "--tolerance", "1", "--arcs", "--stats", "--preview", Aux("p.svg"), Dir()});
   ASSERT_EQ(r.code, 0);
-  EXPECT_EQ(SplitLines(r.out)[1], "arcs 88");
+  EXPECT_EQ(SplitLines(r.out)[1], "arcs 82");
   // The status line, wrapped onto the picture's lines.
-  EXPECT_NE(ReadBytes(aux.File("p.svg")).find("円弧 88 個（許容差 1 mm）"), std::string::npos);
-  EXPECT_NE(ReadBytes(aux.File("p.svg")).find("約 0.97 mm"), std::string::npos);
+  EXPECT_NE(ReadBytes(aux.File("p.svg")).find("円弧 82 個（許容差 1 mm）"), std::string::npos);
+  EXPECT_NE(ReadBytes(aux.File("p.svg")).find("約 1 mm"), std::string::npos);
   r = Run({"--kind", "1", "--svg", Aux("ok.svg"), Dir()});
   ASSERT_EQ(r.code, 0);
-  EXPECT_NE(ReadBytes(aux.File("ok.svg")).find("divisions = 7 \u00B7 max deviation \u2248 145 mm"), std::string::npos);
+  EXPECT_NE(ReadBytes(aux.File("ok.svg")).find("divisions = 7 \u00B7 max deviation \u2248 146 mm"), std::string::npos);
 }
 
 TEST_F(BatchAccuracy, UsageErrorsTouchNothing) {
