@@ -111,6 +111,7 @@ std::vector<TSection> Sections() {
        "  - no indicated points, or none numbered 1: nothing is drawn\n"
        "  - fewer points than the kind needs: nothing is drawn\n"
        "  - all points are the same point\n"
+       "  - the whole curve is no larger than the rounding of its coordinates: nothing is drawn\n"
        "  - kinds 3 and 4: the last points complete no piece and are left out\n"
        "  - points after a missing number are left out\n"
        "  - a point whose coordinates could not be read is taken as 0\n"
