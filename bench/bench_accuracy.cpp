@@ -5,8 +5,8 @@
 // double, two tolerances, straight segments and arcs: the worst deviation / tolerance (the
 // deviation measured independently: the routine run with 1000 divisions per span, every
 // point against the nearest written shape), the lowest and highest report / true deviation
-// (where the true deviation is at least a tenth of the tolerance, and the nearest shape is the
-// one that stands for the point), the written shapes / the fewest over the same dense run
+// (8000 divisions per span, each point against the written shape that stands for it, found in
+// drawing order, where that is at least a tenth of the tolerance), the written shapes / the fewest over the same dense run
 // (the shortest path through its points under the fit's own acceptance; median and 90th
 // percentile) and the fit's time in all and per written shape.
 // Goals: deviation / tolerance <= 1, report / true within 0.95..1.05 (never below 1 by more than
@@ -22,7 +22,8 @@
 // of R rounds are compared. Prints per kind and mode the shapes written, the deviation, the
 // time and its ratio to the fixed run.
 // Goal: ratio <= 1.0 (drawing within the tolerance is no slower than the finest fixed run).
-// Usage: bench_accuracy [--repeat R] [--table-only] [INPUT]   (INPUT: the road's exchange file)
+// Usage: bench_accuracy [--repeat R] [--table-only] [--kind K] [INPUT]   (INPUT: the road's exchange
+// file; --kind K: the table's row of kind K alone, with a line per case)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -123,8 +124,9 @@ void Figure(TJGdata& JG, const std::vector<TPoint>& pts) {
   JG.LoadBytes(text);
 }
 
-// The table of accuracy per kind over the figure families; true when every goal is met.
-bool AccuracyTable() {
+// The table of accuracy per kind over the figure families; true when every goal is met. With
+// only >= 0, that kind alone, and a line per case.
+bool AccuracyTable(int only) {
   struct Scale {
     double scale;
     int exp;  // the independent measure works at scale 2^exp, where its squares cannot overflow
@@ -135,6 +137,7 @@ bool AccuracyTable() {
   std::printf("%-4s %9s %9s %9s %9s %9s %9s %11s\n", "", "worst", "lowest", "highest", "median", "90%", "", "");
   bool ok = true;
   for (int kind = 0; kind < 14; ++kind) {
+    if (only >= 0 && kind != only) continue;
     double worstDev = 0, lowRep = INFINITY, highRep = 0, seconds = 0;
     std::int64_t shapes = 0;
     std::vector<double> counts;
@@ -158,13 +161,23 @@ bool AccuracyTable() {
             for (TShape& w : written)
               for (double* v : {&w.x1, &w.y1, &w.x2, &w.y2, &w.cx, &w.cy, &w.r}) *v = std::ldexp(*v, sc.exp);
             for (TPoint& q : dense) q = {std::ldexp(q.x, sc.exp), std::ldexp(q.y, sc.exp)};
-            const double truth = test::IndependentDeviation(dense, written);
             const double t = std::ldexp(rep.tolUsed, sc.exp), reported = std::ldexp(rep.deviation, sc.exp);
+            const double truth = test::IndependentDeviation(dense, written);
             worstDev = std::max(worstDev, truth / t);
-            if (f.nearest && truth >= 0.1 * t) {
-              lowRep = std::min(lowRep, reported / truth);
-              highRep = std::max(highRep, reported / truth);
+            // The report against the shape that stands for each point: where the curve passes
+            // close by itself (a thin loop or a reversal) the nearest shape may be another.
+            // Eight times as dense: a reversal's tip lies between two points of the coarser run.
+            std::vector<TPoint> fine = test::DenseCurvePoints(kind, JG, TCurveParams{}, 8);
+            for (TPoint& q : fine) q = {std::ldexp(q.x, sc.exp), std::ldexp(q.y, sc.exp)};
+            const double standing = test::InOrderDeviation(fine, written, t);
+            if (standing >= 0.1 * t) {
+              lowRep = std::min(lowRep, reported / standing);
+              highRep = std::max(highRep, reported / standing);
             }
+            if (only >= 0)
+              std::printf("  %-15s scale %-8g tol %-8g %-5s dev/tol %.4f rep/true %.4f shapes %lld\n", f.name, sc.scale,
+                          tol, arcs ? "arcs" : "lines", truth / t, standing > 0 ? reported / standing : 0.0,
+                          static_cast<long long>(rep.counts.segments + rep.counts.arcs));
 
             const TDenseCurve sample = SampleWithin(test::kRoutines[kind], IndicatedPoints(JG), TCurveParams{}, rep.tolUsed);
             const double fitTol = std::ldexp(rep.tolUsed, sample.scaleExp);
@@ -187,16 +200,19 @@ int main(int argc, char** argv) {
   int repeat = 3;
   std::string path = KQ73_ROAD99;
   bool tableOnly = false;
+  int only = -1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--table-only") == 0)
       tableOnly = true;
     else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
       repeat = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc)
+      only = std::atoi(argv[++i]), tableOnly = true;
     else
       path = argv[i];
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  bool ok = AccuracyTable();
+  bool ok = AccuracyTable(only);
   if (tableOnly) return ok ? 0 : 1;
   std::ifstream f(path, std::ios::binary);
   if (!f) {

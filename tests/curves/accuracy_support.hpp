@@ -46,10 +46,11 @@ inline double ArcDistance(TPoint p, const TShape& a) {
   return std::min(std::hypot(p.x - s.x, p.y - s.y), std::hypot(p.x - e.x, p.y - e.y));
 }
 
-// Points along the routine's curve, very densely: segment ends, and points 0.05 degrees apart
-// along the routine's own arcs.
-inline std::vector<TPoint> DenseCurvePoints(int kind, const TJGdata& JG, TCurveParams p) {
-  p.Crv_n = kind == kBezierTotal ? kIndependentDivisionsTotal : kIndependentDivisions;
+// Points along the routine's curve, very densely and in the curve's order: segment ends, and
+// points 0.05 degrees apart along the routine's own arcs.
+// `fineness` multiplies the divisions.
+inline std::vector<TPoint> DenseCurvePoints(int kind, const TJGdata& JG, TCurveParams p, int fineness = 1) {
+  p.Crv_n = (kind == kBezierTotal ? kIndependentDivisionsTotal : kIndependentDivisions) * fineness;
   TShapeList all;
   DrawCurveAnyDivisions(kRoutines[kind], IndicatedPoints(JG), p, all);
   std::vector<TPoint> out;
@@ -61,10 +62,29 @@ inline std::vector<TPoint> DenseCurvePoints(int kind, const TJGdata& JG, TCurveP
     }
     const double sweep = std::fmod(std::fmod(s.ea - s.sa, 360.0) + 360.0, 360.0);
     const int steps = std::max(1, static_cast<int>(sweep / 0.05));
+    const std::size_t first = out.size();
     for (int k = 0; k <= steps; ++k) {
       const double a = (s.sa + sweep * k / steps) * 3.14159265358979323846 / 180;
       out.push_back({s.cx + s.r * std::cos(a), s.cy + s.r * std::sin(a)});
     }
+    // An arc drawn clockwise along the curve is written from its end: its points go on from
+    // where the curve before it ended (the first shape: towards where the next one begins).
+    const std::size_t k = static_cast<std::size_t>(&s - all.shapes.data());
+    const TPoint a = out[first], b = out.back();
+    auto far = [](TPoint p, TPoint q) { return std::hypot(p.x - q.x, p.y - q.y); };
+    bool reverse = false;
+    if (first > 0) {
+      reverse = far(b, out[first - 1]) < far(a, out[first - 1]);
+    } else if (k + 1 < all.shapes.size()) {
+      const TShape& n = all.shapes[k + 1];
+      const double pi = 3.14159265358979323846;
+      const TPoint n1 = n.arc ? TPoint{n.cx + n.r * std::cos(n.sa * pi / 180), n.cy + n.r * std::sin(n.sa * pi / 180)}
+                              : TPoint{n.x1, n.y1};
+      const TPoint n2 = n.arc ? TPoint{n.cx + n.r * std::cos(n.ea * pi / 180), n.cy + n.r * std::sin(n.ea * pi / 180)}
+                              : TPoint{n.x2, n.y2};
+      reverse = std::min(far(a, n1), far(a, n2)) < std::min(far(b, n1), far(b, n2));
+    }
+    if (reverse) std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
   }
   return out;
 }
@@ -145,6 +165,73 @@ inline double IndependentDeviation(const std::vector<TPoint>& dense, const std::
     worst = std::max(worst, best);
   }
   return worst;
+}
+
+// The largest distance from a dense point of the curve to the written shape that stands for
+// it. The shapes follow the curve in order: each stands for the dense points from the one at
+// its start to the one at its end, each end found forward from where the shape before ended,
+// as the nearest point of the first stretch of the curve that comes within `reach` (and the
+// dense points' own spacing) of it
+// (where the curve passes close by itself, as a thin loop or a reversal does, the nearest
+// shape may be one of the other side). A point two shapes may stand for takes the nearer; a
+// point no shape stands for, the nearest shape.
+inline double InOrderDeviation(const std::vector<TPoint>& points, const std::vector<TShape>& written, double reach) {
+  if (written.empty() || points.empty()) return 0;
+  // Each point once: a segment's end and the next one's start are one point.
+  std::vector<TPoint> dense;
+  for (const TPoint& p : points)
+    if (dense.empty() || p.x != dense.back().x || p.y != dense.back().y) dense.push_back(p);
+  auto dist = [](TPoint a, TPoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  // Within reach of e, or of a point between dense[i] and its neighbours.
+  auto near = [&](std::size_t i, TPoint e) {
+    const double before = i > 0 ? dist(dense[i - 1], dense[i]) : 0;
+    const double after = i + 1 < dense.size() ? dist(dense[i], dense[i + 1]) : 0;
+    return dist(dense[i], e) <= reach + std::max(before, after);
+  };
+  auto find = [&](TPoint e, std::size_t from) {
+    std::size_t i = from;
+    while (i < dense.size() && !near(i, e)) ++i;
+    if (i == dense.size()) {  // never within reach: the nearest from `from` on
+      std::size_t best = from;
+      for (std::size_t k = from; k < dense.size(); ++k)
+        if (dist(dense[k], e) < dist(dense[best], e)) best = k;
+      return best;
+    }
+    std::size_t best = i;
+    for (; i < dense.size() && near(i, e); ++i)
+      if (dist(dense[i], e) < dist(dense[best], e)) best = i;
+    return best;
+  };
+  std::vector<double> best(dense.size(), INFINITY);
+  std::size_t at = 0;
+  for (const TShape& s : written) {
+    std::vector<TPoint> ends;
+    if (!s.arc) {
+      ends = {{s.x1, s.y1}, {s.x2, s.y2}};
+    } else {
+      const double pi = 3.14159265358979323846;
+      ends = {{s.cx + s.r * std::cos(s.sa * pi / 180), s.cy + s.r * std::sin(s.sa * pi / 180)},
+              {s.cx + s.r * std::cos(s.ea * pi / 180), s.cy + s.r * std::sin(s.ea * pi / 180)}};
+    }
+    // The shape's start is the end nearer where the one before ended (an arc may run either way).
+    if (dist(ends[1], dense[at]) < dist(ends[0], dense[at])) std::swap(ends[0], ends[1]);
+    const std::size_t a = find(ends[0], at), b = find(ends[1], a);
+    // One point more on either side: a shape shorter than the points' spacing may stand for a
+    // point whose nearest point is beside its ends; a point beyond a shape's end is no nearer
+    // to it than to the shape that goes on from there, so the nearer of the two is the truth.
+    for (std::size_t k = a > 0 ? a - 1 : a; k <= b + 1 && k < dense.size(); ++k)
+      best[k] = std::min(best[k], ShapeDistance(dense[k], s));
+    at = b;
+  }
+  double worst = 0;
+  std::vector<TPoint> left;
+  for (std::size_t k = 0; k < dense.size(); ++k) {
+    if (std::isinf(best[k]))
+      left.push_back(dense[k]);
+    else
+      worst = std::max(worst, best[k]);
+  }
+  return std::max(worst, IndependentDeviation(left, written));
 }
 
 // Figures whose curves double back, turn tightly or run nearly straight, where a fit that
