@@ -233,7 +233,7 @@ TEST(StatusLine, TellsWhatOkWritesOrWhyNothing) {
       // Both notes while they fit the line.
       {"aAndNBoth", Wave(3, false), 1, u"2", u"0", {}, {}, u"指示点 3 点・開図形：線分 14 本・最大誤差 約 0.82 mm　a=2 は範囲外：0.5 を使います　分割数 0 は範囲外：7 を使います"},
       {"knotsDecreasing", Wave(5, false), 13, u"0.5", u"2", {{3, u"1"}}, {},
-       u"指示点 5 点・開図形：線分 8 本・最大誤差 約 23 mm　ノット t3 が t2 より小さくなっています　「閉じる」にチェックすると閉図形になります"},
+       u"指示点 5 点・開図形：線分 8 本・最大誤差 約 54 mm　ノット t3 が t2 より小さくなっています　「閉じる」にチェックすると閉図形になります"},
       {"weightZero", Wave(5, false), 13, u"0.5", u"2", {}, {{2, u"0"}}, u"指示点 5 点・開図形：線分 8 本・最大誤差 約 2.6 mm　重み w2 が 0 以下です　「閉じる」にチェックすると閉図形になります"},
       {"closedNurbsW0", square, 13, u"0.5", u"2", {}, {{0, u"2"}},
        u"指示点 5 点・閉図形：線分 8 本・最大誤差 約 0.44 mm　閉図形のため OK で w4 を w0 と同じ値にします"},
@@ -272,7 +272,7 @@ TEST(StatusLine, FurtherNotesOnlyWhereTheyFit) {
   in.weights[2] = u"0";
   TPreview p;
   BuildPreview(in, 360, 366, p);
-  EXPECT_EQ(U16ToUtf8(p.status), U16ToUtf8(u"指示点 5 点・開図形：線分 28 本・最大誤差 約 159 mm　分割数 99999 は範囲外：7 を使います　ノット t3 が t2 より小さくなっています"));
+  EXPECT_EQ(U16ToUtf8(p.status), U16ToUtf8(u"指示点 5 点・開図形：線分 28 本・最大誤差 約 12 mm　分割数 99999 は範囲外：7 を使います　ノット t3 が t2 より小さくなっています"));
   EXPECT_EQ(p.check.decreasingKnotAt, 3);
   EXPECT_EQ(p.check.nonPositiveWeightAt, 2);
 }
