@@ -170,8 +170,8 @@ inline double IndependentDeviation(const std::vector<TPoint>& dense, const std::
 // The largest distance from a dense point of the curve to the written shape that stands for
 // it. The shapes follow the curve in order: each stands for the dense points from the one at
 // its start to the one at its end, each end found forward from where the shape before ended,
-// as the nearest point of the first stretch of the curve that comes within `reach` (and the
-// dense points' own spacing) of it
+// as the nearest point of the first stretch of the dense polyline that comes within `reach` of
+// it
 // (where the curve passes close by itself, as a thin loop or a reversal does, the nearest
 // shape may be one of the other side). A point two shapes may stand for takes the nearer; a
 // point no shape stands for, the nearest shape.
@@ -182,11 +182,11 @@ inline double InOrderDeviation(const std::vector<TPoint>& points, const std::vec
   for (const TPoint& p : points)
     if (dense.empty() || p.x != dense.back().x || p.y != dense.back().y) dense.push_back(p);
   auto dist = [](TPoint a, TPoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
-  // Within reach of e, or of a point between dense[i] and its neighbours.
+  // e lies within reach of the dense polyline beside dense[i].
   auto near = [&](std::size_t i, TPoint e) {
-    const double before = i > 0 ? dist(dense[i - 1], dense[i]) : 0;
-    const double after = i + 1 < dense.size() ? dist(dense[i], dense[i + 1]) : 0;
-    return dist(dense[i], e) <= reach + std::max(before, after);
+    const double before = i > 0 ? SegmentDistance(e, dense[i - 1], dense[i]) : dist(dense[i], e);
+    const double after = i + 1 < dense.size() ? SegmentDistance(e, dense[i], dense[i + 1]) : dist(dense[i], e);
+    return std::min(before, after) <= reach;
   };
   auto find = [&](TPoint e, std::size_t from) {
     std::size_t i = from;
