@@ -4,8 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "util/tolerances.hpp"
 
@@ -190,6 +191,78 @@ class TFitter {
     return true;
   }
 
+  // The circle through 0 and b (relative to chain point i) on which the joints of all arc pairs
+  // from chain point i to j lie: centre c and signed radius R, or a straight line along b.
+  struct TJointCircle {
+    TPoint ub, c;
+    double R = 0;
+    bool straight = false;
+  };
+
+  // Where the chain from chain point i to j crosses the joint circle nearest the middle of the
+  // chain points: the chord k-(k+1) and the fraction u along it; none when it does not cross.
+  std::optional<std::pair<std::size_t, double>> JointCrossing(std::size_t i, std::size_t j, const TJointCircle& jc) const {
+    const TPoint o = pts_[i];
+    const double mid = (static_cast<double>(i) + static_cast<double>(j)) / 2;
+    std::optional<std::pair<std::size_t, double>> at;
+    auto consider = [&](std::size_t k, double u) {
+      if (!(u >= 0 && u <= 1)) return;
+      if (!at || std::fabs(static_cast<double>(k) + u - mid) < std::fabs(static_cast<double>(at->first) + at->second - mid))
+        at = std::pair{k, u};
+    };
+    for (std::size_t k = i; k < j; ++k) {
+      const TPoint A = Sub(pts_[k], o), B = Sub(pts_[k + 1], o), d = Sub(B, A);
+      const double a = Dot(d, d);
+      if (!(a > 0)) continue;
+      if (jc.straight) {
+        const double sa = Cross(jc.ub, A), sb = Cross(jc.ub, B);
+        if (k == i || k + 1 == j || (sa > 0) == (sb > 0) || sa == sb) continue;
+        consider(k, sa / (sa - sb));
+      } else if (k == i && k + 1 == j) {
+        continue;  // both ends lie on the circle: no joint between them
+      } else if (k == i) {
+        consider(k, -2 * Dot(d, Sub(A, jc.c)) / a);  // A = 0 lies on the circle: the other crossing
+      } else if (k + 1 == j) {
+        consider(k, 1 - 2 * Dot(d, Sub(B, jc.c)) / a);  // B = b lies on the circle
+      } else {
+        const TPoint ac = Sub(A, jc.c);
+        const double beta = Dot(d, ac), dist = Len(ac);
+        const double disc = beta * beta - a * ((dist - std::fabs(jc.R)) * (dist + std::fabs(jc.R)));
+        if (disc < 0) continue;
+        const double root = std::sqrt(disc);
+        consider(k, (-beta - root) / a);
+        consider(k, (-beta + root) / a);
+      }
+    }
+    return at;
+  }
+
+  // The joint of the arc pair from chain point i to j (relative to chain point i), and k: the
+  // chain points up to k come before it.
+  TPoint Joint(std::size_t i, std::size_t j, const TJointCircle& jc, TPoint b, double h, std::size_t& k) const {
+    const TPoint o = pts_[i];
+    if (const auto at = JointCrossing(i, j, jc)) {
+      k = at->first;
+      const TPoint A = Sub(pts_[k], o), B = Sub(pts_[k + 1], o);
+      return Add(A, Scale(Sub(B, A), at->second));
+    }
+    k = i;
+    const double len = Len(b);
+    const TPoint nb{-jc.ub.y, jc.ub.x};
+    // No chain point between: the circle's point halfway between the two.
+    if (j == i + 1) return Add(Scale(b, 0.5), Scale(nb, -len / 2 * std::tan(h / 2)));
+    // The chain touches the circle without crossing it (it follows the circle closely): the
+    // point of the circle nearest to the chain point nearest to it.
+    double best = INFINITY;
+    for (std::size_t q = i + 1; q < j; ++q) {
+      const TPoint A = Sub(pts_[q], o);
+      const double g = jc.straight ? std::fabs(Cross(jc.ub, A)) : std::fabs(Len(Sub(A, jc.c)) - std::fabs(jc.R));
+      if (g < best) best = g, k = q;
+    }
+    const TPoint A = Sub(pts_[k], o);
+    return jc.straight ? Sub(A, Scale(nb, Cross(jc.ub, A))) : Add(jc.c, Scale(Unit(Sub(A, jc.c)), std::fabs(jc.R)));
+  }
+
   // A pair of arcs from chain point i to chain point j, meeting at a point of the chain.
   bool BiarcFits(std::size_t i, std::size_t j, double* worst, TPiece* out) {
     const TPoint o = pts_[i];
@@ -201,68 +274,14 @@ class TFitter {
     // which leaves 0 turned by -h from the chord (a straight line when h is about 0). The joint
     // taken is where the chain crosses that circle, nearest the middle of the chain points.
     const double h = AngleFrom(t0, t1) / 2;
-    const TPoint ub = Scale(b, 1 / len), nb{-ub.y, ub.x};
-    const bool straight = std::fabs(2 * std::sin(h)) * kMaxArcRadiusPerChord < 1;
-    const TPoint d0 = Rotate(ub, -h);
-    const double R = straight ? 0 : len / (2 * std::sin(h));
-    const TPoint c = Scale(TPoint{-d0.y, d0.x}, R);
-    const double mid = (static_cast<double>(i) + static_cast<double>(j)) / 2;
-    std::optional<std::size_t> at;
-    double atU = 0;
-    auto consider = [&](std::size_t k, double u) {
-      if (!(u >= 0 && u <= 1)) return;
-      const double place = static_cast<double>(k) + u;
-      if (!at || std::fabs(place - mid) < std::fabs(static_cast<double>(*at) + atU - mid)) at = k, atU = u;
-    };
-    for (std::size_t k = i; k < j; ++k) {
-      const TPoint A = Sub(pts_[k], o), B = Sub(pts_[k + 1], o), d = Sub(B, A);
-      const double a = Dot(d, d);
-      if (!(a > 0)) continue;
-      if (straight) {
-        const double sa = Cross(ub, A), sb = Cross(ub, B);
-        if (k == i || k + 1 == j || (sa > 0) == (sb > 0) || sa == sb) continue;
-        consider(k, sa / (sa - sb));
-        continue;
-      }
-      if (k == i && k + 1 == j) continue;  // both ends lie on the circle: no joint between them
-      if (k == i) {                          // A = 0 lies on the circle: the other crossing
-        consider(k, -2 * Dot(d, Sub(A, c)) / a);
-        continue;
-      }
-      if (k + 1 == j) {  // B = b lies on the circle
-        consider(k, 1 - 2 * Dot(d, Sub(B, c)) / a);
-        continue;
-      }
-      const TPoint ac = Sub(A, c);
-      const double beta = Dot(d, ac), dist = Len(ac);
-      const double gamma = (dist - std::fabs(R)) * (dist + std::fabs(R));
-      const double disc = beta * beta - a * gamma;
-      if (disc < 0) continue;
-      const double root = std::sqrt(disc);
-      consider(k, (-beta - root) / a);
-      consider(k, (-beta + root) / a);
-    }
-    TPoint joint;
-    std::size_t k = i;  // chain points up to k come before the joint
-    if (at) {
-      k = *at;
-      const TPoint A = Sub(pts_[k], o), B = Sub(pts_[k + 1], o);
-      joint = Add(A, Scale(Sub(B, A), atU));
-    } else if (j == i + 1) {
-      // No chain point between: the circle's point halfway between the two.
-      joint = Add(Scale(b, 0.5), Scale(nb, -len / 2 * std::tan(h / 2)));
-    } else {
-      // The chain touches the circle without crossing it (it follows the circle closely): the
-      // point of the circle nearest to the chain point nearest to it.
-      double best = INFINITY;
-      for (std::size_t q = i + 1; q < j; ++q) {
-        const TPoint A = Sub(pts_[q], o);
-        const double g = straight ? std::fabs(Cross(ub, A)) : std::fabs(Len(Sub(A, c)) - std::fabs(R));
-        if (g < best) best = g, k = q;
-      }
-      const TPoint A = Sub(pts_[k], o);
-      joint = straight ? Sub(A, Scale(nb, Cross(ub, A))) : Add(c, Scale(Unit(Sub(A, c)), std::fabs(R)));
-    }
+    TJointCircle jc;
+    jc.ub = Scale(b, 1 / len);
+    jc.straight = std::fabs(2 * std::sin(h)) * kMaxArcRadiusPerChord < 1;
+    const TPoint d0 = Rotate(jc.ub, -h);
+    jc.R = jc.straight ? 0 : len / (2 * std::sin(h));
+    jc.c = Scale(TPoint{-d0.y, d0.x}, jc.R);
+    std::size_t k = i;
+    const TPoint joint = Joint(i, j, jc, b, h, k);
     const auto first = ArcFrom({0, 0}, t0, joint);
     if (!first) return false;
     const auto second = ArcFrom(joint, first->endTangent, b);
@@ -316,17 +335,26 @@ class TFitter {
   // point is a corner and each side keeps its own.
   TPoint Tangent(std::size_t s, bool in) const {
     const TPoint p = pts_[s];
-    const auto b1 = At(s, -1), b2 = At(s, -2), f1 = At(s, 1), f2 = At(s, 2);
+    const auto b1 = At(s, -1), f1 = At(s, 1);
     const bool end = !c_.closed && (s == 0 || s + 1 == pts_.size());
     if (end || c_.keep[s]) {
-      std::optional<TPoint> back, fwd;
-      if (b1) back = b2 ? TangentLast(*b2, *b1, p) : Unit(Sub(p, *b1));
-      if (f1) fwd = f2 ? TangentFirst(p, *f1, *f2) : Unit(Sub(*f1, p));
-      if (!back) return fwd ? *fwd : TPoint{1, 0};
-      if (!fwd) return *back;
-      if (std::fabs(AngleFrom(*back, *fwd)) > kCornerDeg * kRadPerDegExact) return in ? *back : *fwd;
+      if (const auto side = SideTangent(s, in)) return *side;
     }
     return TangentMiddle(*b1, p, *f1);
+  }
+
+  // At a chain's end or a kept point s: the one direction there is, or each side's own where
+  // the two differ by more than kCornerDeg (a corner); none where they agree.
+  std::optional<TPoint> SideTangent(std::size_t s, bool in) const {
+    const TPoint p = pts_[s];
+    const auto b1 = At(s, -1), b2 = At(s, -2), f1 = At(s, 1), f2 = At(s, 2);
+    std::optional<TPoint> back, fwd;
+    if (b1) back = b2 ? TangentLast(*b2, *b1, p) : Unit(Sub(p, *b1));
+    if (f1) fwd = f2 ? TangentFirst(p, *f1, *f2) : Unit(Sub(*f1, p));
+    if (!back) return fwd ? *fwd : TPoint{1, 0};
+    if (!fwd) return *back;
+    if (std::fabs(AngleFrom(*back, *fwd)) > kCornerDeg * kRadPerDegExact) return in ? *back : *fwd;
+    return std::nullopt;
   }
 
   // Every chain point from s0 up to (not including) s1 lies within the tolerance of the piece,

@@ -103,6 +103,8 @@ bool FarLonger(const TPoint* p, TPoint q, double h) {
   return p && Length(q.x - p->x, q.y - p->y) * kSagNeighbourMinRatio > h;
 }
 
+void KeepThirds(TDenseItem& c);
+
 // Marks the points every fit keeps and snaps indicated points; bounds each chord's sag.
 void Mark(TDenseItem& c, const std::vector<TPoint>& indicated, bool closedFigure, double& maxSag) {
   const std::size_t n = c.pts.size();
@@ -124,11 +126,15 @@ void Mark(TDenseItem& c, const std::vector<TPoint>& indicated, bool closedFigure
   for (std::size_t i = 1; i + 1 < n; ++i)
     if (!c.keep[i] && TurnAngle(c.pts[i - 1], c.pts[i], c.pts[i + 1]) > sharp) c.keep[i] = kSharpTurn;
 
-  // A closed chain (or any chain of a closed figure, which some kinds draw round and on over
-  // their start) keeps at least three pieces, whatever the tolerance: with fewer it would stop
-  // being a closed figure. Vertices every third of the way round do that; the way round ends
-  // where the chain first comes back to its start (all of it when it never does).
-  if (!c.closed && !closedFigure) return;
+  if (c.closed || closedFigure) KeepThirds(c);
+}
+
+// A closed chain (or any chain of a closed figure, which some kinds draw round and on over
+// their start) keeps at least three pieces, whatever the tolerance: with fewer it would stop
+// being a closed figure. Vertices every third of the way round do that; the way round ends
+// where the chain first comes back to its start (all of it when it never does).
+void KeepThirds(TDenseItem& c) {
+  const std::size_t n = c.pts.size();
   if (n < 4) return;
   std::size_t inner = 0;
   for (std::size_t i = 1; i + 1 < n; ++i) inner += c.keep[i] == kVertex;

@@ -109,24 +109,7 @@ class TFixedDeviation::TMeasure final : public TCurveSink {
 
   // ---- against a reference run ----
   void MeasureAgainstReference() {
-    {
-      const TDenseCurve dense = SampleCurve(routine_, pts_, p_, refDivisions_);
-      for (const TDenseItem& item : dense.items) {
-        if (item.arc) {
-          const TShape& a = item.arcShape;
-          const double sweep = ArcSweepDeg(a.sa, a.ea);
-          const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kReferenceArcStepDeg)));
-          // Points of the arc steps apart: a chord of them strays by the arc's sagitta.
-          const double sag = a.r * (1 - std::cos(sweep / steps * kRadPerDegExact / 2));
-          arcs_.push_back({a, ref_.size(), 0});
-          for (int k = 0; k <= steps; ++k) ref_.push_back({ArcPoint(a, a.sa + sweep * k / steps), sag, k < steps});
-          arcs_.back().end = ref_.size() - 1;
-          continue;
-        }
-        for (std::size_t s = 0; s < item.pts.size(); ++s)
-          ref_.push_back({item.pts[s], s < item.sag.size() ? item.sag[s] : 0, s + 1 < item.pts.size()});
-      }
-    }
+    BuildReference();
     if (ref_.empty()) return;
     const std::size_t k = static_cast<std::size_t>(refDivisions_ / std::max(1, p_.Crv_n));
     std::size_t at = 0, arc = 0;
@@ -146,6 +129,27 @@ class TFixedDeviation::TMeasure final : public TCurveSink {
       const bool joint = SamePlace({w.x1, w.y1}, {w.x2, w.y2});
       const std::size_t b = a + 1 < ref_.size() && !joint ? Locate({w.x2, w.y2}, a + 1, k - 1) : a;
       at = Measure(a, b, w);
+    }
+  }
+
+  // The reference run's points in drawing order: its chains' points with their chords' sags,
+  // and points of its arcs steps apart.
+  void BuildReference() {
+    const TDenseCurve dense = SampleCurve(routine_, pts_, p_, refDivisions_);
+    for (const TDenseItem& item : dense.items) {
+      if (item.arc) {
+        const TShape& a = item.arcShape;
+        const double sweep = ArcSweepDeg(a.sa, a.ea);
+        const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kReferenceArcStepDeg)));
+        // Points of the arc steps apart: a chord of them strays by the arc's sagitta.
+        const double sag = a.r * (1 - std::cos(sweep / steps * kRadPerDegExact / 2));
+        arcs_.push_back({a, ref_.size(), 0});
+        for (int k = 0; k <= steps; ++k) ref_.push_back({ArcPoint(a, a.sa + sweep * k / steps), sag, k < steps});
+        arcs_.back().end = ref_.size() - 1;
+        continue;
+      }
+      for (std::size_t s = 0; s < item.pts.size(); ++s)
+        ref_.push_back({item.pts[s], s < item.sag.size() ? item.sag[s] : 0, s + 1 < item.pts.size()});
     }
   }
 
