@@ -26,9 +26,10 @@
 #   tolerance           the mouse checks 許容差 and then 円弧で近似: Edit2 greys and the tolerance
 #                       box opens (the pixels inside both boxes); Enter for OK: the file holds
 #                       the lines of kq73-batch's with --tolerance 1 --arcs, every number equal
-#                       to 12 significant digits (the arcs' angles and centres come through the
+#                       to 9 significant digits (the arcs' angles and centres come through the
 #                       C library's trigonometry, whose last digit differs between Windows and
-#                       Linux).
+#                       Linux, and a nearly straight arc's centre magnifies it; see
+#                       same_numbers).
 #   layout              kq73.exe --layout-report: at 100, 150 and 200 % every caption fits
 #                       its control, no two controls overlap, all lie inside the client area
 #                       (465 x 427, or 825 x 427 with the preview pane) and the grids keep room

@@ -193,10 +193,12 @@ wine_wait_exit() {
 }
 
 # True when two exchange files hold the same lines, word by word, where numbers may differ in
-# their last digits: 1e-12 of the number, or 1e-12 absolute for one below 1. Curves through arcs
-# come through the C library's trigonometry, whose last digit differs between Windows and Linux.
+# their last digits: 1e-9 of the number, or 1e-9 absolute for one below 1. Curves through arcs
+# come through the C library's trigonometry, whose last digit differs between Windows and Linux,
+# and a nearly straight arc's centre and radius (tens of metres for a few millimetres of bow)
+# magnify that difference a thousandfold.
 same_numbers() {
-  awk 'function near(a, b) { d = a - b; if (d < 0) d = -d; m = (a < 0 ? -a : a); if (m < 1) m = 1; return d <= 1e-12 * m }
+  awk 'function near(a, b) { d = a - b; if (d < 0) d = -d; m = (a < 0 ? -a : a); if (m < 1) m = 1; return d <= 1e-9 * m }
     FNR == NR { want[FNR] = $0; n = FNR; next }
     { if (FNR > n) { bad = 1; exit }
       split(want[FNR], w, " "); if (NF != length(w)) { bad = 1; exit }
