@@ -17,13 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SpecialCase {
+struct UnusualFileCase {
   const char* name;
   std::function<void(const fs::path&)> make;  // puts the special file at the path
   std::function<bool(const fs::path&)> still;  // it is still there, unchanged
 };
 
-const SpecialCase kSpecials[] = {
+const UnusualFileCase kUnusualFiles[] = {
     {"folder", [](const fs::path& p) { fs::create_directory(p); },
      [](const fs::path& p) { return fs::is_directory(p) && fs::is_empty(p); }},
     {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
@@ -35,7 +35,7 @@ const SpecialCase kSpecials[] = {
 std::string Points() { return ExchangeFile({{1, 0, 0}, {2, 10, 5}, {3, 20, 0}, {4, 30, 5}}); }
 
 TEST(SpecialFiles, AtTheExchangeFileTheFormReadsNothingAndWritesNothing) {
-  for (const SpecialCase& c : kSpecials) {
+  for (const UnusualFileCase& c : kUnusualFiles) {
     SCOPED_TRACE(c.name);
     DialogRun run;
     TempDir& d = run.dir;
@@ -56,7 +56,7 @@ TEST(SpecialFiles, AtTheExchangeFileTheFormReadsNothingAndWritesNothing) {
 }
 
 TEST(SpecialFiles, AtTheSettingsFileTheFormUsesTheDefaultsAndStillDraws) {
-  for (const SpecialCase& c : kSpecials) {
+  for (const UnusualFileCase& c : kUnusualFiles) {
     SCOPED_TRACE(c.name);
     DialogRun run;
     TempDir& d = run.dir;
@@ -84,7 +84,7 @@ TEST(SpecialFiles, KqBatchEndsAtOnceAndLeavesThemAsTheyWere) {
     int code;  // no exchange file to read is a failed run; a settings file not saved is not
   } const places[] = {{"exchange file", "JWC_TEMP.TXT", 1}, {"settings file", "kq73.dat", 0}};
   for (const Where& w : places) {
-    for (const SpecialCase& c : kSpecials) {
+    for (const UnusualFileCase& c : kUnusualFiles) {
       SCOPED_TRACE(testing::Message() << c.name << " at the " << w.name);
       TempDir d;
       c.make(d.File(w.special));
