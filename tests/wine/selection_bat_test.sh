@@ -12,23 +12,8 @@
 # A screenshot goes to BUILD/wine-shots/selbat-MODE.png. Skips like the other Wine tests.
 set -euo pipefail
 
-usage() { echo "usage: $0 MODE ZIP BATCH FIXTURE BUILD CMAKE WINE WINESERVER XVFB XDOTOOL IMPORT" >&2; exit 2; }
-(($# == 11)) || usage
-mode=selbat-$1 zip=$2 batch=$3 fixture=$4 build=$5 cmake=$6
-wine=$7 wineserver=$8 xvfb=$9 xdotool=${10} import=${11}
-
 source "$(dirname "$0")/wine_common.sh"
-exe=$(dirname "$zip")/kq73.exe
-wine_require "$exe" "$batch"
-[[ -f $fixture ]] || fail "no fixture at $fixture"
-zip_stamp=$build/wine-run/kq73-zip.sha256
-[[ -f $zip_stamp && $(sha256sum "$zip" | cut -d' ' -f1) == $(cut -d' ' -f1 "$zip_stamp") ]] ||
-  fail "$zip is not the one the fixture wine.kq73-exe built"
-
-work=$build/wine-run/$mode
-shots=$build/wine-shots
-rm -rf "$work"
-mkdir -p "$work/unpacked" "$work/batch" "$shots"
+wine_bat_args selbat "$@"
 (cd "$work/unpacked" && "$cmake" -E tar xf "$zip") || fail "could not unpack $zip"
 folder=$work/unpacked/kq73
 [[ -f $folder/kq73sel.bat ]] || fail "the zip holds no kq73/kq73sel.bat"

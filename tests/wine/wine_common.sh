@@ -45,6 +45,32 @@ readonly layout_pane_left layout_pane_top layout_pane_w layout_pane_h
 
 # The arguments every dialog test takes; sets mode, kind, exe, batch, fixture, build and the
 # tools, and checks the tools, the exe and the fixture.
+# The arguments of a test that starts a bat from the unpacked zip (bat_test.sh,
+# selection_bat_test.sh): PREFIX MODE ZIP BATCH FIXTURE BUILD CMAKE WINE WINESERVER XVFB XDOTOOL
+# IMPORT. Sets mode (PREFIX-MODE) and the paths, checks the tools, the fixture and that the zip is
+# the one the fixture wine.kq73-exe built, and makes an empty work folder with unpacked/ and
+# batch/ (work, shots).
+wine_bat_args() {
+  local prefix=$1
+  shift
+  if (($# != 11)); then
+    echo "usage: $0 MODE ZIP BATCH FIXTURE BUILD CMAKE WINE WINESERVER XVFB XDOTOOL IMPORT" >&2
+    exit 2
+  fi
+  mode=$prefix-$1 zip=$2 batch=$3 fixture=$4 build=$5 cmake=$6
+  wine=$7 wineserver=$8 xvfb=$9 xdotool=${10} import=${11}
+  exe=$(dirname "$zip")/kq73.exe
+  wine_require "$exe" "$batch"
+  [[ -f $fixture ]] || fail "no fixture at $fixture"
+  local zip_stamp=$build/wine-run/kq73-zip.sha256
+  [[ -f $zip_stamp && $(sha256sum "$zip" | cut -d' ' -f1) == $(cut -d' ' -f1 "$zip_stamp") ]] ||
+    fail "$zip is not the one the fixture wine.kq73-exe built"
+  work=$build/wine-run/$mode
+  shots=$build/wine-shots
+  rm -rf "$work"
+  mkdir -p "$work/unpacked" "$work/batch" "$shots"
+}
+
 wine_dialog_args() {
   if (($# != 11)); then
     echo "usage: $0 MODE KIND EXE BATCH FIXTURE BUILD WINE WINESERVER XVFB XDOTOOL IMPORT" >&2
