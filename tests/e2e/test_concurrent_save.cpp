@@ -51,8 +51,9 @@ int SaveInChild(const std::u16string& fn, int who, bool streamed, unsigned seed)
   return g.SaveTempFile(fn) ? 0 : 1;
 }
 
-// Starts kq73-batch with the arguments (output thrown away); its process id.
-pid_t StartBatch(const std::vector<std::string>& args) {
+// Starts kq73-batch with the arguments, its output thrown away and its messages written to
+// the file messages; its process id.
+pid_t StartBatch(const std::vector<std::string>& args, const std::string& messages) {
   std::vector<std::string> copies{KQ73_BATCH};
   copies.insert(copies.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -61,8 +62,9 @@ pid_t StartBatch(const std::vector<std::string>& args) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
+    const int said = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(null, 1);
-    ::dup2(null, 2);
+    ::dup2(said, 2);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
@@ -121,7 +123,8 @@ TEST(ConcurrentSaves, EachSavesItsWholeOutputOrSaysItFailed) {
 }
 
 // The same with kq73-batch: pairs of runs on one folder, each drawing another kind; every
-// outcome is a complete output of one of the runs, and both runs save.
+// outcome is a complete output of one of the runs, and each run saves unless the other
+// replaced the file while it was still reading it (on a busy machine that happens).
 TEST(ConcurrentSaves, KqBatchRunsOnOneFolder) {
   TempDir dir;
   std::vector<HP> points;
@@ -143,16 +146,27 @@ TEST(ConcurrentSaves, KqBatchRunsOnOneFolder) {
     ASSERT_EQ(RunBatch({"--kind", kinds[who], "--n", "300", "--force", dir.Path().string()}), 0);
     complete.insert(ReadBytes(dir.File("JWC_TEMP.TXT")));
   }
+  TempDir messages;  // outside the folder, whose names are checked
   for (int pair = 0; pair < 6; ++pair) {
     SCOPED_TRACE(testing::Message() << "pair " << pair);
     WriteBytes(dir.File("JWC_TEMP.TXT"), input);
     pid_t pids[2];
-    for (int who = 0; who < 2; ++who) pids[who] = StartBatch({"--kind", kinds[who], "--n", "300", "--force", dir.Path().string()});
+    for (int who = 0; who < 2; ++who)
+      pids[who] = StartBatch({"--kind", kinds[who], "--n", "300", "--force", dir.Path().string()},
+                             messages.File(std::to_string(who)).string());
     const int codes[2] = {ExitCode(pids[0]), ExitCode(pids[1])};
     const std::string now = ReadBytes(dir.File("JWC_TEMP.TXT"));
     EXPECT_EQ(complete.count(now), 1u) << "the file is no run's complete output: " << now.size() << " bytes";
-    EXPECT_EQ(codes[0], 0);
-    EXPECT_EQ(codes[1], 0);
+    // A run whose file was replaced by the other's save while it read it says so and writes
+    // nothing: the other run saved, and the file is its output on the input.
+    for (int who = 0; who < 2; ++who) {
+      if (codes[who] == 0) continue;
+      const std::string said = ReadBytes(messages.File(std::to_string(who)));
+      EXPECT_EQ(codes[who], 1) << said;
+      EXPECT_NE(said.find("changed or replaced while it was read; nothing was written"), std::string::npos) << said;
+      EXPECT_EQ(codes[1 - who], 0);
+      EXPECT_EQ(now, outputs[1 - who]);
+    }
     std::set<std::string> names = NamesIn(dir.Path());
     EXPECT_EQ(names, (std::set<std::string>{"JWC_TEMP.TXT", "kq73.dat", "kq73.history"}));
   }
