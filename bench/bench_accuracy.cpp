@@ -157,26 +157,21 @@ bool AccuracyTable(int only) {
             shapes += rep.counts.segments + rep.counts.arcs;
 
             std::vector<TShape> written = out.shapes;
-            std::vector<TPoint> dense = test::DenseCurvePoints(kind, JG, TCurveParams{});
             for (TShape& w : written)
               for (double* v : {&w.x1, &w.y1, &w.x2, &w.y2, &w.cx, &w.cy, &w.r}) *v = std::ldexp(*v, sc.exp);
-            for (TPoint& q : dense) q = {std::ldexp(q.x, sc.exp), std::ldexp(q.y, sc.exp)};
             const double t = std::ldexp(rep.tolUsed, sc.exp), reported = std::ldexp(rep.deviation, sc.exp);
-            const double truth = test::IndependentDeviation(dense, written);
-            worstDev = std::max(worstDev, truth / t);
-            // The report against the shape that stands for each point: where the curve passes
-            // close by itself (a thin loop or a reversal) the nearest shape may be another.
-            // Eight times as dense: a reversal's tip lies between two points of the coarser run.
-            std::vector<TPoint> fine = test::DenseCurvePoints(kind, JG, TCurveParams{}, 8);
+            // Each shape against its own stretch of the curve, in order.
+            std::vector<TPoint> fine = test::DenseCurvePoints(kind, JG, TCurveParams{}, test::kInOrderFineness);
             for (TPoint& q : fine) q = {std::ldexp(q.x, sc.exp), std::ldexp(q.y, sc.exp)};
-            const double standing = test::InOrderDeviation(fine, written, t);
-            if (standing >= 0.1 * t) {
-              lowRep = std::min(lowRep, reported / standing);
-              highRep = std::max(highRep, reported / standing);
+            const double truth = test::InOrderDeviation(fine, written, test::kOnCurve * t);
+            worstDev = std::max(worstDev, truth / t);
+            if (truth >= 0.1 * t) {
+              lowRep = std::min(lowRep, reported / truth);
+              highRep = std::max(highRep, reported / truth);
             }
             if (only >= 0)
               std::printf("  %-15s scale %-8g tol %-8g %-5s dev/tol %.4f rep/true %.4f shapes %lld\n", f.name, sc.scale,
-                          tol, arcs ? "arcs" : "lines", truth / t, standing > 0 ? reported / standing : 0.0,
+                          tol, arcs ? "arcs" : "lines", truth / t, truth > 0 ? reported / truth : 0.0,
                           static_cast<long long>(rep.counts.segments + rep.counts.arcs));
 
             const TDenseCurve sample = SampleWithin(test::kRoutines[kind], IndicatedPoints(JG), TCurveParams{}, rep.tolUsed);

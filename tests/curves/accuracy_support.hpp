@@ -21,6 +21,12 @@ inline constexpr TCurveRoutine kRoutines[14] = {
 
 // Divisions per span of the independent reference: far more than any run measured here.
 inline constexpr int kIndependentDivisions = 1000;
+// The reference of the in-order measure is this many times finer: a reversal's tip lies
+// between two points of a coarser run.
+inline constexpr int kInOrderFineness = 8;
+// How near the reference a written shape's end must come to be where the curve is, as a part
+// of the tolerance (the reference's own chords stray far less).
+inline constexpr double kOnCurve = 0.01;
 // The total Bezier draws its divisions over the whole curve, not per span.
 inline constexpr int kIndependentDivisionsTotal = 20000;
 inline constexpr int kBezierTotal = 5;
@@ -167,71 +173,108 @@ inline double IndependentDeviation(const std::vector<TPoint>& dense, const std::
   return worst;
 }
 
-// The largest distance from a dense point of the curve to the written shape that stands for
-// it. The shapes follow the curve in order: each stands for the dense points from the one at
-// its start to the one at its end, each end found forward from where the shape before ended,
-// as the nearest point of the first stretch of the dense polyline that comes within `reach` of
-// it
-// (where the curve passes close by itself, as a thin loop or a reversal does, the nearest
-// shape may be one of the other side). A point two shapes may stand for takes the nearer; a
-// point no shape stands for, the nearest shape.
-inline double InOrderDeviation(const std::vector<TPoint>& points, const std::vector<TShape>& written, double reach) {
+// The ends of a written shape: a segment's ends, or an arc's ends at its start and end angle.
+inline std::array<TPoint, 2> ShapeEnds(const TShape& s) {
+  if (!s.arc) return {TPoint{s.x1, s.y1}, TPoint{s.x2, s.y2}};
+  const double pi = 3.14159265358979323846;
+  return {TPoint{s.cx + s.r * std::cos(s.sa * pi / 180), s.cy + s.r * std::sin(s.sa * pi / 180)},
+          TPoint{s.cx + s.r * std::cos(s.ea * pi / 180), s.cy + s.r * std::sin(s.ea * pi / 180)}};
+}
+
+// The largest distance from the curve to the written shape that stands for it, in the curve's
+// order: each shape against the dense points of the curve from where the curve is at the
+// shape's start to where it is at the shape's end, by exact point-to-segment and point-to-arc
+// distances. A shape's end is "where the curve is" at every stretch of the dense polyline that
+// passes within `onCurve` of it (the dense points before its nearest chord belong to the shape
+// that ends there, the ones after to the next); where the curve passes one place more than
+// once (a cusp, a loop through an indicated point, a reversal's two sides) each pass is a
+// candidate, and the candidates are chosen in order so that the largest distance is least. That is a lower bound
+// of the deviation of any assignment of the shapes to parameter ranges the fit may have meant,
+// and the nearest-shape measure is a lower bound of it. Dense points between two shapes that
+// do not meet (separate pieces of the curve) are measured against the nearer of the two.
+inline double InOrderDeviation(const std::vector<TPoint>& points, const std::vector<TShape>& written, double onCurve) {
   if (written.empty() || points.empty()) return 0;
-  // Each point once: a segment's end and the next one's start are one point.
   std::vector<TPoint> dense;
   for (const TPoint& p : points)
     if (dense.empty() || p.x != dense.back().x || p.y != dense.back().y) dense.push_back(p);
+  const std::size_t n = dense.size(), m = written.size();
   auto dist = [](TPoint a, TPoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
-  // e lies within reach of the dense polyline beside dense[i].
-  auto near = [&](std::size_t i, TPoint e) {
-    const double before = i > 0 ? SegmentDistance(e, dense[i - 1], dense[i]) : dist(dense[i], e);
-    const double after = i + 1 < dense.size() ? SegmentDistance(e, dense[i], dense[i + 1]) : dist(dense[i], e);
-    return std::min(before, after) <= reach;
+  // Each shape's start and end in the curve's direction: the start is the end nearer where
+  // the shape before ended (the first shape: nearer the curve's start).
+  std::vector<std::array<TPoint, 2>> ends(m);
+  for (std::size_t k = 0; k < m; ++k) {
+    ends[k] = ShapeEnds(written[k]);
+    const TPoint from = k == 0 ? dense.front() : ends[k - 1][1];
+    if (dist(ends[k][1], from) < dist(ends[k][0], from)) std::swap(ends[k][0], ends[k][1]);
+  }
+  // Where the curve is at e: per stretch of consecutive polyline chords within onCurve, the
+  // chord nearest e (its first point lies before e along the curve, its second after); none
+  // within reach: the chord nearest e of all.
+  constexpr std::size_t kMaxCandidates = 8;
+  auto chordDistance = [&](std::size_t i, TPoint e) {
+    return i + 1 < n ? SegmentDistance(e, dense[i], dense[i + 1]) : dist(e, dense[i]);
   };
-  auto find = [&](TPoint e, std::size_t from) {
-    std::size_t i = from;
-    while (i < dense.size() && !near(i, e)) ++i;
-    if (i == dense.size()) {  // never within reach: the nearest from `from` on
-      std::size_t best = from;
-      for (std::size_t k = from; k < dense.size(); ++k)
-        if (dist(dense[k], e) < dist(dense[best], e)) best = k;
-      return best;
+  auto candidates = [&](TPoint e) {
+    std::vector<std::size_t> out;
+    std::size_t k = 0;
+    while (k < n && out.size() < kMaxCandidates) {
+      if (chordDistance(k, e) > onCurve) {
+        ++k;
+        continue;
+      }
+      std::size_t best = k;
+      for (; k < n && chordDistance(k, e) <= onCurve; ++k)
+        if (chordDistance(k, e) < chordDistance(best, e)) best = k;
+      out.push_back(best);
     }
-    std::size_t best = i;
-    for (; i < dense.size() && near(i, e); ++i)
-      if (dist(dense[i], e) < dist(dense[best], e)) best = i;
-    return best;
+    if (out.empty()) {
+      std::size_t best = 0;
+      for (std::size_t i = 1; i < n; ++i)
+        if (chordDistance(i, e) < chordDistance(best, e)) best = i;
+      out.push_back(best);
+    }
+    return out;
   };
-  std::vector<double> best(dense.size(), INFINITY);
-  std::size_t at = 0;
-  for (const TShape& s : written) {
-    std::vector<TPoint> ends;
-    if (!s.arc) {
-      ends = {{s.x1, s.y1}, {s.x2, s.y2}};
+  // The largest distance from the dense points a..b (none when b < a) to the shape.
+  auto cost = [&](const TShape& s, std::size_t a, std::size_t b) {
+    double worst = 0;
+    for (std::size_t i = a; i <= b && i < n; ++i) worst = std::max(worst, ShapeDistance(dense[i], s));
+    return worst;
+  };
+  // Per choice so far: the first dense point not yet measured (the one after the chord the
+  // last shape ended on) and the least largest distance over the shapes so far.
+  std::vector<std::size_t> from{0};
+  std::vector<double> best{0};
+  for (std::size_t k = 0; k < m; ++k) {
+    const bool meets = k == 0 || dist(ends[k][0], ends[k - 1][1]) <= onCurve;
+    // A shape that does not go on from the one before starts after the chord where the curve
+    // is at its start; the points before that are measured against the nearer of the two.
+    std::vector<std::size_t> starts;
+    if (meets) {
+      starts = from;
     } else {
-      const double pi = 3.14159265358979323846;
-      ends = {{s.cx + s.r * std::cos(s.sa * pi / 180), s.cy + s.r * std::sin(s.sa * pi / 180)},
-              {s.cx + s.r * std::cos(s.ea * pi / 180), s.cy + s.r * std::sin(s.ea * pi / 180)}};
+      for (std::size_t c : candidates(ends[k][0])) starts.push_back(c + 1);
     }
-    // The shape's start is the end nearer where the one before ended (an arc may run either way).
-    if (dist(ends[1], dense[at]) < dist(ends[0], dense[at])) std::swap(ends[0], ends[1]);
-    const std::size_t a = find(ends[0], at), b = find(ends[1], a);
-    // One point more on either side: a shape shorter than the points' spacing may stand for a
-    // point whose nearest point is beside its ends; a point beyond a shape's end is no nearer
-    // to it than to the shape that goes on from there, so the nearer of the two is the truth.
-    for (std::size_t k = a > 0 ? a - 1 : a; k <= b + 1 && k < dense.size(); ++k)
-      best[k] = std::min(best[k], ShapeDistance(dense[k], s));
-    at = b;
+    const std::vector<std::size_t> stops = k + 1 == m ? std::vector<std::size_t>{n - 1} : candidates(ends[k][1]);
+    std::vector<double> next(stops.size(), INFINITY);
+    for (std::size_t e = 0; e < stops.size(); ++e)
+      for (std::size_t p = 0; p < from.size(); ++p)
+        for (std::size_t s = 0; s < starts.size(); ++s) {
+          if (meets && s != p) continue;
+          if (starts[s] < from[p] || stops[e] + 1 < starts[s]) continue;
+          double v = std::max(best[p], cost(written[k], starts[s], stops[e]));
+          for (std::size_t i = from[p]; i < starts[s]; ++i)
+            v = std::max(v, std::min(ShapeDistance(dense[i], written[k - 1]), ShapeDistance(dense[i], written[k])));
+          next[e] = std::min(next[e], v);
+        }
+    from.clear();
+    for (std::size_t c : stops) from.push_back(c + 1);
+    best = next;
   }
-  double worst = 0;
-  std::vector<TPoint> left;
-  for (std::size_t k = 0; k < dense.size(); ++k) {
-    if (std::isinf(best[k]))
-      left.push_back(dense[k]);
-    else
-      worst = std::max(worst, best[k]);
-  }
-  return std::max(worst, IndependentDeviation(left, written));
+  const double worst = *std::min_element(best.begin(), best.end());
+  // No order fits at all (a shape's end lies before where the shape before it ended): every
+  // point against its nearest shape, so that the measure still says something.
+  return std::isfinite(worst) ? worst : IndependentDeviation(dense, written);
 }
 
 // Figures whose curves double back, turn tightly or run nearly straight, where a fit that
@@ -239,8 +282,7 @@ inline double InOrderDeviation(const std::vector<TPoint>& points, const std::vec
 struct Family {
   const char* name;
   std::vector<TPoint> pts;
-  double tol;             // relative to the figure's size 1
-  bool nearest = true;    // the nearest written shape is the one that stands for the point
+  double tol;  // relative to the figure's size 1
 };
 
 inline std::vector<TPoint> ThinLoop() {
@@ -265,7 +307,7 @@ inline std::vector<TPoint> RandomFigure() {
 
 inline const Family kFamilies[] = {
     // Out and back on one line: the nearest shape may be one of the way back.
-    {"reversal", {{0, 0}, {1, 0}, {1.0056, 0}, {0, 0}}, 1e-6, false},
+    {"reversal", {{0, 0}, {1, 0}, {1.0056, 0}, {0, 0}}, 1e-6},
     {"thin_loop", ThinLoop(), 1e-5},
     {"random", RandomFigure(), 1e-3},
     {"near_collinear", {{0, 0}, {0.2, 1e-5}, {0.4, -1e-5}, {0.6, 2e-5}, {0.8, 0}, {1, 1e-5}}, 1e-6},

@@ -267,18 +267,21 @@ TEST(Accuracy, DegenerateInputStaysFinite) {
 
 // ---- Every figure family: the tolerance holds and the report tells the truth ----
 
-// The figure's shapes and the dense curve brought to a unit scale (2^-exp), where the
-// independent measure's squares cannot overflow.
-void Rescale(std::vector<TShape>& shapes, std::vector<TPoint>& dense, int exp) {
+// Shapes and points brought to a unit scale (times 2^exp), where the independent measure's
+// squares cannot overflow.
+void Rescale(std::vector<TShape>& shapes, int exp) {
   for (TShape& s : shapes)
     for (double* v : {&s.x1, &s.y1, &s.x2, &s.y2, &s.cx, &s.cy, &s.r}) *v = std::ldexp(*v, exp);
-  for (TPoint& p : dense) p = {std::ldexp(p.x, exp), std::ldexp(p.y, exp)};
+}
+void Rescale(std::vector<TPoint>& points, int exp) {
+  for (TPoint& p : points) p = {std::ldexp(p.x, exp), std::ldexp(p.y, exp)};
 }
 
 // Every kind, lines and arcs, on every family at the ordinary scale, at a large offset, and
-// near the limit of a double: the curve stays within the tolerance by an independent measure
-// (the routine run densely, every dense point against every written shape), and the report
-// is at least that and within 5 % of it.
+// near the limit of a double: each written shape stays within the tolerance of its own stretch
+// of the curve (the routine run densely, in order, exact point-to-shape distances), and the
+// report is at least that and within 5 % of it, plus the part of the tolerance the fit's own
+// dense run may stray by (its chords' sag, which the report adds and this measure need not).
 TEST(Accuracy, EveryFamilyKeepsTheToleranceAndReportsTheTruth) {
   struct Scale {
     const char* name;
@@ -295,23 +298,27 @@ TEST(Accuracy, EveryFamilyKeepsTheToleranceAndReportsTheTruth) {
         SetPoints(JG, pts);
         const double tol = f.tol * sc.scale;
         const int exp = sc.scale > 1e100 ? -600 : 0;
+        std::vector<TPoint> dense = DenseCurvePoints(kind, JG, TCurveParams{}, kInOrderFineness);
+        Rescale(dense, exp);
         for (bool arcs : {false, true}) {
           SCOPED_TRACE(arcs ? "arcs" : "segments");
           TShapeList out;
           const TCurveReport rep = DrawCurve(kRoutines[kind], IndicatedPoints(JG), TCurveParams{}, TAccuracy{true, tol, arcs}, out, true);
           ASSERT_TRUE(AllFiniteShapes(out.shapes));
           std::vector<TShape> shapes = out.shapes;
-          std::vector<TPoint> dense = DenseCurvePoints(kind, JG, TCurveParams{});
-          Rescale(shapes, dense, exp);
-          const double truth = IndependentDeviation(dense, shapes);
+          Rescale(shapes, exp);
           const double t = std::ldexp(rep.tolUsed, exp), reported = std::ldexp(rep.deviation, exp);
-          const double slack = 1e-12 * std::ldexp(sc.scale + std::fabs(sc.offset), exp);
+          const double truth = InOrderDeviation(dense, shapes, kOnCurve * t);
+          // The rounding of the measure: of the coordinates, and of the ends of an arc of a large
+          // radius (a nearly straight stretch), whose centre and angles hold them only to a
+          // small part of the radius.
+          double radius = 0;
+          for (const TShape& s : shapes) radius = std::max(radius, s.arc ? s.r : 0.0);
+          const double slack = 1e-12 * std::ldexp(sc.scale + std::fabs(sc.offset), exp) + 1e-12 * radius;
           EXPECT_FALSE(rep.raised);
           EXPECT_LE(truth, t + slack) << "reported " << reported;
           EXPECT_GE(reported + slack, truth);
-          if (f.nearest) {
-            EXPECT_LE(reported, 1.05 * truth + 0.02 * t + slack) << "truth " << truth;
-          }
+          EXPECT_LE(reported, 1.05 * truth + kDenseSagFraction * t + slack) << "truth " << truth;
           EXPECT_EQ(rep.met, rep.deviation <= rep.tolUsed);
         }
       }
