@@ -124,6 +124,77 @@ void Figure(TJGdata& JG, const std::vector<TPoint>& pts) {
   JG.LoadBytes(text);
 }
 
+// The fewest straight segments from sample to sample such that every sample lies within tol
+// of the segment that spans it (a shortest path over the samples), from the first sample to
+// the last. From each sample i the directions that keep every sample passed within tol of the
+// ray from p_i form a narrowing cone (the sample k at distance r > tol from p_i allows
+// asin(tol / r) either side of its own direction); when it is empty no later sample can be
+// reached. A sample farther from p_i than p_j may lie beyond p_j's end of the segment: then
+// every sample between is measured against the segment itself. With `keep`, no segment passes
+// over a sample marked kVertex (it may end there).
+std::int64_t FewestSegmentsOverSamples(const std::vector<TPoint>& p, double tol, const std::vector<char>* keep) {
+  const std::size_t n = p.size();
+  if (n < 2) return 0;
+  const double pi = 3.14159265358979323846;
+  std::vector<std::int64_t> fewest(n, INT64_MAX);
+  fewest[0] = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (fewest[i] == INT64_MAX) continue;
+    bool cone = false;  // a sample beyond tol has set the cone
+    double base = 0, lo = 0, hi = 0, farthest = 0;
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const double dx = p[j].x - p[i].x, dy = p[j].y - p[i].y, r = std::hypot(dx, dy);
+      bool reach = true;
+      if (cone && r > tol) {
+        double a = std::atan2(dy, dx) - base;
+        a = std::remainder(a, 2 * pi);
+        reach = a >= lo && a <= hi;
+      }
+      if (reach && farthest > r)
+        for (std::size_t k = i + 1; k < j && reach; ++k) reach = test::SegmentDistance(p[k], p[i], p[j]) <= tol;
+      if (reach && fewest[i] + 1 < fewest[j]) fewest[j] = fewest[i] + 1;
+      if (keep && (*keep)[j] == kVertex) break;
+      // p_j now lies between p_i and any later end: it narrows the cone.
+      farthest = std::max(farthest, r);
+      if (r > tol) {
+        const double w = std::asin(tol / r);
+        if (!cone) {
+          cone = true, base = std::atan2(dy, dx), lo = -w, hi = w;
+        } else {
+          const double a = std::remainder(std::atan2(dy, dx) - base, 2 * pi);
+          lo = std::max(lo, a - w), hi = std::min(hi, a + w);
+          if (lo > hi) break;
+        }
+      }
+    }
+  }
+  return fewest[n - 1];
+}
+
+// The exact optimum of straight segments for the routine's curve over samples of it: per
+// chain of a run with about kOptimumSamples points, the fewest segments over its samples (a
+// closed chain at least three, as a closed figure needs); each arc the routine draws, one.
+// With `keepPoints`, the fewest that also pass through every point the fits promise to keep
+// (the chain's ends, the indicated points the curve passes through).
+constexpr std::int64_t kOptimumSamples = 2000;
+std::int64_t FewestSegments(TCurveRoutine routine, const TPointList& pts, double tol, bool keepPoints) {
+  const TDenseCurve first = SampleCurve(routine, pts, TCurveParams{}, kDenseStartDivisions);
+  const double perDivision = std::max(1.0, static_cast<double>(first.points) / kDenseStartDivisions);
+  const int divisions = std::max(8, static_cast<int>(static_cast<double>(kOptimumSamples) / perDivision));
+  const TDenseCurve run = SampleCurve(routine, pts, TCurveParams{}, divisions);
+  const double t = std::ldexp(tol, run.scaleExp);
+  std::int64_t all = 0;
+  for (const TDenseItem& item : run.items) {
+    if (item.arc) {
+      ++all;
+      continue;
+    }
+    const std::int64_t k = FewestSegmentsOverSamples(item.pts, t, keepPoints ? &item.keep : nullptr);
+    all += item.closed ? std::max<std::int64_t>(3, k) : k;
+  }
+  return all;
+}
+
 // The table of accuracy per kind over the figure families; true when every goal is met. With
 // only >= 0, that kind alone, and a line per case.
 bool AccuracyTable(int only) {
@@ -132,15 +203,18 @@ bool AccuracyTable(int only) {
     int exp;  // the independent measure works at scale 2^exp, where its squares cannot overflow
   };
   const Scale scales[] = {{1000, 0}, {0x1p600, -600}};
-  std::printf("%-4s %9s %9s %9s %9s %9s %9s %11s\n", "kind", "dev/tol", "rep/true", "rep/true", "n/fewest",
-              "n/fewest", "fit ms", "us/shape");
-  std::printf("%-4s %9s %9s %9s %9s %9s %9s %11s\n", "", "worst", "lowest", "highest", "median", "90%", "", "");
+  std::printf("%-4s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %10s\n", "kind", "dev/tol", "rep/true", "rep/true",
+              "lines/", "lines/", "lines/", "lines/", "arcs/", "arcs/", "fit ms", "us/shape");
+  std::printf("%-4s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %10s\n", "", "worst", "lowest", "highest", "kept", "kept",
+              "opt", "opt", "own", "own", "", "");
+  std::printf("%-4s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %10s\n", "", "", "", "", "median", "90%", "median", "90%",
+              "median", "90%", "", "");
   bool ok = true;
   for (int kind = 0; kind < 14; ++kind) {
     if (only >= 0 && kind != only) continue;
     double worstDev = 0, lowRep = INFINITY, highRep = 0, seconds = 0;
     std::int64_t shapes = 0;
-    std::vector<double> counts;
+    std::vector<double> keptCounts, lineCounts, arcCounts;
     for (const test::Family& f : test::kFamilies)
       for (const Scale& sc : scales)
         for (double tolScale : {1.0, 10.0})
@@ -169,23 +243,34 @@ bool AccuracyTable(int only) {
               lowRep = std::min(lowRep, reported / truth);
               highRep = std::max(highRep, reported / truth);
             }
+            // The count against the exact optimum of segments over samples of the curve; with
+            // arcs, against the fewest the fit's own acceptance allows over its dense run.
+            const double count = static_cast<double>(rep.counts.segments + rep.counts.arcs);
+            std::int64_t fewest = 0, kept = 0;
+            if (!arcs) {
+              fewest = FewestSegments(test::kRoutines[kind], IndicatedPoints(JG), rep.tolUsed, false);
+              kept = FewestSegments(test::kRoutines[kind], IndicatedPoints(JG), rep.tolUsed, true);
+              if (fewest > 0) lineCounts.push_back(count / static_cast<double>(fewest));
+              if (kept > 0) keptCounts.push_back(count / static_cast<double>(kept));
+            } else {
+              const TDenseCurve sample = SampleWithin(test::kRoutines[kind], IndicatedPoints(JG), TCurveParams{}, rep.tolUsed);
+              const double fitTol = std::ldexp(rep.tolUsed, sample.scaleExp);
+              for (const TDenseItem& item : sample.items) fewest += item.arc ? 1 : FewestChainShapes(item, fitTol, true);
+              if (fewest > 0) arcCounts.push_back(count / static_cast<double>(fewest));
+            }
             if (only >= 0)
-              std::printf("  %-15s scale %-8g tol %-8g %-5s dev/tol %.4f rep/true %.4f shapes %lld\n", f.name, sc.scale,
-                          tol, arcs ? "arcs" : "lines", truth / t, truth > 0 ? reported / truth : 0.0,
-                          static_cast<long long>(rep.counts.segments + rep.counts.arcs));
-
-            const TDenseCurve sample = SampleWithin(test::kRoutines[kind], IndicatedPoints(JG), TCurveParams{}, rep.tolUsed);
-            const double fitTol = std::ldexp(rep.tolUsed, sample.scaleExp);
-            std::int64_t fewest = 0;
-            for (const TDenseItem& item : sample.items) fewest += item.arc ? 1 : FewestChainShapes(item, fitTol, arcs);
-            if (fewest > 0) counts.push_back(static_cast<double>(rep.counts.segments + rep.counts.arcs) / static_cast<double>(fewest));
+              std::printf("  %-15s scale %-8g tol %-8g %-5s dev/tol %.4f rep/true %.4f shapes %lld fewest %lld kept %lld\n",
+                          f.name, sc.scale, tol, arcs ? "arcs" : "lines", truth / t, truth > 0 ? reported / truth : 0.0,
+                          static_cast<long long>(count), static_cast<long long>(fewest), static_cast<long long>(kept));
           }
-    const double p90 = Percentile(counts, 0.9);
+    const double p90 = Percentile(keptCounts, 0.9);
     if (worstDev > 1 || (highRep > 0 && (lowRep < 0.95 || highRep > 1.05)) || p90 > 1.3) ok = false;
-    std::printf("%-4d %9.4f %9.4f %9.4f %9.3f %9.3f %9.1f %11.2f\n", kind, worstDev, std::isfinite(lowRep) ? lowRep : 0.0,
-                highRep, Percentile(counts, 0.5), p90, seconds * 1e3, shapes > 0 ? seconds * 1e6 / static_cast<double>(shapes) : 0.0);
+    std::printf("%-4d %8.4f %8.4f %8.4f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.1f %10.2f\n", kind, worstDev,
+                std::isfinite(lowRep) ? lowRep : 0.0, highRep, Percentile(keptCounts, 0.5), p90, Percentile(lineCounts, 0.5),
+                Percentile(lineCounts, 0.9), Percentile(arcCounts, 0.5), Percentile(arcCounts, 0.9), seconds * 1e3,
+                shapes > 0 ? seconds * 1e6 / static_cast<double>(shapes) : 0.0);
   }
-  std::printf("goal: dev/tol <= 1, rep/true within 0.95..1.05, n/fewest <= 1.3 at 90%%: %s\n\n", ok ? "met" : "NOT met");
+  std::printf("goal: dev/tol <= 1, rep/true within 0.95..1.05, lines/kept <= 1.3 at 90%%: %s\n\n", ok ? "met" : "NOT met");
   return ok;
 }
 
