@@ -2,15 +2,21 @@
 //
 // First, a table per kind over figure families (random, a thin loop, nearly straight, cusps,
 // tight turns, uneven spacing, a reversal), at an ordinary scale and near the limit of a
-// double, two tolerances, straight segments and arcs: the worst deviation / tolerance (the
-// deviation measured independently: the routine run with 1000 divisions per span, every
-// point against the nearest written shape), the lowest and highest report / true deviation
-// (8000 divisions per span, each point against the written shape that stands for it, found in
-// drawing order, where that is at least a tenth of the tolerance), the written shapes / the fewest over the same dense run
-// (the shortest path through its points under the fit's own acceptance; median and 90th
-// percentile) and the fit's time in all and per written shape.
-// Goals: deviation / tolerance <= 1, report / true within 0.95..1.05 (never below 1 by more than
-// the independent measure's own sampling), count / fewest <= 1.3 at the 90th percentile.
+// double, two tolerances, straight segments and arcs:
+// - the worst deviation / tolerance, measured independently of the fit: the routine run with
+//   8000 divisions per span, each written shape against the points of its own stretch of the
+//   curve, in order (exact point-to-segment and point-to-arc distances);
+// - the lowest and highest report / that deviation, where it is at least a tenth of the
+//   tolerance (below that the report may exceed it by the sag of the fit's own dense run, a
+//   small part of the tolerance);
+// - segments / the exact optimum over samples of the curve (about 2000 per chain: the fewest
+//   segments from sample to sample with every sample within the tolerance), both keeping the
+//   points the fits promise to keep (chain ends, the indicated points the curve passes through)
+//   and not; arcs / the fewest tangent-continuous arcs the fit's own acceptance allows over its
+//   dense run (median and 90th percentile);
+// - the fit's time in all and per written shape.
+// Goals: deviation / tolerance <= 1, report / true within 0.95..1.05, segments / optimum
+// keeping the points <= 1.3 at the 90th percentile.
 //
 // Then the heaviest input: the 99-point road, tolerance 0.01 mm, as
 // straight segments and as arcs, for the uniform B-spline (7), non-uniform B-spline (10),
@@ -48,6 +54,8 @@ namespace {
 constexpr double kTolerance = 0.01;   // mm
 constexpr int kFixedDivisions = 10000;
 constexpr double kMaxRatio = 1.0;
+// The in-order reference: this many times the independent reference's divisions.
+constexpr int kFineness = 8;
 
 using namespace kq73;
 
@@ -235,7 +243,7 @@ bool AccuracyTable(int only) {
               for (double* v : {&w.x1, &w.y1, &w.x2, &w.y2, &w.cx, &w.cy, &w.r}) *v = std::ldexp(*v, sc.exp);
             const double t = std::ldexp(rep.tolUsed, sc.exp), reported = std::ldexp(rep.deviation, sc.exp);
             // Each shape against its own stretch of the curve, in order.
-            std::vector<TPoint> fine = test::DenseCurvePoints(kind, JG, TCurveParams{}, test::kInOrderFineness);
+            std::vector<TPoint> fine = test::DenseCurvePoints(kind, JG, TCurveParams{}, kFineness);
             for (TPoint& q : fine) q = {std::ldexp(q.x, sc.exp), std::ldexp(q.y, sc.exp)};
             const double truth = test::InOrderDeviation(fine, written, test::kOnCurve * t);
             worstDev = std::max(worstDev, truth / t);

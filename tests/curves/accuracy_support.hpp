@@ -23,7 +23,7 @@ inline constexpr TCurveRoutine kRoutines[14] = {
 inline constexpr int kIndependentDivisions = 1000;
 // The reference of the in-order measure is this many times finer: a reversal's tip lies
 // between two points of a coarser run.
-inline constexpr int kInOrderFineness = 8;
+inline constexpr int kInOrderFineness = 4;
 // How near the reference a written shape's end must come to be where the curve is, as a part
 // of the tolerance (the reference's own chords stray far less).
 inline constexpr double kOnCurve = 0.01;
