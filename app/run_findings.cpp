@@ -26,11 +26,11 @@ constexpr TFindingRow kFindingRows[] = {
      u"no selected lines or arcs meet end to end: there is no chain to make a curve of"},
     {NoPointOne, S::Both, true, B::None, u"点1が指示されていません：点は 1 から順に指示してください",
      u"the indicated points do not begin with point 1"},
-    {TooFewPoints, S::Both, true, B::None, u"指示点 {2} 点：この曲線には {1} 点以上必要です",
+    {TooFewPoints, S::Both, true, B::None, u"{3}：この曲線には {1} 点以上必要です",
      u"kind {0} needs at least {1} point{1:s}, the exchange file has {2}"},
-    {TooFewPointsClosed, S::Both, true, B::None, u"指示点 {2} 点：閉図形のこの曲線には {1} 点以上必要です",
+    {TooFewPointsClosed, S::Both, true, B::None, u"{3}：閉図形のこの曲線には {1} 点以上必要です",
      u"kind {0} needs at least {1} point{1:s} for a closed figure, the exchange file has {2}"},
-    {AllPointsEqual, S::Both, true, B::None, u"指示点 {0} 点がすべて同じ位置です：何も描かれません",
+    {AllPointsEqual, S::Both, true, B::None, u"{1}がすべて同じ位置です：何も描かれません",
      u"all {0} point{0:s} are the same point"},
     {CurveBelowRounding, S::Both, true, B::None, u"曲線が座標の丸めほどの大きさしかないため何も描かれません",
      u"the whole curve is no larger than the rounding of its coordinates"},
@@ -45,7 +45,6 @@ constexpr TFindingRow kFindingRows[] = {
      u"points edited: {0} moved, {1} added, {2} deleted"},
     {Reopened, S::Both, false, B::None, u"kq73 の曲線を編集しています（{0} 本：描いたときの点と設定）",
      u"{0} chain{0:s} {0:is} a curve kq73 wrote: drawn again from its own points and settings, moved as it was"},
-    {SelectionChains, S::Dialog, false, B::None, u"選択した連続線 {0} 本（点 計 {1} 個）を曲線にします", u""},
     {ChainsReduced, S::Both, false, B::None, u"頂点の多い連続線 {0} 本を {2} mm 以内で点 {1} 個に減らしました",
      u"{0} chain{0:s} of more vertices than a curve takes {0:is} reduced to the fewest points through which the "
      u"curve stays within {2} of the chain ({1} points for the first)"},
@@ -121,9 +120,10 @@ void NothingDrawnFindings(const TRunInput& in, const TRunCheck& c, std::vector<T
   else if (c.pointCount == 0)
     Add(out, in.indicated.any ? NoPointOne : NoPoints);
   else if (c.tooFewPoints)
-    Add(out, c.closed ? TooFewPointsClosed : TooFewPoints, {Int(c.kind), Int(c.pointsNeeded), Int(c.pointCount)});
+    Add(out, c.closed ? TooFewPointsClosed : TooFewPoints,
+        {Int(c.kind), Int(c.pointsNeeded), Int(c.pointCount), PointsSubject(in, c, false)});
   else if (c.allPointsEqual)
-    Add(out, AllPointsEqual, {Int(c.pointCount)});
+    Add(out, AllPointsEqual, {Int(c.pointCount), PointsSubject(in, c, false)});
 }
 
 // Why the last point edit changed nothing (the dialog's edits; kq73-batch stops on one), and
@@ -187,12 +187,11 @@ void PointFindings(const TIndicatedNotes& notes, std::vector<TFinding>& out) {
   for (const TUnreadPoint& p : notes.unread) Add(out, CoordinateUnread, {Int(p.no), FltToTxt(p.x), FltToTxt(p.y)});
 }
 
-// Where a selection's figures come from: kq73 curves found again, the chains, and the chains
-// reduced to a curve's worth of points.
+// Where a selection's figures come from: kq73 curves found again, and the chains reduced to a
+// curve's worth of points (how many chains there are the status line's first sentence says).
 void SelectionFindings(const TSelectionSummary& s, std::vector<TFinding>& out) {
   if (!s.active || s.chains == 0) return;
   if (s.reopened > 0) Add(out, Reopened, {Int(s.reopened)});
-  Add(out, SelectionChains, {Int(s.chains), Int(s.points)});
   if (s.reduced > 0) Add(out, ChainsReduced, {Int(s.reduced), Int(s.reducedPoints), FltToTxt(s.tolerance)});
 }
 
@@ -247,6 +246,14 @@ std::vector<TFinding> ReportFindings(const TRunCheck& c, std::int64_t segments, 
 void SortFindings(std::vector<TFinding>& findings) {
   std::stable_sort(findings.begin(), findings.end(),
                    [](const TFinding& a, const TFinding& b) { return a.id < b.id; });
+}
+
+std::u16string PointsSubject(const TRunInput& in, const TRunCheck& c, bool wholeRun) {
+  const TSelectionSummary& s = in.selection;
+  if (!s.active || s.chains == 0) return u"指示点 " + Int(c.pointCount) + u" 点";
+  if (s.chains == 1) return u"連続線の点 " + Int(c.pointCount) + u" 個";
+  if (wholeRun) return u"連続線 " + Int(s.chains) + u" 本の点 計 " + Int(s.points) + u" 個";
+  return u"1 本目の連続線の点 " + Int(c.pointCount) + u" 個";
 }
 
 std::u16string FindingText(const TFinding& f, TFindingLanguage language,

@@ -52,7 +52,6 @@ enum class TFindingId : std::uint8_t {
   PointsEdited,
   // Where a selection's figures come from.
   Reopened,
-  SelectionChains,
   ChainsReduced,
   // What OK wrote.
   LargeRun,
@@ -125,6 +124,11 @@ std::vector<TFinding> CheckFindings(const TRunInput& in, const TRunCheck& c);
 // What OK wrote (or the preview would write): too many shapes, a tolerance not kept.
 std::vector<TFinding> ReportFindings(const TRunCheck& c, std::int64_t segments, std::int64_t arcs,
                                      const TCurveReport* report);
+
+// Whose points the Japanese texts speak of: the points the user indicated (「指示点 5 点」), or
+// for a selection the points of its chains (「連続線の点 41 個」). wholeRun: of all the chains
+// together (what OK writes); otherwise of the first figure, which the check describes.
+std::u16string PointsSubject(const TRunInput& in, const TRunCheck& c, bool wholeRun);
 
 // Puts the findings in the order of their ids (kept for equal ids).
 void SortFindings(std::vector<TFinding>& findings);

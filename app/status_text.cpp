@@ -18,10 +18,12 @@ namespace {
 // Every text of the status line. "{}" is replaced by the next argument, in order.
 namespace msg {
 // What OK writes; why nothing is drawn is the first finding, or this.
-constexpr std::u16string_view kNothing = u"指示点 {} 点・{}：この配置では何も描かれません";
-constexpr std::u16string_view kLines = u"指示点 {} 点・{}：線分 {} 本";
-constexpr std::u16string_view kArcs = u"指示点 {} 点・{}：円弧 {} 個";
-constexpr std::u16string_view kArcsAndLines = u"指示点 {} 点・{}：円弧 {} 個・線分 {} 本";
+// The first "{}" is whose points they are and the figure (see Subject).
+constexpr std::u16string_view kNothing = u"{}：この配置では何も描かれません";
+constexpr std::u16string_view kLines = u"{}：線分 {} 本";
+constexpr std::u16string_view kArcs = u"{}：円弧 {} 個";
+constexpr std::u16string_view kArcsAndLines = u"{}：円弧 {} 個・線分 {} 本";
+constexpr std::u16string_view kSubjectAndFigure = u"{}・{}";
 // After the counts of a run above kLargeRunShapes (its finding says how to write fewer).
 constexpr std::u16string_view kTooLarge = u"は多すぎます";
 // Accuracy: the tolerance the curve keeps, and how far what is written strays from the curve.
@@ -60,16 +62,23 @@ std::u16string Typed(std::u16string_view s) {
   return t.substr(first, t.find_last_not_of(u' ') - first + 1);
 }
 
+// Whose points and, for one figure, whether it is open or closed: 「指示点 6 点・開図形」; for
+// the chains of a selection, 「連続線 3 本の点 計 120 個」 (each may be open or closed).
+std::u16string Subject(const TRunInput& in, const TRunCheck& c) {
+  const std::u16string who = PointsSubject(in, c, true);
+  if (in.selection.active && in.selection.chains > 1) return who;
+  return Format(msg::kSubjectAndFigure, {who, c.closed ? msg::kClosed : msg::kOpen});
+}
+
 // The first sentence: the points, the figure, and what OK writes (with the tolerance it keeps
 // and how far it strays), or why nothing: the finding that says so, which is then taken out.
-std::u16string MainSentence(const TRunCheck& c, std::int64_t segments, std::int64_t arcs, const TCurveReport* r,
-                            std::vector<TFinding>& findings) {
-  const std::u16string n = Num(c.pointCount);
-  const std::u16string_view fig = c.closed ? msg::kClosed : msg::kOpen;
+std::u16string MainSentence(const TRunInput& in, const TRunCheck& c, std::int64_t segments, std::int64_t arcs,
+                            const TCurveReport* r, std::vector<TFinding>& findings) {
+  const std::u16string who = Subject(in, c);
   if (segments > 0 || arcs > 0) {
-    std::u16string s = arcs == 0       ? Format(msg::kLines, {n, fig, Num(segments)})
-                       : segments == 0 ? Format(msg::kArcs, {n, fig, Num(arcs)})
-                                       : Format(msg::kArcsAndLines, {n, fig, Num(arcs), Num(segments)});
+    std::u16string s = arcs == 0       ? Format(msg::kLines, {who, Num(segments)})
+                       : segments == 0 ? Format(msg::kArcs, {who, Num(arcs)})
+                                       : Format(msg::kArcsAndLines, {who, Num(arcs), Num(segments)});
     if (segments + arcs > kLargeRunShapes) s += msg::kTooLarge;
     if (r && r->tolerance) s += Format(msg::kWithinTolerance, {FltToTxt(r->tolUsed)});
     if (r && r->measured) s += Format(msg::kDeviation, {ApproxLength(r->deviation)});
@@ -77,7 +86,7 @@ std::u16string MainSentence(const TRunCheck& c, std::int64_t segments, std::int6
   }
   const auto reason = std::find_if(findings.begin(), findings.end(),
                                    [](const TFinding& f) { return FindingRow(f.id).nothingDrawn; });
-  if (reason == findings.end()) return Format(msg::kNothing, {n, fig});
+  if (reason == findings.end()) return Format(msg::kNothing, {who});
   std::u16string s = FindingText(*reason, TFindingLanguage::Japanese);
   findings.erase(reason);
   return s;
@@ -135,7 +144,7 @@ std::u16string StatusText(const TRunInput& in, const TRunCheck& c, std::int64_t 
   if (c.outOfMemory) return StatusCannotCompute();
   try {
     std::vector<TFinding> findings = DialogFindings(in, c, segments, arcs, report);
-    std::u16string line = MainSentence(c, segments, arcs, report, findings);
+    std::u16string line = MainSentence(in, c, segments, arcs, report, findings);
     // The most important note always shows; the others only while the line has room.
     for (std::size_t i = 0; i < findings.size(); ++i) {
       const std::u16string note = FindingText(findings[i], TFindingLanguage::Japanese, TypedText);

@@ -277,6 +277,43 @@ TEST(StatusLine, FurtherNotesOnlyWhereTheyFit) {
   EXPECT_EQ(p.check.nonPositiveWeightAt, 2);
 }
 
+// A selection's points are its chains' points, not points the user indicated: the first
+// sentence and the reasons for drawing nothing say so, for one chain and for several.
+TEST(StatusLine, ASelectionSpeaksOfItsChainsPoints) {
+  const std::vector<TPoint> wave = Wave(5, false), segment = {{0, 0}, {100, 0}};
+  const std::vector<TPoint> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  const struct {
+    const char* name;
+    std::vector<std::vector<TPoint>> chains;
+    int kind;
+    std::u16string expected;
+  } cases[] = {
+      {"oneChain", {wave}, 2, u"連続線の点 5 個・開図形：線分 28 本・最大誤差 約 0.81 mm　「閉じる」にチェックすると閉図形になります"},
+      {"closedChain", {square}, 2, u"連続線の点 5 個・閉図形：線分 28 本・最大誤差 約 0.032 mm"},
+      {"severalChains", {wave, square}, 2, u"連続線 2 本の点 計 10 個：線分 56 本・最大誤差 約 0.81 mm　「閉じる」にチェックすると閉図形になります"},
+      {"tooFew", {segment}, 7, u"連続線の点 2 個：この曲線には 4 点以上必要です"},
+      // The other chains are drawn; the first is not, and the note says which.
+      {"firstTooFew", {segment, wave}, 7,
+       u"連続線 2 本の点 計 7 個：線分 42 本・最大誤差 約 0.45 mm　1 本目の連続線の点 2 個：この曲線には 4 点以上必要です"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRunInput in;
+    for (const std::vector<TPoint>& chain : c.chains) in.figures.push_back(chain);
+    in.kind = c.kind;
+    in.aText = u"0.5";
+    in.nText = u"7";
+    in.selection.active = true;
+    in.selection.chains = static_cast<int>(c.chains.size());
+    for (const std::vector<TPoint>& chain : c.chains) in.selection.points += static_cast<int>(chain.size());
+    DefaultGrids(in, static_cast<int>(c.chains.front().size()));
+    TPreview p;
+    BuildPreview(in, 360, 366, p);
+    EXPECT_EQ(U16ToUtf8(p.status), U16ToUtf8(c.expected));
+    EXPECT_EQ(U16ToUtf8(p.status).find("指示点"), std::string::npos);
+  }
+}
+
 TEST(StatusLine, WidthCountsFullWidthCharactersTwice) {
   EXPECT_EQ(StatusWidthUnits(u"ab1"), 3);
   EXPECT_EQ(StatusWidthUnits(u"線分"), 4);
