@@ -92,6 +92,8 @@ constexpr TFindingRow kFindingRows[] = {
     {NNoEffect, S::Batch, false, B::None, u"", u"kind {0} does not read the divisions: --n has no effect"},
     {NNoEffectTolerance, S::Batch, false, B::None, u"", u"the tolerance divides the curve: --n has no effect"},
     {ToleranceNoEffect, S::Batch, false, B::None, u"", u"kind {0} draws its own arcs: --tolerance has no effect"},
+    {KnotNoEffect, S::Batch, false, B::None, u"", u"kind {0} does not read the knot grid: --knot has no effect"},
+    {WeightNoEffect, S::Batch, false, B::None, u"", u"kind {0} does not read the weight grid: --weight has no effect"},
     {ArcsNeedTolerance, S::Batch, false, B::None, u"",
      u"--arcs needs the tolerance (--tolerance MM): the divisions per span divide the curve into segments"},
     {CurveAttributeWithArcs, S::Batch, false, B::None, u"",

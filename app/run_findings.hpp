@@ -85,6 +85,8 @@ enum class TFindingId : std::uint8_t {
   NNoEffect,
   NNoEffectTolerance,
   ToleranceNoEffect,
+  KnotNoEffect,
+  WeightNoEffect,
   ArcsNeedTolerance,
   CurveAttributeWithArcs,
   CurveAttributeArcKind,

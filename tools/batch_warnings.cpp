@@ -63,6 +63,8 @@ void OptionFindings(const TRunCheck& c, const TWarningContext& ctx, std::vector<
   if (ctx.nGiven && !c.kindReadsN) out.push_back({NNoEffect, {kind}, {}});
   if (ctx.nGiven && c.kindReadsN && t.on) out.push_back({NNoEffectTolerance, {}, {}});
   if (ctx.toleranceAsked && !c.kindReadsN) out.push_back({ToleranceNoEffect, {kind}, {}});
+  if (ctx.knotGiven && !row.readsGrids) out.push_back({KnotNoEffect, {kind}, {}});
+  if (ctx.weightGiven && !row.readsGrids) out.push_back({WeightNoEffect, {kind}, {}});
   if (ctx.arcsAsked && !t.on && c.kindReadsN) out.push_back({ArcsNeedTolerance, {}, {}});
   if (ctx.curveAttribute && t.arcs) out.push_back({CurveAttributeWithArcs, {}, {}});
   if (ctx.curveAttribute && row.drawsArcs) out.push_back({CurveAttributeArcKind, {kind}, {}});

@@ -22,6 +22,8 @@ struct TWarningContext {
   std::optional<std::string> aGiven, nGiven, tolGiven;
   bool toleranceAsked = false;  // the run ends with --tolerance (not --no-tolerance)
   bool arcsAsked = false;       // the run ends with --arcs (not --no-arcs)
+  bool knotGiven = false;       // --knot typed into the knot grid
+  bool weightGiven = false;     // --weight typed into the weight grid
 };
 
 // The findings kq73-batch shows for a run with this input (before OK), in the findings' order.

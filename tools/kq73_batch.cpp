@@ -394,6 +394,7 @@ TStepResult TypeOptionsStep(TBatchRun& r) {
   if (opt.arcs) r.view.SetCheckBox(TCheckBox::Arcs, *opt.arcs);
   ctx.toleranceAsked = opt.tolerance.value_or(false);
   ctx.arcsAsked = opt.arcs.value_or(false);
+  for (const TBatchCell& c : opt.cells) (c.grid == kKnotGrid ? ctx.knotGiven : ctx.weightGiven) = true;
   ctx.curveAttribute = opt.curveAttribute.value_or(false);
   // The statistics and the picture's caption say how far the written curve strays.
   r.form->MeasureOnOk = opt.stats || opt.svg.has_value();

@@ -286,7 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"KnotsDecrease", kFivePoints, {"--kind", "13", "--knot", "3=1"},
                     {"knot t3 is smaller than knot t2: the knots decrease there"}},
         WarningCase{"WeightZero", kFivePoints, {"--kind", "13", "--weight", "1=0"}, {"weight w1 is 0 or less"}},
-        WarningCase{"GridsOfAnotherKindSayNothing", kFivePoints, {"--kind", "1", "--weight", "1=0"}, {}}),
+        // The grid of a kind that does not read it: not checked, only said to have no effect.
+        WarningCase{"GridsOfAnotherKindOnlyHaveNoEffect", kFivePoints, {"--kind", "1", "--weight", "1=0"},
+                    {"kind 1 does not read the weight grid: --weight has no effect"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A settings file that cannot be written is reported after the run (here a folder stands

@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindingsCase{"WeightZero", kClosed, {"--kind", "13", "--weight", "1=0"}, {{WeightNotPositive, {u"1"}, {}}}},
         FindingsCase{"ClosingWeightFromTheFirst", kClosed, {"--kind", "13", "--weight", "4=2"},
                      {{ClosingWeight, {u"4"}, {}}}},
+        FindingsCase{"GridsTheKindDoesNotRead", kFivePoints, {"--kind", "12", "--knot", "2=1", "--weight", "1=2"},
+                     {{KnotNoEffect, {u"12"}, {}}, {WeightNoEffect, {u"12"}, {}}, {HowToClose, {}, {}}}},
         FindingsCase{"ArcKindOptions", kFivePoints, {"--kind", "0", "--curve-attribute", "--tolerance", "1"},
                      {{ToleranceNoEffect, {u"0"}, {}}, {CurveAttributeArcKind, {u"0"}, {}}}},
         FindingsCase{"TooManyShapes", Points(12, true), {"--kind", "1", "--n", "10000"}, {{LargeRun, {u"110000"}, {}}}}),
