@@ -285,12 +285,13 @@ struct Family {
   double tol;  // relative to the figure's size 1
 };
 
-inline std::vector<TPoint> ThinLoop() {
-  // A closed, nearly collinear figure of 40 points: out along a line and back just beside it.
+// A nearly collinear figure of 40 points: out along a line and back just beside it; closed
+// (the last point is the first) or open (it stops just short of the first).
+inline std::vector<TPoint> ThinLoop(bool closed = true) {
   std::vector<TPoint> v;
   for (int i = 0; i < 20; ++i) v.push_back({i * 0.05, 0.0004 * std::sin(i)});
   for (int i = 0; i < 19; ++i) v.push_back({1 - i * 0.05, -0.0004 * std::cos(i)});
-  v.push_back(v.front());
+  v.push_back(closed ? v.front() : TPoint{0.02, -0.0002});
   return v;
 }
 
@@ -308,7 +309,10 @@ inline std::vector<TPoint> RandomFigure() {
 inline const Family kFamilies[] = {
     // Out and back on one line: the nearest shape may be one of the way back.
     {"reversal", {{0, 0}, {1, 0}, {1.0056, 0}, {0, 0}}, 1e-6},
+    // Open: out, back a little past where it turned, and out again beyond the tip.
+    {"reversal_open", {{0, 0}, {1, 0}, {1.0056, 0}, {0.9, 0}, {2, 0}}, 1e-6},
     {"thin_loop", ThinLoop(), 1e-5},
+    {"thin_open", ThinLoop(false), 1e-5},
     {"random", RandomFigure(), 1e-3},
     {"near_collinear", {{0, 0}, {0.2, 1e-5}, {0.4, -1e-5}, {0.6, 2e-5}, {0.8, 0}, {1, 1e-5}}, 1e-6},
     {"cusps", {{0, 0}, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {1, 0}, {0.6, 0.1}}, 1e-3},
