@@ -137,8 +137,11 @@ void Figure(TJGdata& JG, const std::vector<TPoint>& pts) {
 // the last. From each sample i the directions that keep every sample passed within tol of the
 // ray from p_i form a narrowing cone (the sample k at distance r > tol from p_i allows
 // asin(tol / r) either side of its own direction); when it is empty no later sample can be
-// reached. A sample farther from p_i than p_j may lie beyond p_j's end of the segment: then
-// every sample between is measured against the segment itself. With `keep`, no segment passes
+// reached; nor past a tip where the curve turns back towards p_i by more than twice the
+// tolerance (a segment along a stretch that doubles back on itself would stay within the
+// tolerance of every sample, but the tip is a corner of the curve, which a drawing keeps). A
+// sample farther from p_i than p_j may lie beyond p_j's end of the segment: then every sample
+// between is measured against the segment itself. With `keep`, no segment passes
 // over a sample marked kVertex (it may end there).
 std::int64_t FewestSegmentsOverSamples(const std::vector<TPoint>& p, double tol, const std::vector<char>* keep) {
   const std::size_t n = p.size();
@@ -152,6 +155,9 @@ std::int64_t FewestSegmentsOverSamples(const std::vector<TPoint>& p, double tol,
     double base = 0, lo = 0, hi = 0, farthest = 0;
     for (std::size_t j = i + 1; j < n; ++j) {
       const double dx = p[j].x - p[i].x, dy = p[j].y - p[i].y, r = std::hypot(dx, dy);
+      // The curve has turned back towards p_i by more than twice the tolerance: its tip must
+      // end a segment (no later sample can be reached past it).
+      if (r < farthest - 2 * tol) break;
       bool reach = true;
       if (cone && r > tol) {
         double a = std::atan2(dy, dx) - base;
