@@ -17,7 +17,9 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 # Without the Japanese locale Wine runs with code page 1252 and the captions turn to boxes.
-if ! locale -a | grep -qix 'ja_JP.utf-\?8'; then
+# (A text is searched after it is read whole: "grep -q" ends at the first match, and the
+# program still writing into the pipe then fails the pipeline.)
+if ! grep -qix 'ja_JP.utf-\?8' <<<"$(locale -a)"; then
   echo "== generating the ja_JP.UTF-8 locale"
   sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
@@ -54,9 +56,9 @@ for f in kq73.bat kq73sel.bat readme.txt LICENSE.txt; do
   if grep -qv $'\r$' <<<"$text"; then echo "$f has lines without CR LF" >&2; exit 1; fi
 done
 version=$(sed -n 's/^project(kq73 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-unzip -p build-win/kq73.zip kq73/readme.txt | iconv -f CP932 -t UTF-8 | grep -q "$version" ||
+grep -qF "$version" <<<"$(unzip -p build-win/kq73.zip kq73/readme.txt | iconv -f CP932 -t UTF-8)" ||
   { echo "readme.txt does not name version $version" >&2; exit 1; }
-unzip -p build-win/kq73.zip kq73/LICENSE.txt | grep -q '^MIT License' ||
+grep -q '^MIT License' <<<"$(unzip -p build-win/kq73.zip kq73/LICENSE.txt)" ||
   { echo "LICENSE.txt is not the MIT licence" >&2; exit 1; }
 
 echo "== the dialog in a real window (Wine, Xvfb)"

@@ -56,7 +56,7 @@ if [[ $mode == undo ]]; then
 fi
 "$xdotool" key --window "$window" Return
 wine_wait_exit "$shots/points-$mode-stuck.png" Return
-head -1 "$work/win/JWC_TEMP.TXT" | grep -q '^hd' || fail "OK wrote no curve"
+[[ $(head -c 2 "$work/win/JWC_TEMP.TXT") == hd ]] || fail "OK wrote no curve"
 
 if [[ $mode == undo ]]; then
   "$batch" --kind "$kind" "$work/batch" >/dev/null || fail "kq73-batch failed"

@@ -29,7 +29,7 @@ form_view_hpp=$(dirname "${BASH_SOURCE[0]}")/../../app/form_view.hpp
 # layout_value NAME [HEADER]: the number NAME is set to in HEADER (layout.hpp when not given).
 layout_value() {
   local v file=${2:-$layout_hpp}
-  v=$(sed -n "s/.*\b$1 = \([0-9]*\)[,;].*/\1/p" "$file" | head -1)
+  v=$(sed -n "s/.*\b$1 = \([0-9]*\)[,;].*/\1/p" "$file" | sed -n 1p)  # reads all: no broken pipe
   [[ -n $v ]] || { echo "FAIL: no $1 in $file" >&2; exit 1; }
   echo "$v"
 }
@@ -113,7 +113,7 @@ wine_require() {
   [[ -f $stamp ]] || skip "no kq73.exe: build the Windows target (the fixture wine.kq73-exe did not vouch for $exe)"
   [[ $(sha256sum "$exe" | cut -d' ' -f1) == $(cut -d' ' -f1 "$stamp") ]] ||
     fail "$exe changed after the fixture wine.kq73-exe built it"
-  locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8' || skip "the ja_JP.UTF-8 locale is not generated (see .ci/wine.sh)"
+  grep -qix 'ja_JP.utf-\?8' <<<"$(locale -a 2>/dev/null)" || skip "the ja_JP.UTF-8 locale is not generated (see .ci/wine.sh)"
   [[ -x $batch ]] || fail "no kq73-batch at $batch"
 }
 
