@@ -11,6 +11,9 @@ namespace {
 // Two joints are one when they lie within this share of their size of each other (the same
 // written number read back, or an arc's end computed from its angle).
 bool SameJoint(TPoint p, TPoint q) {
+  // The common case first: a shape that starts exactly where the last one ended (finite
+  // points; infinite or NAN differences are not zero and take the measure below).
+  if (p.x - q.x == 0 && p.y - q.y == 0) return true;
   const double scale = std::fmax(1.0, std::fmax(std::fmax(std::fabs(p.x), std::fabs(p.y)),
                                                 std::fmax(std::fabs(q.x), std::fabs(q.y))));
   return PointsWithinTol(p.x, p.y, q.x, q.y, kReopenMatchRel * scale);
@@ -68,13 +71,14 @@ void TFingerprintSink::OnJoint(std::int64_t index, TPoint p) {
   last_ = {index, p};
   // Joint 0 may be given again (the first arc turned round): it replaces what was kept.
   if (index == 0) kept_.clear();
-  if (index % stride_ != 0) return;
+  // The stride is a power of two: the low bits of the index tell whether it is kept.
+  if ((index & (stride_ - 1)) != 0) return;
   kept_.push_back(last_);
   if (static_cast<int>(kept_.size()) < 2 * kFingerprintSamples) return;
   stride_ *= 2;
   std::size_t w = 0;
   for (const TJointSample& s : kept_)
-    if (s.index % stride_ == 0) kept_[w++] = s;
+    if ((s.index & (stride_ - 1)) == 0) kept_[w++] = s;
   kept_.resize(w);
 }
 
