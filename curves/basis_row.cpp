@@ -112,6 +112,18 @@ void BasisRowNext(int K, int m, double t, int& J, const double* T, int Tn, doubl
   if (found < 0) return;  // every basis value is 0 (J keeps the caller's value)
   trail.from = found;
   J = found;
+  // A cubic span inside sorted knots: the written-out basis gives the same rows (order 3 at
+  // J - 2 ... J, order 4 at J - 3 ... J).
+  if (K == 4 && trail.sorted == 1 && J >= 3 && J + 4 < Tn) {
+    if (trail.windowAt != J) {
+      trail.window.Set(T + J - 3);
+      trail.windowAt = J;
+    }
+    if (trail.window.Ok()) {
+      trail.window.Basis(t, E + J - 2, E + w + J - 3);
+      return;
+    }
+  }
   Recur(K, m, t, J, T, Tn, E);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "curves/conventions.hpp"
+#include "curves/cubic_window.hpp"
 
 namespace kq73 {
 
@@ -45,6 +46,9 @@ struct TBasisTrail {
   int set = kUnknown;  // the span whose entries E holds; -1: E is all zero; kUnknown: not known
   int from = 0;        // the span the next search starts from
   int sorted = -1;     // the knots are in non-decreasing order: 1 yes, 0 no, -1 not checked yet
+  // The cubic window of span windowAt (order 4 only), written out where it can be.
+  int windowAt = -1;
+  TCubicWindow window;
 };
 // BasisRow for one sample after another on the same K, m, T and E, which the caller leaves as
 // the previous call left them: the same J and E bit for bit, but only the previous span's

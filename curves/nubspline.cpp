@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "curves/cubic_window.hpp"
 #include "curves/curves.hpp"
 #include "curves/samples_in_order.hpp"
 #include "util/geometry.hpp"
@@ -160,6 +161,10 @@ void DrawSpan(int j, const std::vector<double>& T, const std::vector<TPoint>& ct
   for (int i = 0; i < kWindowKnots; ++i) T8[i] = T[j - 1 + i];
   for (int i = 0; i < 4; ++i) Q[i] = ctrl[static_cast<std::size_t>(j - 1 + i)];
   const double h = (T8[4] - T8[3]) * 1.0 / steps;
+  // The samples inside the middle interval (BasisTable's span 3) take the written-out basis.
+  TCubicWindow window;
+  const bool writtenOut = window.Set(T8);
+  const double from = T8[3] - kKnotIntervalTol, below = T8[4] - kKnotIntervalTol;
   // The parameter of the next sample, reached by adding h once per sample from the span's
   // start (each thread that computes samples keeps its own).
   struct TStep {
@@ -170,10 +175,17 @@ void DrawSpan(int j, const std::vector<double>& T, const std::vector<TPoint>& ct
     for (; at.k < first; ++at.k) at.t = at.t + h;
     double N6[kOrder * kWindowM];
     for (; at.k < last; ++at.k) {
-      BasisTable(kWindowM, at.t, T8, kWindowKnots, N6);
+      const double* B = N6 + 3 * kWindowM;
+      double order3[3], order4[4];
+      if (writtenOut && !(at.t < from) && at.t < below) {
+        window.Basis(at.t, order3, order4);
+        B = order4;
+      } else {
+        BasisTable(kWindowM, at.t, T8, kWindowKnots, N6);
+      }
       TPoint C;
       for (int i = 0; i < 4; ++i) {
-        const double b = N6[3 * kWindowM + i];
+        const double b = B[i];
         C.x = C.x + b * Q[i].x;
         C.y = C.y + b * Q[i].y;
       }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "curves/cubic_window.hpp"
 #include "curves/curves.hpp"
 #include "curves/samples_in_order.hpp"
 #include "util/text.hpp"
@@ -54,10 +55,18 @@ enum TSpanMode { kInner = 0, kFirst = 1, kLast = 2 };
 // The window's point at t (degree d, m = K + d - 1 basis functions, work for BasisRow); a sample
 // whose weight sum vanishes is P[1] or P[2] when that weight vanishes, and void (not finite)
 // otherwise.
-TPoint NurbsSample(const TWindow& win, int K, int d, int m, double t, double* work) {
+// The basis values N[0 .. d] come from BasisRow at t, or from the written-out cubic window
+// (cubic: its own knots are win.KN) when t lies where BasisRow finds span 3.
+TPoint NurbsSample(const TWindow& win, int K, int d, int m, double t, double* work, const TCubicWindow* cubic) {
   const double* N = work + (d % 2) * (m + 1);
-  int J = 0;
-  BasisRow(d + 1, m, t, J, win.KN, 2 * K, work);
+  double order3[3], order4[4];
+  if (cubic != nullptr && cubic->InMiddleSpan(t)) {
+    cubic->Basis(t, order3, order4);
+    N = order4;
+  } else {
+    int J = 0;
+    BasisRow(d + 1, m, t, J, win.KN, 2 * K, work);
+  }
   double Sx = 0.0, Sy = 0.0, Sw = 0.0;
   for (int c = 0; c <= d; ++c) {
     Sx = Sx + win.P[c].x * win.W[c] * N[c];
@@ -87,12 +96,15 @@ void NurbsSpan(TSegmentWriter& out, TSpanMode mode, int K, int d, int steps, con
     int i = 0;
     double t = 0;
   } start{0, win.KN[d]};
+  // A cubic window in order takes the written-out basis on its middle span.
+  TCubicWindow cubic;
+  const TCubicWindow* written = d == 3 && K == 4 && cubic.Set(win.KN) ? &cubic : nullptr;
   // Samples first .. last - 1; a void sample is written as a point that is not finite.
   auto fill = [&](TStep& at, int first, int last, TPoint* q) {
     for (; at.i < first; ++at.i) at.t = at.t + h;
     double work[kMaxWork];
     for (; at.i < last; ++at.i) {
-      q[at.i - first] = NurbsSample(win, K, d, m, at.t, work);
+      q[at.i - first] = NurbsSample(win, K, d, m, at.t, work, written);
       at.t = at.t + h;
     }
   };

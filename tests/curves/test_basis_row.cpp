@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "curves/basis_row_reference.hpp"
+#include "curves/cubic_window.hpp"
 #include "curves/curves.hpp"
 #include "curves/para_knots.hpp"
 #include "curves/spline_reference.hpp"
@@ -98,7 +99,9 @@ TEST(BasisRow, AParameterInNoIntervalGivesZerosAndKeepsJ) {
 // Runs BasisRow and BasisRowNext (one trail over the whole sequence, as a curve samples) beside
 // the reference on every parameter of ts and expects the same J and the same table, bit for bit
 // (memcmp: a negative zero or a NAN counts too). Order 1 never touches the second row, so it is
-// compared for orders from 2 only. Stops at the first difference.
+// compared for orders from 2 only. On a cubic window of eight knots the written-out basis
+// (TCubicWindow, which NURBS takes) must give the reference's orders 3 and 4 wherever it says
+// the reference finds the middle span. Stops at the first difference.
 void ExpectSameAsReference(const std::string& name, int K, int m, const std::vector<double>& T,
                            const std::vector<double>& ts) {
   SCOPED_TRACE(name);
@@ -106,6 +109,8 @@ void ExpectSameAsReference(const std::string& name, int K, int m, const std::vec
   const std::size_t compared = sizeof(double) * static_cast<std::size_t>(K >= 2 ? 2 * w : w);
   std::vector<double> ref(2 * w, 99.0), one(2 * w, 99.0), next(2 * w, 99.0);
   TBasisTrail trail;
+  TCubicWindow window;
+  const bool writtenOut = K == 4 && m == 6 && Tn == 8 && window.Set(T.data());
   for (std::size_t i = 0; i < ts.size(); ++i) {
     const double t = ts[i];
     const int J0 = static_cast<int>(i % 5) - 1;  // the caller's J, kept when no span holds t
@@ -119,6 +124,15 @@ void ExpectSameAsReference(const std::string& name, int K, int m, const std::vec
       ADD_FAILURE() << "sample " << i << " t = " << std::hexfloat << t << ": J " << Jref << " / " << Jone << " / "
                     << Jnext;
       return;
+    }
+    if (writtenOut && window.InMiddleSpan(t)) {
+      double order3[3], order4[4];
+      window.Basis(t, order3, order4);
+      if (Jref != 3 || std::memcmp(order3, ref.data() + 1, sizeof order3) != 0 ||
+          std::memcmp(order4, ref.data() + w, sizeof order4) != 0) {
+        ADD_FAILURE() << "written out, sample " << i << " t = " << std::hexfloat << t << ": J " << Jref;
+        return;
+      }
     }
   }
 }
