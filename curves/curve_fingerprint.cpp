@@ -27,7 +27,15 @@ TPoint ArcStart(double cx, double cy, double r, double sa) {
 
 TPoint ArcEnd(double cx, double cy, double r, double ea) { return ArcStart(cx, cy, r, ea); }
 
-void TJointCollector::AddLine(TPoint a, TPoint b) { Shape(a, b, false); }
+void TJointCollector::AddLine(TPoint a, TPoint b) {
+  // The common case, as Shape takes it: a line that starts exactly on the last joint.
+  if (next_ > 0 && !firstUndecided_ && a.x - last_.x == 0 && a.y - last_.y == 0) {
+    last_ = b;
+    OnJoint(next_++, b);
+    return;
+  }
+  Shape(a, b, false);
+}
 
 void TJointCollector::AddArc(TPoint a, TPoint b) { Shape(a, b, true); }
 

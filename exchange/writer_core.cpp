@@ -161,6 +161,17 @@ void TJGdata::S_Wid(int wid) {
   w_FlgWid = false;
 }
 
+namespace {
+
+// The segment line as text, when the file does not stream. Out of line, so that the streamed
+// path (a million calls for a heavy curve) needs neither this one's buffer nor its registers.
+[[gnu::noinline]] void SendLineText(TJGdata& JG, double x1, double y1, double x2, double y2) {
+  // A line that starts where the last one ended copies the texts of that point.
+  Send(JG, AsciiLine().Flt(x1, JG.w_LineX).SpFlt(y1, JG.w_LineY).SpFlt(x2, JG.w_LineX).SpFlt(y2, JG.w_LineY));
+}
+
+}  // namespace
+
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (!IsWritableLine(x1, y1, x2, y2)) return;  // not finite, or no length
   // While the file streams, the line goes as numbers and is formatted beside the drawing.
@@ -168,8 +179,7 @@ void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     t_MemN = t_Mem.Count();
     return;
   }
-  // A line that starts where the last one ended copies the texts of that point.
-  Send(*this, AsciiLine().Flt(x1, w_LineX).SpFlt(y1, w_LineY).SpFlt(x2, w_LineX).SpFlt(y2, w_LineY));
+  SendLineText(*this, x1, y1, x2, y2);
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
