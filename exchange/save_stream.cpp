@@ -129,6 +129,10 @@ bool TSaveStream::WriteOne(std::unique_lock<std::mutex>& lock) noexcept {
   lock.unlock();
   platform::FileStatus s = p.status;
   if (!skip && s == platform::FileStatus::Ok) s = file_.Write(std::string_view(p.text.get(), p.size));
+  if (!skip && s == platform::FileStatus::Ok && (unflushed_ += p.size) >= kFlushBytes) {
+    unflushed_ = 0;
+    s = file_.FlushWritten();
+  }
   lock.lock();
   if (!skip && writerStatus_ == platform::FileStatus::Ok) writerStatus_ = s;
   p.state = TPiece::State::Free;
@@ -176,6 +180,7 @@ bool TSaveStream::Ready() noexcept {
     Drain();
     reopen_ = false;
     wroteMark_ = false;
+    unflushed_ = 0;
     status_ = file_.Open(fn_);
   }
   return status_ == platform::FileStatus::Ok;

@@ -97,6 +97,10 @@ class TSaveStream final : public TLineSpill {
   platform::FileStatus status_ = platform::FileStatus::Ok;
 
   std::thread writer_;
+  // The writing thread makes the pieces durable every kFlushBytes, so that the flush at the end
+  // waits for little more than the last ones.
+  static constexpr std::size_t kFlushBytes = std::size_t{8} << 20;
+  std::size_t unflushed_ = 0;  // written by the writing thread since its last flush
   std::mutex mutex_;
   std::condition_variable changed_;
   // Guarded by mutex_: the pieces in file order from head_, their count, the first failure.

@@ -216,6 +216,18 @@ FileStatus AtomicFile::Write(std::string_view bytes) {
   return status_;
 }
 
+FileStatus AtomicFile::FlushWritten() {
+  if (status_ != FileStatus::Ok) return status_;
+  if (!IsOpen()) return status_ = FileStatus::OpenFailed;
+  try {
+    status_ = detail::FlushWrittenTemp(*impl_);
+  } catch (...) {
+    status_ = FileStatus::FlushFailed;
+  }
+  if (status_ != FileStatus::Ok) Abandon();
+  return status_;
+}
+
 FileStatus AtomicFile::Commit() {
   if (status_ != FileStatus::Ok) return status_;
   if (!IsOpen()) return status_ = FileStatus::OpenFailed;

@@ -43,6 +43,8 @@ void DeleteImpl(AtomicFile::Impl* impl) noexcept;
 // Resolves the target and creates the temporary file beside it.
 FileStatus OpenTemp(AtomicFile::Impl& impl, const std::u16string& path, std::initializer_list<std::u16string> keep);
 FileStatus WriteTemp(AtomicFile::Impl& impl, std::string_view bytes);
+// Makes the data written so far durable, where the system needs that before the final flush.
+FileStatus FlushWrittenTemp(AtomicFile::Impl& impl);
 // Flushes the temporary file and renames it over the target.
 FileStatus CommitTemp(AtomicFile::Impl& impl);
 // Removes the temporary file, if any.

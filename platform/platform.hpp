@@ -114,6 +114,9 @@ class AtomicFile {
   FileStatus Open(const std::u16string& path, std::initializer_list<std::u16string> keep = {});
   // Appends the bytes; after a failure nothing more is written and the failure is returned.
   FileStatus Write(std::string_view bytes);
+  // Makes what was written so far durable, so that the flush of Commit has less to wait for;
+  // after a failure nothing more is written and the failure is returned.
+  FileStatus FlushWritten();
   // Flushes and renames; Ok when the target now holds exactly what was written.
   FileStatus Commit();
   // Removes the temporary file; the target stays as it was.

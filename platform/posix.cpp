@@ -575,6 +575,12 @@ FileStatus WriteTemp(AtomicFile::Impl& f, std::string_view bytes) {
   return FileStatus::Ok;
 }
 
+// The data only (fdatasync): the final flush takes the rest. Its failure fails the save.
+FileStatus FlushWrittenTemp(AtomicFile::Impl& f) {
+  if (::fdatasync(f.fd.get()) == 0 || errno == EINVAL || errno == EROFS) return FileStatus::Ok;
+  return WriteErrorStatus(errno, FileStatus::FlushFailed);
+}
+
 FileStatus CommitTemp(AtomicFile::Impl& f) {
   if (const FileStatus s = Flush(f.fd.get()); s != FileStatus::Ok) return s;
   if (f.TargetIsKept()) return FileStatus::ProtectedFile;

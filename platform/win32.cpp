@@ -318,6 +318,8 @@ FileStatus OpenTemp(AtomicFile::Impl& f, const std::u16string& path, std::initia
 
 FileStatus WriteTemp(AtomicFile::Impl& f, std::string_view bytes) { return WriteAll(f.h.get(), bytes); }
 
+FileStatus FlushWrittenTemp(AtomicFile::Impl&) { return FileStatus::Ok; }
+
 FileStatus CommitTemp(AtomicFile::Impl& f) {
   if (const FileStatus s = Flush(f.h.get()); s != FileStatus::Ok) return s;
   if (f.TargetIsKept()) return FileStatus::ProtectedFile;
