@@ -577,6 +577,7 @@ FileStatus WriteTemp(AtomicFile::Impl& f, std::string_view bytes) {
 
 // The data only (fdatasync): the final flush takes the rest. Its failure fails the save.
 FileStatus FlushWrittenTemp(AtomicFile::Impl& f) {
+  if (SaveFault(SaveStep::Flush)) return FileStatus::FlushFailed;
   if (::fdatasync(f.fd.get()) == 0 || errno == EINVAL || errno == EROFS) return FileStatus::Ok;
   return WriteErrorStatus(errno, FileStatus::FlushFailed);
 }

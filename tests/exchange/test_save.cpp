@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -229,11 +230,11 @@ TEST_F(Save, SaveFailingHalfWayLeavesTheOldFile) {
 // ---- The streamed save: written while the buffer fills ----
 
 // Fills g like a heavy curve: a few text lines the code page must convert, then segments
-// worth several chunks.
-void FillHeavy(TJGdata& g, double y) {
+// worth several chunks (about 6 MiB of them by default).
+void FillHeavy(TJGdata& g, double y, int segments = 150000) {
   g.SendMem(u"hd");
   g.SendMem(u"h#曲線");
-  for (int i = 0; i < 150000; ++i) {
+  for (int i = 0; i < segments; ++i) {
     g.S_Line(i * 0.125, y + i, i * 0.125 + 1, y - i);
     if (i % 40000 == 0) g.SendMem(u"h#点");
   }
@@ -288,7 +289,10 @@ TEST_F(Save, StreamedSaveThatEndsEarlyLeavesTheFile) {
     std::function<void()> fault;
     std::function<bool(TJGdata&, const std::u16string&)> end;  // the save's end; true: it was saved
     FileStatus status;
-  } const cases[] = {
+    int segments = 150000;
+  };
+  std::atomic<bool> flushedEarly{false};
+  const Case cases[] = {
       {"dropped: the object goes before SaveTempFile", [] {}, [](TJGdata&, const std::u16string&) { return false; },
        FileStatus::Ok},
       {"a chunk's write fails part-way",
@@ -296,6 +300,18 @@ TEST_F(Save, StreamedSaveThatEndsEarlyLeavesTheFile) {
        [](TJGdata& g, const std::u16string& fn) { return g.SaveTempFile(fn); }, FileStatus::WriteFailed},
       {"the flush fails", [] { platform::SetSaveFaultHook([](SaveStep s) { return s == SaveStep::Flush; }); },
        [](TJGdata& g, const std::u16string& fn) { return g.SaveTempFile(fn); }, FileStatus::FlushFailed},
+      // Over 8 MiB the file is flushed while it streams: about 18 MiB are drawn, of which at
+      // most five pieces of 1 MiB wait, so the first flush has failed before SaveTempFile.
+      {"a flush while the file streams fails",
+       [&flushedEarly] {
+         flushedEarly = false;
+         platform::SetSaveFaultHook([&flushedEarly](SaveStep s) { return s == SaveStep::Flush && (flushedEarly = true); });
+       },
+       [&flushedEarly](TJGdata& g, const std::u16string& fn) {
+         EXPECT_TRUE(flushedEarly) << "no flush while the file streamed";
+         return g.SaveTempFile(fn);
+       },
+       FileStatus::FlushFailed, 400000},
       {"the rename fails", [] { platform::SetSaveFaultHook([](SaveStep s) { return s == SaveStep::Rename; }); },
        [](TJGdata& g, const std::u16string& fn) { return g.SaveTempFile(fn); }, FileStatus::RenameFailed},
       {"a line was lost (out of memory)", [] {},
@@ -316,7 +332,7 @@ TEST_F(Save, StreamedSaveThatEndsEarlyLeavesTheFile) {
       TJGdata g;
       c.fault();
       ASSERT_TRUE(g.BeginSave(fn));
-      FillHeavy(g, 0.25);
+      FillHeavy(g, 0.25, c.segments);
       saved = c.end(g, fn);
       status = g.SaveStatus;
       platform::SetSaveFaultHook({});
