@@ -27,9 +27,9 @@ constexpr TFindingRow kFindingRows[] = {
     {NoPointOne, S::Both, true, B::None, u"点1が指示されていません：点は 1 から順に指示してください",
      u"the indicated points do not begin with point 1"},
     {TooFewPoints, S::Both, true, B::None, u"{3}：この曲線には {1} 点以上必要です",
-     u"kind {0} needs at least {1} point{1:s}, the exchange file has {2}"},
+     u"kind {0} needs at least {1} point{1:s}, {4} has {2}"},
     {TooFewPointsClosed, S::Both, true, B::None, u"{3}：閉図形のこの曲線には {1} 点以上必要です",
-     u"kind {0} needs at least {1} point{1:s} for a closed figure, the exchange file has {2}"},
+     u"kind {0} needs at least {1} point{1:s} for a closed figure, {4} has {2}"},
     {AllPointsEqual, S::Both, true, B::None, u"{1}がすべて同じ位置です：何も描かれません",
      u"all {0} point{0:s} are the same point"},
     {CurveBelowRounding, S::Both, true, B::None, u"曲線が座標の丸めほどの大きさしかないため何も描かれません",
@@ -115,6 +115,13 @@ void Add(std::vector<TFinding>& out, TFindingId id, std::vector<std::u16string> 
   out.push_back(TFinding{id, std::move(args), std::move(typed)});
 }
 
+// Whose points the English texts speak of: the exchange file's indicated points, or the
+// selection's (first) chain, which the check describes.
+std::u16string PointsHolder(const TRunInput& in) {
+  if (!in.selection.active || in.selection.chains == 0) return u"the exchange file";
+  return in.selection.chains == 1 ? std::u16string(u"the chain") : std::u16string(kFirstChainHolder);
+}
+
 // Why the input draws nothing, if it does not.
 void NothingDrawnFindings(const TRunInput& in, const TRunCheck& c, std::vector<TFinding>& out) {
   if (c.pointCount == 0 && in.selection.active)
@@ -123,7 +130,7 @@ void NothingDrawnFindings(const TRunInput& in, const TRunCheck& c, std::vector<T
     Add(out, in.indicated.any ? NoPointOne : NoPoints);
   else if (c.tooFewPoints)
     Add(out, c.closed ? TooFewPointsClosed : TooFewPoints,
-        {Int(c.kind), Int(c.pointsNeeded), Int(c.pointCount), PointsSubject(in, c, false)});
+        {Int(c.kind), Int(c.pointsNeeded), Int(c.pointCount), PointsSubject(in, c, false), PointsHolder(in)});
   else if (c.allPointsEqual)
     Add(out, AllPointsEqual, {Int(c.pointCount), PointsSubject(in, c, false)});
 }
@@ -256,6 +263,10 @@ std::u16string PointsSubject(const TRunInput& in, const TRunCheck& c, bool whole
   if (s.chains == 1) return u"連続線の点 " + Int(c.pointCount) + u" 個";
   if (wholeRun) return u"連続線 " + Int(s.chains) + u" 本の点 計 " + Int(s.points) + u" 個";
   return u"1 本目の連続線の点 " + Int(c.pointCount) + u" 個";
+}
+
+bool OfFirstChainOnly(const TFinding& f) {
+  return (f.id == TooFewPoints || f.id == TooFewPointsClosed) && f.args.size() > 4 && f.args[4] == kFirstChainHolder;
 }
 
 std::u16string FindingText(const TFinding& f, TFindingLanguage language,

@@ -132,6 +132,13 @@ std::vector<TFinding> ReportFindings(const TRunCheck& c, std::int64_t segments, 
 // together (what OK writes); otherwise of the first figure, which the check describes.
 std::u16string PointsSubject(const TRunInput& in, const TRunCheck& c, bool wholeRun);
 
+// The English holder of the points ("{4}" of the too-few-points texts) when the check describes
+// the first of several chains: the others may still be drawn.
+inline constexpr std::u16string_view kFirstChainHolder = u"the first chain";
+
+// True when the finding speaks of the first of several chains only.
+bool OfFirstChainOnly(const TFinding& f);
+
 // Puts the findings in the order of their ids (kept for equal ids).
 void SortFindings(std::vector<TFinding>& findings);
 

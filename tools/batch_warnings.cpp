@@ -96,7 +96,8 @@ std::vector<std::string> WarningLines(const std::vector<TFinding>& findings, con
   for (const TFinding& f : findings) {
     std::string line = U16ToUtf8(
         FindingText(f, TFindingLanguage::English, [&ctx](const TFinding& g) { return QuotedTyped(g, ctx); }));
-    if (FindingRow(f.id).nothingDrawn) line += ": nothing is drawn";
+    // Of the first of several chains only that chain is not drawn; its lines stay.
+    if (FindingRow(f.id).nothingDrawn) line += OfFirstChainOnly(f) ? ": its lines stay as they were" : ": nothing is drawn";
     out.push_back(std::move(line));
   }
   return out;

@@ -241,6 +241,32 @@ TEST_F(BatchChains, AChainTheCurveDoesNotCoverWhollyComesBack) {
   }
 }
 
+// A chain too short for the kind: the warning says it is the chain's points that are too few
+// (one chain, or the first of several), and the lines come back.
+TEST_F(BatchChains, AChainTooShortForTheKindIsNamedInTheWarning) {
+  const struct {
+    const char* name;
+    int chains;
+    const char* warning;
+  } cases[] = {
+      {"one", 1, "kq73-batch: warning: kind 7 needs at least 4 points, the chain has 3: nothing is drawn"},
+      {"several", 2, "kq73-batch: warning: kind 7 needs at least 4 points, the first chain has 3: its lines stay as they were"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = "hq\r\nhk 0\r\nlg0\r\nly0\r\nlc1\r\nlt1\r\nlw0\r\n#\r\n";
+    // The first chain: two lines, three points.
+    file += LineText({0, 0}, {100, 50}) + "\r\n" + LineText({100, 50}, {200, 0}) + "\r\n";
+    for (int k = 0; c.chains > 1 && k < 4; ++k)     // a zigzag of 5 points, drawn
+      file += LineText({k * 100.0, 1000.0 + (k % 2) * 80}, {(k + 1) * 100.0, 1000.0 + ((k + 1) % 2) * 80}) + "\r\n";
+    WriteExchange(file);
+    const Result r = Run({"--kind", "7", Dir()});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_FALSE(r.errLines.empty());
+    EXPECT_EQ(r.errLines[0], c.warning);
+  }
+}
+
 struct Move {
   double turnDeg, scale, dx, dy;
   bool mirror;
