@@ -163,10 +163,11 @@ FileStatus WriteAllAt(int fd, std::string_view data, off_t& offset) {
   return FileStatus::Ok;
 }
 
-// Flushes the file's data to the disk. A file system that cannot flush (EINVAL) is no error.
-FileStatus Flush(int fd) {
+// Flushes the file to the disk (dataOnly: its data, not its times). A file system that cannot
+// flush (EINVAL) is no error.
+FileStatus Flush(int fd, bool dataOnly = false) {
   if (detail::SaveFault(SaveStep::Flush)) return FileStatus::FlushFailed;
-  if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS) return FileStatus::Ok;
+  if ((dataOnly ? ::fdatasync(fd) : ::fsync(fd)) == 0 || errno == EINVAL || errno == EROFS) return FileStatus::Ok;
   return WriteErrorStatus(errno, FileStatus::FlushFailed);
 }
 
@@ -576,11 +577,7 @@ FileStatus WriteTemp(AtomicFile::Impl& f, std::string_view bytes) {
 }
 
 // The data only (fdatasync): the final flush takes the rest. Its failure fails the save.
-FileStatus FlushWrittenTemp(AtomicFile::Impl& f) {
-  if (SaveFault(SaveStep::Flush)) return FileStatus::FlushFailed;
-  if (::fdatasync(f.fd.get()) == 0 || errno == EINVAL || errno == EROFS) return FileStatus::Ok;
-  return WriteErrorStatus(errno, FileStatus::FlushFailed);
-}
+FileStatus FlushWrittenTemp(AtomicFile::Impl& f) { return Flush(f.fd.get(), true); }
 
 FileStatus CommitTemp(AtomicFile::Impl& f) {
   if (const FileStatus s = Flush(f.fd.get()); s != FileStatus::Ok) return s;
